@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hizuke::cli {
+
+enum class Action { ShortToLong, LongToShort, Help, Version };
+
+struct Command {
+  Action Chosen = Action::Help;
+  std::optional<std::string> Folder;  // none: the current folder
+  bool DryRun = false;
+};
+
+// The command, or the reason the words do not make one.
+struct ParseResult {
+  std::optional<Command> Parsed;
+  std::string Error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+
+const char* UsageText();
+
+}  // namespace hizuke::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "platform/runtime/RunTime.h"
+
+namespace hizuke::cli {
+
+// Reads like the real run-time layer but renames nothing: each rename is answered as the
+// file system would answer it, given the renames "done" before it in the same run.
+class DryRunTime : public RunTimeWrapper {
+ public:
+  using RunTimeWrapper::RunTimeWrapper;
+
+  bool RenameFile(const std::string& from, const std::string& to) override;
+  bool EntryExists(const std::string& path) override;
+
+ private:
+  std::set<std::string> added_;
+  std::set<std::string> removed_;
+};
+
+}  // namespace hizuke::cli

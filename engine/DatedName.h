@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/DateTime.h"
+
+namespace hizuke {
+
+// Where a capture time came from; a dated name shows it in its 17th byte.
+enum class TimeSource { FromTag, FromLastWrite };
+
+// "yyyy-mm-dd hh;nn" and the source mark (" " from the tag, "_" from the last-write time)
+// in front of the unchanged short name. Seconds are dropped, not rounded into the minute.
+std::string ComposeDatedName(TDateTime time, TimeSource source, std::string_view shortName);
+
+// The shape of a dated name: 21 to 31 bytes, byte 11 a space, byte 14 ";", byte 17 a
+// space or "_" (positions from 1). Nothing else is looked at.
+bool IsDatedName(std::string_view name);
+
+// The bytes from position 18 on, at most 13 of them.
+std::string ShortNameOf(std::string_view datedName);
+
+}  // namespace hizuke

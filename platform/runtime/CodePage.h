@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace hizuke {
+
+// How many bytes the character at the start of `rest` takes (at least 1). A code page is
+// described by this one rule; everything that must look at characters rather than bytes
+// walks a string with it.
+using CharWidthRule = std::size_t (*)(std::string_view rest);
+
+std::size_t Utf8CharWidth(std::string_view rest);
+std::size_t ShiftJisCharWidth(std::string_view rest);
+
+// Index of the first byte of the last character, or npos for an empty text.
+std::size_t LastCharStart(std::string_view text, CharWidthRule width);
+
+// True when the last character is the single byte `c`; the trail byte of a double-byte
+// character that happens to equal `c` does not count.
+bool LastCharIs(std::string_view text, char c, CharWidthRule width);
+
+// The text the platform's error box shows for an error: a full stop is added unless the
+// message is empty or its last character is not greater than ".".
+std::string WithFullStop(std::string_view message, CharWidthRule width);
+
+}  // namespace hizuke

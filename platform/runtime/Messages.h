@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hizuke {
+
+// The platform's own error texts. They are the only user-facing texts the run-time layer
+// makes, so a code-page conversion needs to happen in one place: here.
+std::string FileOpenMessage(std::string_view path);
+std::string InvalidIntegerMessage(std::string_view text);
+std::string DateEncodeMessage();
+std::string StreamReadMessage();
+std::string OutOfMemoryMessage();
+
+}  // namespace hizuke

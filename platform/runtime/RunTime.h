@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CodePage.h"
+#include "MemoryStream.h"
+
+namespace hizuke {
+
+// Attribute bits of the folder search. A mask of all of them admits every kind of entry.
+inline constexpr int faReadOnly = 0x01;
+inline constexpr int faHidden = 0x02;
+inline constexpr int faSysFile = 0x04;
+inline constexpr int faVolumeID = 0x08;
+inline constexpr int faDirectory = 0x10;
+inline constexpr int faArchive = 0x20;
+inline constexpr int faAnyFile = 0x3F;
+
+// One folder search in progress. Destroying it closes the search, on every path.
+class FolderSearch {
+ public:
+  virtual ~FolderSearch() = default;
+  // The next matching entry's full name (never a short alias, never a folder part), in the
+  // file system's own order; false when there are no more.
+  virtual bool Next(std::string& name) = 0;
+};
+
+// Everything the engine asks of the operating system. One implementation per OS is linked
+// in; tests and tools wrap it (see RunTimeWrapper) to observe or to inject faults.
+// Paths and names are byte strings in the platform's code page.
+class RunTime {
+ public:
+  virtual ~RunTime() = default;
+
+  // The implementation for the OS this program was built for.
+  static RunTime& Default();
+
+  virtual char PathDelimiter() const = 0;
+  virtual CharWidthRule CharWidth() const = 0;
+
+  // Searches the folder part of `pattern` for entries whose names match its last part.
+  // A folder that cannot be searched yields no entries.
+  virtual std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) = 0;
+
+  // Renames within one folder; never replaces an existing entry. False when refused.
+  virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+
+  // The whole file, read in one go. Raises EFOpenError for anything that is not a regular
+  // file that can be opened, EReadError when fewer bytes than its size can be read, and
+  // EOutOfMemory when its size cannot be held.
+  virtual TMemoryStream ReadWholeFile(const std::string& path) = 0;
+
+  // The entry's own last-write time, in local time, in the packed form; nothing when it
+  // cannot be read or has no packed form.
+  virtual std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) = 0;
+
+  // Whether an entry of that name exists, of whatever kind (a dangling link counts).
+  virtual bool EntryExists(const std::string& path) = 0;
+
+  virtual std::string CurrentDirectory() = 0;
+};
+
+// Forwards every call to another RunTime; derive from it and override what you change.
+class RunTimeWrapper : public RunTime {
+ public:
+  explicit RunTimeWrapper(RunTime& target) : target_(target) {}
+
+  char PathDelimiter() const override { return target_.PathDelimiter(); }
+  CharWidthRule CharWidth() const override { return target_.CharWidth(); }
+  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
+    return target_.FindFirst(pattern, attributes);
+  }
+  bool RenameFile(const std::string& from, const std::string& to) override {
+    return target_.RenameFile(from, to);
+  }
+  TMemoryStream ReadWholeFile(const std::string& path) override {
+    return target_.ReadWholeFile(path);
+  }
+  std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
+    return target_.LastWriteDosTime(path);
+  }
+  bool EntryExists(const std::string& path) override { return target_.EntryExists(path); }
+  std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
+
+  RunTime& Target() { return target_; }
+
+ private:
+  RunTime& target_;
+};
+
+}  // namespace hizuke

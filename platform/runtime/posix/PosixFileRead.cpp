@@ -1,0 +1,54 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "../Exceptions.h"
+#include "../Messages.h"
+#include "PosixParts.h"
+
+namespace hizuke::posix {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+void ReadExactly(int fd, char* into, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = read(fd, into + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    // A file that shrank under us is as unreadable as one that failed.
+    if (got <= 0) throw EReadError(StreamReadMessage());
+    done += static_cast<std::size_t>(got);
+  }
+}
+
+}  // namespace
+
+TMemoryStream ReadWholeFile(const std::string& path) {
+  // Non-blocking, so that opening a FIFO does not wait for a writer that never comes.
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat status;
+  if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    throw EFOpenError(FileOpenMessage(path));
+  }
+  // Only the size seen at the open is read: a file that grows meanwhile is read to there.
+  TMemoryStream stream(static_cast<std::size_t>(status.st_size));
+  ReadExactly(file.Get(), stream.Memory(), stream.Size());
+  return stream;
+}
+
+}  // namespace hizuke::posix

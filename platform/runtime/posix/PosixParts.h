@@ -1,0 +1,29 @@
+#pragma once
+
+// The pieces the POSIX run-time is assembled from; separate so that each can be tested on
+// its own, the rename's fallback in particular.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "../MemoryStream.h"
+#include "../RunTime.h"
+
+namespace hizuke::posix {
+
+std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
+
+// renameat2 with RENAME_NOREPLACE; where the file system refuses that flag, RenameByLink.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
+// link() fails when the target exists, so link-then-unlink never replaces anything. It
+// cannot move a folder, or anything on a file system without hard links: those are refused.
+bool RenameByLink(const std::string& from, const std::string& to);
+
+TMemoryStream ReadWholeFile(const std::string& path);
+
+std::optional<std::uint32_t> LastWriteDosTime(const std::string& path);
+
+}  // namespace hizuke::posix

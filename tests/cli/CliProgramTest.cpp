@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::RunProgram;
+using test::TempFolder;
+using Names = std::vector<std::string>;
+
+test::ProgramResult Cli(const Names& words, const std::string& folder = "/") {
+  Names argv = {HIZUKE_CLI_PATH};
+  argv.insert(argv.end(), words.begin(), words.end());
+  return RunProgram(argv, folder);
+}
+
+TEST(CliProgramTest, HelpAndVersion) {
+  const auto help = Cli({"--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_NE(help.Out.find("Usage: hizuke-cli"), std::string::npos);
+  const auto version = Cli({"--version"});
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Out, "hizuke-cli 1.0\n");
+}
+
+TEST(CliProgramTest, UsageErrorsExitWithTwo) {
+  TempFolder folder;
+  for (const Names& words : {Names{}, Names{"sideways"}, Names{"short-to-long", "a", "b"},
+                             Names{"--bogus"}, Names{"short-to-long", folder.PathOf("none")}}) {
+    const auto result = Cli(words);
+    EXPECT_EQ(result.ExitCode, 2) << testing::PrintToString(words);
+    EXPECT_NE(result.Err.find("hizuke-cli: "), std::string::npos);
+    EXPECT_TRUE(result.Out.empty());
+  }
+}
+
+TEST(CliProgramTest, DryRunPlansAndChangesNothing) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:946720800\r");
+  folder.WriteFile("1970-01-01 00;00 b.jpg", "already there");
+  folder.WriteFile("b.jpg", "TimeDate:0\r");
+  const auto result = Cli({"--dry-run", "short-to-long", folder.Path()});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_NE(result.Out.find("a.jpg -> 2000-01-01 10;00 a.jpg\n"), std::string::npos);
+  EXPECT_NE(result.Out.find("b.jpg -> 1970-01-01 00;00 b.jpg  (name taken: would be kept)\n"),
+            std::string::npos);
+  EXPECT_NE(result.Out.find("2 selected, 1 would be renamed, 1 would be kept (rename refused)\n"),
+            std::string::npos);
+  EXPECT_EQ(folder.Names(), (Names{"1970-01-01 00;00 b.jpg", "a.jpg", "b.jpg"}));
+}
+
+TEST(CliProgramTest, DryRunOfLongToShortSeesItsOwnEarlierRenames) {
+  TempFolder folder;
+  folder.WriteFile("2000-01-01 10;00 x.jpg", "");
+  folder.WriteFile("2000-01-01 10;00_x.jpg", "");
+  const auto result = Cli({"-n", "long-to-short", folder.Path()});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_NE(result.Out.find("2 selected, 1 would be renamed, 1 would be kept"), std::string::npos);
+}
+
+TEST(CliProgramTest, RunsInTheCurrentFolderByDefault) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:946720800\r");
+  const auto toLong = Cli({"short-to-long"}, folder.Path());
+  EXPECT_EQ(toLong.ExitCode, 0);
+  EXPECT_EQ(toLong.Out, "1 selected, 1 renamed, 0 kept (rename refused)\n");
+  EXPECT_EQ(toLong.Err, "");  // no progress when nobody watches
+  EXPECT_EQ(folder.Names(), Names{"2000-01-01 10;00 a.jpg"});
+  const auto toShort = Cli({"long-to-short", "."}, folder.Path());
+  EXPECT_EQ(toShort.ExitCode, 0);
+  EXPECT_EQ(folder.Names(), Names{"a.jpg"});
+}
+
+TEST(CliProgramTest, ErrorStopsWithTheMessageAndExitOne) {
+  TempFolder folder;
+  folder.MakeFifo("f.jpg");
+  const auto result = Cli({"short-to-long", folder.Path()});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "ﾌｧｲﾙ " + folder.Path() + "/f.jpg は開けません.\n");
+  EXPECT_EQ(result.Out, "1 selected, 0 renamed, 0 kept (rename refused), 1 not reached\n");
+  EXPECT_EQ(folder.Names(), Names{"f.jpg"});
+}
+
+TEST(CliProgramTest, NamesArePrintedAsTheirBytes) {
+  TempFolder folder;
+  const std::string name = "\x95\x5C\xFF.jpg";  // not UTF-8
+  folder.WriteFile(name, "TimeDate:0\r");
+  const auto result = Cli({"-n", "short-to-long", folder.Path()});
+  EXPECT_NE(result.Out.find(name + " -> 1970-01-01 00;00 " + name + "\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hizuke

@@ -1,0 +1,119 @@
+#include "engine/CaptureTime.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/runtime/Exceptions.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using namespace std::string_literals;
+using test::LocalTime;
+using test::ScopedTimeZone;
+using test::TempFolder;
+
+std::string Minute(const CaptureTime& capture) {
+  return FormatDateTime("yyyy-mm-dd hh;nn:ss", capture.Time);
+}
+
+TEST(CaptureTimeTest, TimeFromTheTag) {
+  const ScopedTimeZone tokyo("JST-9");  // must not matter for tag times
+  const struct {
+    std::string bytes;
+    std::string minute;
+  } cases[] = {
+      {"\xFF\xD8\xFF\xE1TimeDate:0\r", "1970-01-01 00;00:00"},
+      {"TimeDate:-86400\r", "1969-12-31 00;00:00"},
+      {"TimeDate:   946720800\r", "2000-01-01 10;00:00"},
+      {"TimeDate:$FFFFFFFF\0"s, "1969-12-31 23;59:59"},
+      {"TimeDate:2147483647\r", "2038-01-19 03;14:07"},
+      {"TimeDate:$80000000\r", "1901-12-13 20;45:52"},
+      {"TimeDate:-2147483647\r", "1901-12-13 20;45:53"},
+      {"TimeDate:100\rTimeDate:200000\r", "1970-01-01 00;01:40"},
+      {"TimeDate:924080700", "1999-04-14 09;05:00"},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    folder.WriteFile("a.jpg", c.bytes);
+    const CaptureTime capture = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+    EXPECT_EQ(capture.Source, TimeSource::FromTag);
+    EXPECT_EQ(Minute(capture), c.minute) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(CaptureTimeTest, TagValueThatIsNoWholeNumber) {
+  const struct {
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"TimeDate:946720800 \r", "'946720800 ' は整数ではありません"},
+      {"TimeDate:\r", "'' は整数ではありません"},
+      {"TimeDate:-$1\r", "'-$1' は整数ではありません"},
+      {"TimeDate:1\nnext line\r", "'1\nnext line' は整数ではありません"},
+      {"xxTimeDate", "'' は整数ではありません"},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    folder.WriteFile("a.jpg", c.bytes);
+    try {
+      ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+      ADD_FAILURE() << "no error for " << testing::PrintToString(c.bytes);
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+TEST(CaptureTimeTest, WithoutATagTheLastWriteTimeInLocalTime) {
+  const ScopedTimeZone tokyo("JST-9");
+  TempFolder folder;
+  folder.WriteFile("lower.jpg", "timedate:946720800\r");
+  folder.WriteFile("empty.jpg", "");
+  folder.SetLastWrite("lower.jpg", LocalTime(2003, 5, 6, 10, 31, 59));
+  folder.SetLastWrite("empty.jpg", LocalTime(1980, 1, 1, 0, 0, 0));
+  for (const auto& [name, minute] : {std::pair{"lower.jpg", "2003-05-06 10;31:58"},
+                                     std::pair{"empty.jpg", "1980-01-01 00;00:00"}}) {
+    const CaptureTime capture = ReadCaptureTime(RunTime::Default(), folder.PathOf(name));
+    EXPECT_EQ(capture.Source, TimeSource::FromLastWrite) << name;
+    EXPECT_EQ(Minute(capture), minute) << name;
+  }
+}
+
+TEST(CaptureTimeTest, LastWriteBefore1980IsTheDateError) {
+  const ScopedTimeZone tokyo("JST-9");
+  TempFolder folder;
+  folder.WriteFile("old.jpg", "no tag");
+  folder.SetLastWrite("old.jpg", LocalTime(1979, 12, 31, 23, 59, 0));
+  try {
+    ReadCaptureTime(RunTime::Default(), folder.PathOf("old.jpg"));
+    FAIL() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "日付に変換できない値が渡されました");
+  }
+}
+
+TEST(CaptureTimeTest, TagSecondsGiveTheExactCivilTime) {
+  using namespace std::chrono;
+  // Every 9973rd second over the whole range: any off-by-one-ulp conversion would show as a
+  // second (and so at times a minute) off.
+  for (std::int64_t s = -2147483647; s <= 2147483647; s += 9973) {
+    const sys_seconds instant{seconds{s}};
+    const auto day = floor<days>(instant);
+    const year_month_day date{day};
+    const hh_mm_ss time{instant - day};
+    const DateTimeFields expected{static_cast<int>(date.year()),
+                                  static_cast<int>(static_cast<unsigned>(date.month())),
+                                  static_cast<int>(static_cast<unsigned>(date.day())),
+                                  static_cast<int>(time.hours().count()),
+                                  static_cast<int>(time.minutes().count()),
+                                  static_cast<int>(time.seconds().count()),
+                                  0};
+    ASSERT_EQ(DecodeDateTime(TagSecondsToDateTime(static_cast<std::int32_t>(s))), expected) << s;
+  }
+}
+
+}  // namespace
+}  // namespace hizuke

@@ -1,0 +1,267 @@
+#include "engine/RenameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/DatedName.h"
+#include "platform/runtime/Exceptions.h"
+#include "tests/support/FaultyRunTime.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::FaultyRunTime;
+using test::LocalTime;
+using test::RecordingHost;
+using test::ScopedTimeZone;
+using test::TempFolder;
+using Names = std::vector<std::string>;
+using namespace std::string_literals;
+
+RunTime& System() { return RunTime::Default(); }
+
+// The names a run over `folder` will meet, in the order it will meet them.
+Names SearchOrder(const TempFolder& folder) {
+  Names names;
+  const auto search = System().FindFirst(folder.Path() + "/*.jpg", faAnyFile);
+  std::string name;
+  while (search->Next(name)) names.push_back(name);
+  return names;
+}
+
+std::map<std::string, std::string> Contents(const TempFolder& folder) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : folder.Names()) contents[name] = folder.ReadFile(name);
+  return contents;
+}
+
+Names Events(std::initializer_list<std::string> head, std::size_t steps,
+             std::initializer_list<std::string> tail) {
+  Names events(head);
+  events.insert(events.end(), steps, "step");
+  events.insert(events.end(), tail);
+  return events;
+}
+
+TEST(RenameRunTest, RoundTripRestoresTheFolder) {
+  const ScopedTimeZone tokyo("JST-9");
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "\xFF\xD8 TimeDate:946720800\r\n");
+  folder.WriteFile(".hidden.jpg", "TimeDate:0\0"s);
+  folder.WriteFile("DSC00012.JPG", "no tag, only a last-write time");
+  folder.WriteFile("写真.jpg", "");
+  folder.WriteFile("notes.txt", "left alone");
+  folder.SetLastWrite("DSC00012.JPG", LocalTime(1999, 4, 14, 9, 5, 33));
+  folder.SetLastWrite("写真.jpg", LocalTime(2020, 2, 29, 23, 59, 59));
+  const auto before = Contents(folder);
+
+  RecordingHost toLong(folder.Path());
+  RunShortToLong(System(), toLong);
+  EXPECT_EQ(folder.Names(),
+            (Names{"1970-01-01 00;00 .hidden.jpg", "1999-04-14 09;05_DSC00012.JPG",
+                   "2000-01-01 10;00 a.jpg", "2020-02-29 23;59_写真.jpg", "notes.txt"}));
+  EXPECT_EQ(toLong.Events, Events({"begin 4"}, 4, {"end", "reread"}));
+  EXPECT_TRUE(std::all_of(toLong.Outcomes.begin(), toLong.Outcomes.end(),
+                          [](const FileOutcome& o) { return o.Renamed; }));
+
+  RecordingHost toShort(folder.Path());
+  RunLongToShort(System(), toShort);
+  EXPECT_EQ(Contents(folder), before);
+  EXPECT_EQ(toShort.Events, Events({"begin 4"}, 4, {"end", "reread"}));
+}
+
+TEST(RenameRunTest, ShortToLongSelectsNamesOfAtMostTwelveBytes) {
+  TempFolder folder;
+  const Names selected = {".jpg", "12345678.jpg", "写真12.jpg" /* 12 bytes */, "A.JPG"};
+  const Names passedOver = {"123456789.jpg", "写真123.jpg" /* 13 bytes */, "x.jpgx", "x.png"};
+  for (const Names* names : {&selected, &passedOver}) {
+    for (const std::string& name : *names) folder.WriteFile(name, "TimeDate:0\r");
+  }
+  RecordingHost host(folder.Path());
+  RunShortToLong(System(), host);
+  Names expected = passedOver;
+  for (const std::string& name : selected) expected.push_back("1970-01-01 00;00 " + name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
+}
+
+TEST(RenameRunTest, LongToShortSelectsDatedNamesOfTwentyOneToThirtyOneBytes) {
+  TempFolder folder;
+  const std::string prefix = "2000-01-01 10;00 ";
+  folder.WriteFile(prefix + ".jpg", "21");
+  folder.WriteFile(prefix + "abcdefghij.jpg", "31");
+  folder.WriteFile(prefix + "abcdefghijk.jpg", "32");
+  folder.WriteFile("2000-01-01 10;00+x.jpg", "no mark");
+  folder.WriteFile("abcd-ef-gh 12;34_z.jpg", "letters");
+  RecordingHost host(folder.Path());
+  RunLongToShort(System(), host);
+  EXPECT_EQ(folder.Names(), (Names{".jpg", "2000-01-01 10;00 abcdefghijk.jpg",
+                                   "2000-01-01 10;00+x.jpg", "abcdefghij.jp", "z.jpg"}));
+  EXPECT_EQ(folder.ReadFile("abcdefghij.jp"), "31");
+}
+
+TEST(RenameRunTest, AtMost5001NamesARunInSearchOrder) {
+  TempFolder folder;
+  for (int i = 0; i < 5002; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
+  const Names order = SearchOrder(folder);
+  ASSERT_EQ(order.size(), 5002u);
+
+  RecordingHost first(folder.Path());
+  RunShortToLong(System(), first);
+  EXPECT_EQ(first.Events.front(), "begin 5001");
+  const Names afterFirst = folder.Names();
+  const Names stillShort(afterFirst.begin() + 5001, afterFirst.end());  // dated names sort first
+  EXPECT_EQ(stillShort, Names{order.back()});
+
+  RecordingHost second(folder.Path());
+  RunShortToLong(System(), second);
+  EXPECT_EQ(second.Events, Events({"begin 1"}, 1, {"end", "reread"}));
+  EXPECT_TRUE(std::all_of(folder.Names().begin(), folder.Names().end(), IsDatedName));
+  EXPECT_EQ(folder.Names().size(), 5002u);
+
+  // A third run finds nothing it made itself, yet still re-reads the list.
+  RecordingHost third(folder.Path());
+  RunShortToLong(System(), third);
+  EXPECT_EQ(third.Events, Names{"reread"});
+}
+
+TEST(RenameRunTest, FolderEntriesAndFifosNamedLikePictures) {
+  TempFolder folder;
+  folder.MakeFolder("2000-01-01 10;00 d.jpg");
+  folder.MakeFifo("f.jpg");
+  RecordingHost toShort(folder.Path());
+  RunLongToShort(System(), toShort);  // a folder is renamed like a file
+  EXPECT_EQ(folder.Names(), (Names{"d.jpg", "f.jpg"}));
+
+  // Neither can be read as a file: the run stops at whichever comes first.
+  RecordingHost toLong(folder.Path());
+  const std::string first = SearchOrder(folder).front();
+  try {
+    RunShortToLong(System(), toLong);
+    FAIL() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + folder.PathOf(first) + " は開けません");
+  }
+  EXPECT_EQ(folder.Names(), (Names{"d.jpg", "f.jpg"}));
+  EXPECT_EQ(toLong.Events, (Names{"begin 2", "end", "reread"}));
+}
+
+TEST(RenameRunTest, ErrorStopsTheRunAtItsFileAndKeepsEarlierRenames) {
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) {
+    folder.WriteFile(name, "TimeDate:0\r");
+  }
+  const Names order = SearchOrder(folder);
+  FaultyRunTime faulty;
+  faulty.FailReads.insert(folder.PathOf(order[2]));
+  RecordingHost host(folder.Path());
+  EXPECT_THROW(RunShortToLong(faulty, host), EReadError);
+
+  Names expected = {"1970-01-01 00;00 " + order[0], "1970-01-01 00;00 " + order[1]};
+  expected.insert(expected.end(), order.begin() + 2, order.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
+  EXPECT_EQ(faulty.Reads, 3);  // nothing after the failing file was touched
+  EXPECT_EQ(host.Events, Events({"begin 6"}, 2, {"end", "reread"}));
+}
+
+TEST(RenameRunTest, RealOpenErrorMidRunKeepsEarlierRenames) {
+  TempFolder folder;
+  for (int i = 0; i < 8; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
+  folder.MakeFolder("dir.jpg");
+  const Names order = SearchOrder(folder);
+  const auto failing = std::find(order.begin(), order.end(), "dir.jpg");
+  RecordingHost host(folder.Path());
+  try {
+    RunShortToLong(System(), host);
+    FAIL() << "no error";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + folder.PathOf("dir.jpg") + " は開けません");
+  }
+  Names expected;
+  for (auto it = order.begin(); it != order.end(); ++it) {
+    expected.push_back(it < failing ? "1970-01-01 00;00 " + *it : *it);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
+  EXPECT_EQ(host.Events.back(), "reread");
+}
+
+TEST(RenameRunTest, DateErrorBefore1980KeepsEarlierRenames) {
+  const ScopedTimeZone tokyo("JST-9");
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) folder.WriteFile(name, "");
+  const Names order = SearchOrder(folder);
+  for (const std::string& name : order) folder.SetLastWrite(name, LocalTime(2001, 2, 3, 4, 5, 6));
+  folder.SetLastWrite(order[2], LocalTime(1979, 12, 31, 23, 59, 0));
+  RecordingHost host(folder.Path());
+  try {
+    RunShortToLong(System(), host);
+    FAIL() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "日付に変換できない値が渡されました");
+  }
+  Names expected = {"2001-02-03 04;05_" + order[0], "2001-02-03 04;05_" + order[1], order[2],
+                    order[3]};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
+}
+
+TEST(RenameRunTest, ARenameNeverOverwritesAndTheRunGoesOn) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:0\r");
+  folder.WriteFile("b.jpg", "TimeDate:0\r");
+  folder.WriteFile("1970-01-01 00;00 a.jpg", "an older picture");
+  RecordingHost host(folder.Path());
+  RunShortToLong(System(), host);
+  EXPECT_EQ(folder.Names(), (Names{"1970-01-01 00;00 a.jpg", "1970-01-01 00;00 b.jpg", "a.jpg"}));
+  EXPECT_EQ(folder.ReadFile("1970-01-01 00;00 a.jpg"), "an older picture");
+  EXPECT_EQ(folder.ReadFile("a.jpg"), "TimeDate:0\r");
+  EXPECT_EQ(host.Outcomes.size(), 2u);
+  EXPECT_EQ(std::count_if(host.Outcomes.begin(), host.Outcomes.end(),
+                          [](const FileOutcome& o) { return !o.Renamed; }),
+            1);
+}
+
+TEST(RenameRunTest, TwoDatedNamesForOneShortNameFirstInSearchOrderWins) {
+  TempFolder folder;
+  folder.WriteFile("2000-01-01 10;00 x.jpg", "from the tag");
+  folder.WriteFile("2000-01-01 10;00_x.jpg", "from the last write");
+  const Names order = SearchOrder(folder);
+  RecordingHost host(folder.Path());
+  RunLongToShort(System(), host);
+  EXPECT_EQ(folder.Names(), (Names{order[1], "x.jpg"}));
+  EXPECT_EQ(folder.ReadFile("x.jpg"), order[0][16] == ' ' ? "from the tag" : "from the last write");
+}
+
+TEST(RenameRunTest, RefusedRenamesAreSilent) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:0\r");
+  folder.WriteFile("b.jpg", "TimeDate:0\r");
+  FaultyRunTime faulty;
+  faulty.RefuseRenames.insert(folder.PathOf("a.jpg"));
+  RecordingHost host(folder.Path());
+  RunShortToLong(faulty, host);
+  EXPECT_EQ(folder.Names(), (Names{"1970-01-01 00;00 b.jpg", "a.jpg"}));
+  EXPECT_EQ(host.Events, Events({"begin 2"}, 2, {"end", "reread"}));
+}
+
+TEST(RenameRunTest, NothingToRenameStillRereadsTheList) {
+  TempFolder folder;
+  folder.WriteFile("long-name-of-a-picture.jpg", "");
+  for (auto run : {RunShortToLong, RunLongToShort}) {
+    RecordingHost host(folder.Path());
+    run(System(), host);
+    EXPECT_EQ(host.Events, Names{"reread"});
+  }
+  RecordingHost missing(folder.PathOf("missing"));
+  RunShortToLong(System(), missing);
+  EXPECT_EQ(missing.Events, Names{"reread"});
+}
+
+}  // namespace
+}  // namespace hizuke

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/RunTime.h"
+#include "platform/runtime/posix/PosixParts.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::LocalTime;
+using test::ScopedTimeZone;
+using test::TempFolder;
+
+RunTime& System() { return RunTime::Default(); }
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+TEST(PosixReadTest, ReadsEveryByteOfARegularFile) {
+  TempFolder folder;
+  const std::string bytes = RandomBytes(3 * 1024 * 1024 + 17, 7);
+  folder.WriteFile("big.jpg", bytes);
+  folder.WriteFile("empty.jpg", "");
+  folder.MakeSymlink("link.jpg", "big.jpg");
+  EXPECT_EQ(System().ReadWholeFile(folder.PathOf("big.jpg")).View(), bytes);
+  EXPECT_EQ(System().ReadWholeFile(folder.PathOf("link.jpg")).View(), bytes);
+  EXPECT_EQ(System().ReadWholeFile(folder.PathOf("empty.jpg")).Size(), 0u);
+}
+
+TEST(PosixReadTest, AnythingButARegularFileIsTheOpenError) {
+  TempFolder folder;
+  folder.MakeFolder("folder.jpg");
+  folder.MakeFifo("fifo.jpg");  // must not wait for a writer
+  folder.MakeSymlink("dangling.jpg", "nowhere");
+  folder.MakeSymlink("zero.jpg", "/dev/zero");
+  folder.MakeSymlink("null.jpg", "/dev/null");
+  folder.MakeSymlink("loop.jpg", "loop.jpg");
+  const int descriptors = test::OpenDescriptorCount();
+  for (const char* name :
+       {"folder.jpg", "fifo.jpg", "dangling.jpg", "zero.jpg", "null.jpg", "loop.jpg", "gone.jpg"}) {
+    const std::string path = folder.PathOf(name);
+    try {
+      System().ReadWholeFile(path);
+      ADD_FAILURE() << name << " was read";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + path + " は開けません");
+    }
+  }
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+}
+
+TEST(PosixRenameTest, RenamesButNeverReplaces) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "A");
+  folder.WriteFile("b.jpg", "B");
+  folder.MakeFolder("d.jpg");
+  folder.MakeSymlink("dangling.jpg", "nowhere");
+
+  EXPECT_FALSE(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("b.jpg")));
+  EXPECT_FALSE(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("d.jpg")));
+  EXPECT_FALSE(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("dangling.jpg")));
+  EXPECT_FALSE(System().RenameFile(folder.PathOf("gone.jpg"), folder.PathOf("new.jpg")));
+  EXPECT_EQ(folder.ReadFile("a.jpg"), "A");
+  EXPECT_EQ(folder.ReadFile("b.jpg"), "B");
+
+  EXPECT_TRUE(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")));
+  EXPECT_TRUE(System().RenameFile(folder.PathOf("d.jpg"), folder.PathOf("e.jpg")));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"b.jpg", "c.jpg", "dangling.jpg", "e.jpg"}));
+  EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
+}
+
+TEST(PosixRenameTest, LinkFallbackNeverReplacesEither) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "A");
+  folder.WriteFile("b.jpg", "B");
+  folder.MakeFolder("d.jpg");
+  EXPECT_FALSE(posix::RenameByLink(folder.PathOf("a.jpg"), folder.PathOf("b.jpg")));
+  EXPECT_EQ(folder.ReadFile("b.jpg"), "B");
+  EXPECT_TRUE(posix::RenameByLink(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")));
+  // Folders cannot be hard-linked: refused, and left where they were.
+  EXPECT_FALSE(posix::RenameByLink(folder.PathOf("d.jpg"), folder.PathOf("e.jpg")));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"b.jpg", "c.jpg", "d.jpg"}));
+  EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
+}
+
+DateTimeFields LastWrite(const TempFolder& folder, const std::string& name) {
+  const auto packed = System().LastWriteDosTime(folder.PathOf(name));
+  if (!packed) return {};
+  return DecodeDateTime(FileDateToDateTime(*packed));
+}
+
+TEST(PosixFileTimeTest, LocalTimeInTwoSecondSteps) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "");
+  std::time_t instant;
+  {
+    const ScopedTimeZone tokyo("JST-9");
+    instant = LocalTime(2003, 5, 6, 10, 31, 59);
+    folder.SetLastWrite("a.jpg", instant);
+    EXPECT_EQ(LastWrite(folder, "a.jpg"), (DateTimeFields{2003, 5, 6, 10, 31, 58, 0}));
+  }
+  const ScopedTimeZone utc("UTC0");
+  EXPECT_EQ(LastWrite(folder, "a.jpg"), (DateTimeFields{2003, 5, 6, 1, 31, 58, 0}));
+}
+
+TEST(PosixFileTimeTest, OutsideThePackedYearsThereIsNoTime) {
+  const ScopedTimeZone tokyo("JST-9");
+  TempFolder folder;
+  folder.WriteFile("old.jpg", "");
+  folder.WriteFile("first.jpg", "");
+  folder.WriteFile("late.jpg", "");
+  folder.SetLastWrite("old.jpg", LocalTime(1979, 12, 31, 23, 59, 0));
+  folder.SetLastWrite("first.jpg", LocalTime(1980, 1, 1, 0, 0, 0));
+  folder.SetLastWrite("late.jpg", LocalTime(2108, 1, 1, 0, 0, 0));
+  EXPECT_EQ(System().LastWriteDosTime(folder.PathOf("old.jpg")), std::nullopt);
+  EXPECT_EQ(System().LastWriteDosTime(folder.PathOf("late.jpg")), std::nullopt);
+  EXPECT_EQ(System().LastWriteDosTime(folder.PathOf("gone.jpg")), std::nullopt);
+  EXPECT_EQ(LastWrite(folder, "first.jpg"), (DateTimeFields{1980, 1, 1, 0, 0, 0, 0}));
+}
+
+TEST(PosixFileTimeTest, ALinkHasItsOwnTime) {
+  const ScopedTimeZone utc("UTC0");
+  TempFolder folder;
+  folder.WriteFile("target.jpg", "");
+  folder.MakeSymlink("link.jpg", "target.jpg");
+  folder.SetLastWrite("target.jpg", LocalTime(2001, 1, 1, 0, 0, 0));
+  folder.SetLastWrite("link.jpg", LocalTime(2002, 2, 2, 2, 2, 2));
+  EXPECT_EQ(LastWrite(folder, "link.jpg").Year, 2002);
+  EXPECT_EQ(LastWrite(folder, "target.jpg").Year, 2001);
+}
+
+}  // namespace
+}  // namespace hizuke

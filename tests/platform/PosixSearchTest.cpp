@@ -1,0 +1,89 @@
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/runtime/RunTime.h"
+#include "platform/runtime/Wildcard.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::TempFolder;
+
+void MakeSocket(const TempFolder& folder, const std::string& name) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = folder.PathOf(name);
+  ASSERT_LT(path.size(), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  close(fd);
+}
+
+std::vector<std::string> Search(const std::string& pattern, int attributes = faAnyFile) {
+  std::vector<std::string> names;
+  const auto search = RunTime::Default().FindFirst(pattern, attributes);
+  std::string name;
+  while (search->Next(name)) names.push_back(name);
+  return names;
+}
+
+class PosixSearchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.WriteFile("a.jpg", "a");
+    folder_.WriteFile("U.JPG", "u");
+    folder_.WriteFile(".hidden.jpg", "h");
+    folder_.WriteFile("x.jpgx", "no");
+    folder_.WriteFile("x.png", "no");
+    folder_.MakeFolder("folder.jpg");
+    folder_.MakeFifo("fifo.jpg");
+    folder_.MakeSymlink("link.jpg", "a.jpg");
+    folder_.MakeSymlink("dangling.jpg", "nowhere");
+    MakeSocket(folder_, "socket.jpg");
+  }
+  TempFolder folder_;
+};
+
+TEST_F(PosixSearchTest, FindsEveryKindOfEntryInDirectoryOrder) {
+  std::vector<std::string> expected;
+  for (const std::string& name : folder_.NamesInDirectoryOrder()) {
+    if (MatchesMask(name, "*.jpg")) expected.push_back(name);
+  }
+  ASSERT_EQ(expected.size(), 8u);
+  EXPECT_EQ(Search(folder_.Path() + "/*.jpg"), expected);
+}
+
+TEST_F(PosixSearchTest, AttributeMaskLeavesOutHiddenEntriesAndFolders) {
+  const std::vector<std::string> found = Search(folder_.Path() + "/*.jpg", faArchive);
+  EXPECT_EQ(std::count(found.begin(), found.end(), ".hidden.jpg"), 0);
+  EXPECT_EQ(std::count(found.begin(), found.end(), "folder.jpg"), 0);
+  EXPECT_EQ(found.size(), 6u);
+}
+
+TEST_F(PosixSearchTest, MissingFolderYieldsNothing) {
+  EXPECT_TRUE(Search(folder_.PathOf("missing") + "/*.jpg").empty());
+  EXPECT_TRUE(Search(folder_.PathOf("a.jpg") + "/*.jpg").empty());
+}
+
+TEST_F(PosixSearchTest, SearchIsClosedWhenDroppedHalfway) {
+  const int before = test::OpenDescriptorCount();
+  {
+    const auto search = RunTime::Default().FindFirst(folder_.Path() + "/*.jpg", faAnyFile);
+    std::string name;
+    ASSERT_TRUE(search->Next(name));
+    EXPECT_EQ(test::OpenDescriptorCount(), before + 1);
+  }
+  EXPECT_EQ(test::OpenDescriptorCount(), before);
+}
+
+}  // namespace
+}  // namespace hizuke
