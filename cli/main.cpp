@@ -31,7 +31,7 @@ int UsageError(const std::string& error) {
 
 int RunCommand(RunTime& system, const Command& command) {
   const std::string folder = command.Folder.value_or(system.CurrentDirectory());
-  if (!system.EntryExists(folder)) return UsageError("no such folder: " + folder);
+  if (!system.DirectoryExists(folder)) return UsageError("not a folder: " + folder);
 
   DryRunTime dryRun(system);
   RunTime& runTime = command.DryRun ? static_cast<RunTime&>(dryRun) : system;

@@ -59,6 +59,8 @@ class RunTime {
 
   // Whether an entry of that name exists, of whatever kind (a dangling link counts).
   virtual bool EntryExists(const std::string& path) = 0;
+  // Whether the path names a folder (following links).
+  virtual bool DirectoryExists(const std::string& path) = 0;
 
   virtual std::string CurrentDirectory() = 0;
 };
@@ -83,6 +85,7 @@ class RunTimeWrapper : public RunTime {
     return target_.LastWriteDosTime(path);
   }
   bool EntryExists(const std::string& path) override { return target_.EntryExists(path); }
+  bool DirectoryExists(const std::string& path) override { return target_.DirectoryExists(path); }
   std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
 
   RunTime& Target() { return target_; }

@@ -27,8 +27,10 @@ TEST(CliProgramTest, HelpAndVersion) {
 
 TEST(CliProgramTest, UsageErrorsExitWithTwo) {
   TempFolder folder;
+  folder.WriteFile("file.jpg", "");
   for (const Names& words : {Names{}, Names{"sideways"}, Names{"short-to-long", "a", "b"},
-                             Names{"--bogus"}, Names{"short-to-long", folder.PathOf("none")}}) {
+                             Names{"--bogus"}, Names{"short-to-long", folder.PathOf("none")},
+                             Names{"long-to-short", folder.PathOf("file.jpg")}}) {
     const auto result = Cli(words);
     EXPECT_EQ(result.ExitCode, 2) << testing::PrintToString(words);
     EXPECT_NE(result.Err.find("hizuke-cli: "), std::string::npos);

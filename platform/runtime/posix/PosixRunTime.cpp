@@ -30,6 +30,10 @@ class PosixRunTime : public RunTime {
     struct stat status;
     return lstat(path.c_str(), &status) == 0;
   }
+  bool DirectoryExists(const std::string& path) override {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  }
   std::string CurrentDirectory() override {
     std::vector<char> buffer(4096);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
