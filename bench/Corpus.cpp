@@ -1,0 +1,123 @@
+#include "bench/Corpus.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+namespace hizuke::bench {
+namespace {
+
+constexpr std::uint64_t kKiB = 1024;
+constexpr std::uint64_t kMinSize = 50 * kKiB;
+constexpr std::uint64_t kMaxSize = 8 * kKiB * kKiB;
+
+// Most pictures are phone-sized; one in fifty is a large camera original.
+std::uint64_t DrawSize(std::mt19937_64& random) {
+  double size;
+  if (std::uniform_int_distribution<int>(0, 49)(random) == 0) {
+    size = std::uniform_real_distribution<double>(2.0 * kKiB * kKiB, kMaxSize)(random);
+  } else {
+    size = std::lognormal_distribution<double>(std::log(160.0 * kKiB), 0.6)(random);
+  }
+  return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(size), kMinSize, kMaxSize);
+}
+
+std::string Segment(unsigned char marker, const std::string& payload) {
+  const std::size_t length = payload.size() + 2;
+  std::string segment = {'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                         static_cast<char>(length & 0xFF)};
+  return segment + payload;
+}
+
+std::string Header(bool withTag, std::int64_t seconds) {
+  std::string app1 = std::string("hizuke-bench", 13);
+  if (withTag) app1 += "TimeDate:" + std::to_string(seconds) + "\r";
+  app1 += std::string(64, ' ');
+  const std::string sos = {1, 1, 0, 0, 63, 0};  // one component, full spectral range
+  return "\xFF\xD8" + Segment(0xE1, app1) + Segment(0xDA, sos);
+}
+
+void WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = write(fd, bytes, size);
+    if (wrote <= 0) throw std::runtime_error("write failed");
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+}
+
+void WritePicture(const std::string& path, const std::string& header, std::uint64_t size,
+                  const std::string& filler, std::size_t fillerStart) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  WriteAll(fd, header.data(), header.size());
+  std::uint64_t left = size - header.size() - 2;
+  std::size_t at = fillerStart;
+  while (left > 0) {
+    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, filler.size() - at));
+    WriteAll(fd, filler.data() + at, chunk);
+    left -= chunk;
+    at = 0;
+  }
+  WriteAll(fd, "\xFF\xD9", 2);
+  close(fd);
+}
+
+}  // namespace
+
+std::uint64_t Corpus::TotalBytes() const {
+  std::uint64_t total = 0;
+  for (const CorpusFile& file : Files) total += file.Size;
+  return total;
+}
+
+std::uint64_t Corpus::LargestFile() const {
+  std::uint64_t largest = 0;
+  for (const CorpusFile& file : Files) largest = std::max(largest, file.Size);
+  return largest;
+}
+
+Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t seed) {
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::mt19937_64 random(seed);
+  // Entropy-coded data never holds 0xFF unstuffed; 0xFE keeps it simple.
+  std::string filler(kMaxSize + 4096, '\0');
+  for (char& byte : filler) byte = static_cast<char>(random() % 0xFF);
+
+  Corpus corpus{folder, {}};
+  const std::int64_t base = 1'420'070'400;  // 2015-01-01
+  for (std::size_t i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "P%07zu.JPG", i + 1);
+    CorpusFile file{name, DrawSize(random), i % 10 == 0};
+    const std::int64_t when = base + static_cast<std::int64_t>(random() % (10ull * 365 * 86400));
+    const std::string path = folder + "/" + file.Name;
+    WritePicture(path, Header(file.HasTag, when), file.Size, filler, random() % 4096);
+    const timespec times[2] = {{when, 0}, {when + 3600, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+    corpus.Files.push_back(std::move(file));
+  }
+  return corpus;
+}
+
+bool HoldsShortNames(const Corpus& corpus) {
+  std::size_t found = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus.Folder)) {
+    (void)entry;
+    ++found;
+  }
+  if (found != corpus.Files.size()) return false;
+  return std::all_of(corpus.Files.begin(), corpus.Files.end(), [&](const CorpusFile& file) {
+    return std::filesystem::exists(corpus.Folder + "/" + file.Name);
+  });
+}
+
+}  // namespace hizuke::bench

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hizuke::bench {
+
+struct CorpusFile {
+  std::string Name;
+  std::uint64_t Size = 0;
+  bool HasTag = false;
+};
+
+struct Corpus {
+  std::string Folder;
+  std::vector<CorpusFile> Files;
+  std::uint64_t TotalBytes() const;
+  std::uint64_t LargestFile() const;
+};
+
+// Writes `count` well-formed JPEG files into `folder` (created, and emptied first): SOI, an
+// APP1 segment (every tenth one holding a time tag), SOS, entropy-coded filler free of 0xFF,
+// EOI. Sizes follow a fixed-seed spread from 50 KB to 8 MB; last-write times are set.
+Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t seed);
+
+// True when the folder holds exactly the corpus's short names again.
+bool HoldsShortNames(const Corpus& corpus);
+
+}  // namespace hizuke::bench

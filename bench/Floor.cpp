@@ -1,0 +1,51 @@
+#include "bench/Floor.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace hizuke::bench {
+namespace {
+
+std::vector<std::string> List(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) throw std::runtime_error("cannot list " + folder);
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+void ReadEveryByte(const std::string& path, std::vector<char>& buffer) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + path);
+  while (read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  close(fd);
+}
+
+void Rename(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    throw std::runtime_error("cannot rename " + from);
+  }
+}
+
+}  // namespace
+
+void RunFloor(const std::string& folder) {
+  static std::vector<char> buffer(16 << 20);
+  const std::string prefix = folder + "/";
+  for (const std::string& name : List(folder)) {
+    ReadEveryByte(prefix + name, buffer);
+    Rename(prefix + name, prefix + "2020-01-01 00;00_" + name);
+  }
+  for (const std::string& name : List(folder)) Rename(prefix + name, prefix + name.substr(17));
+}
+
+}  // namespace hizuke::bench

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hizuke::bench {
+
+inline constexpr const char* kLauncherFlag = "--launch-and-measure";
+
+struct SpawnResult {
+  int ExitCode = -1;
+  double Seconds = 0;
+  std::string Out;
+};
+
+// Runs a program to its end with its output collected, timing it and reading its peak
+// resident memory from the kernel's accounting of that one child.
+SpawnResult Spawn(const std::vector<std::string>& argv);
+
+// The peak resident memory of `argv` alone, in MiB. A child's high-water mark counts the
+// memory of the process it was forked from until it execs, so the program is started from a
+// freshly exec'd, small copy of this benchmark (see RunAsLauncher) rather than from here.
+double PeakRssMiB(const std::string& self, const std::vector<std::string>& argv);
+
+// The launcher's side: runs argv[0..] and prints its peak resident memory in KiB last.
+int RunAsLauncher(char** argv);
+
+bool IsExecutable(const std::string& path);
+std::string FindOnPath(const std::string& program);
+
+}  // namespace hizuke::bench
