@@ -61,7 +61,8 @@ void WritePicture(const std::string& path, const std::string& header, std::uint6
   std::uint64_t left = size - header.size() - 2;
   std::size_t at = fillerStart;
   while (left > 0) {
-    const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, filler.size() - at));
+    const std::size_t chunk =
+        static_cast<std::size_t>(std::min<std::uint64_t>(left, filler.size() - at));
     WriteAll(fd, filler.data() + at, chunk);
     left -= chunk;
     at = 0;

@@ -28,17 +28,19 @@ struct Options {
   std::size_t Files = 0;  // 0: 5001 times the scale
   int Rounds = 5;
   bool Keep = false;
+  bool Exiftool = true;
 };
 
 const char* kUsage =
     "Usage: hizuke-bench [--dir FOLDER] [--scale S] [--files N] [--rounds R] [--cli PATH] "
-    "[--keep]\n"
+    "[--keep] [--no-exiftool]\n"
     "  --dir     where to make the corpus (default: bench-corpus beside the binary's folder)\n"
     "  --scale   the corpus's file count is 5001 times S (default 1)\n"
     "  --files   the file count itself\n"
     "  --rounds  timed rounds, at least 1 (default 5)\n"
     "  --cli     the hizuke-cli to time (default: the one beside this program)\n"
-    "  --keep    leave the corpus in place\n";
+    "  --keep    leave the corpus in place\n"
+    "  --no-exiftool  leave exiftool out even where it is installed\n";
 
 std::string BesideSelf(const std::string& name) {
   return (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string();
@@ -46,9 +48,9 @@ std::string BesideSelf(const std::string& name) {
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
-  options.Folder = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() /
-                    "bench-corpus")
-                       .string();
+  options.Folder =
+      (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bench-corpus")
+          .string();
   options.Cli = BesideSelf("hizuke-cli");
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
@@ -68,6 +70,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Cli = value();
     } else if (word == "--keep") {
       options.Keep = true;
+    } else if (word == "--no-exiftool") {
+      options.Exiftool = false;
     } else if (word == "--help") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -125,14 +129,13 @@ int Main(int argc, char** argv) {
                           return Timed({options.Cli, "short-to-long", dir}) +
                                  Timed({options.Cli, "long-to-short", dir});
                         }});
-  contenders.push_back({"floor", [&] {
-                          const auto start = std::chrono::steady_clock::now();
-                          RunFloor(dir);
-                          return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                               start)
-                              .count();
-                        }});
-  const std::string exiftool = FindOnPath("exiftool");
+  contenders.push_back(
+      {"floor", [&] {
+         const auto start = std::chrono::steady_clock::now();
+         RunFloor(dir);
+         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+       }});
+  const std::string exiftool = options.Exiftool ? FindOnPath("exiftool") : "";
   if (!exiftool.empty()) {
     contenders.push_back({"exiftool", [&] {
                             return Timed({exiftool, "-q", "-FileName<FileModifyDate", "-d",

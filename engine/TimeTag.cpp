@@ -1,34 +1,163 @@
 #include "engine/TimeTag.h"
 
+#include <cstdint>
 #include <cstring>
 
-namespace hizuke {
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
-std::size_t FindTimeTag(std::string_view bytes) {
-  constexpr std::size_t kLength = TimeTagLetters.size();
+namespace hizuke {
+namespace {
+
+constexpr std::size_t kLength = TimeTagLetters.size();
+
+bool TagAt(const char* at) { return std::memcmp(at, TimeTagLetters.data(), kLength) == 0; }
+
+}  // namespace
+
+namespace detail {
+
+std::size_t FindTimeTagPortable(std::string_view bytes, std::size_t from) {
   if (bytes.size() < kLength) return std::string_view::npos;
   const char* const begin = bytes.data();
   const char* const lastStart = begin + (bytes.size() - kLength);
-  const char* at = begin;
-  // memchr finds the candidates; picture data has few bytes equal to 'T', so the library's
-  // vectorised scan does nearly all of the work.
-  while (at <= lastStart) {
-    const void* hit =
-        std::memchr(at, TimeTagLetters[0], static_cast<std::size_t>(lastStart - at) + 1);
-    if (hit == nullptr) break;
-    at = static_cast<const char*>(hit);
-    if (std::memcmp(at + 1, TimeTagLetters.data() + 1, kLength - 1) == 0) {
-      return static_cast<std::size_t>(at - begin);
-    }
-    ++at;
+  for (const char* at = begin + from; at <= lastStart; ++at) {
+    at = static_cast<const char*>(
+        std::memchr(at, TimeTagLetters[0], static_cast<std::size_t>(lastStart - at) + 1));
+    if (at == nullptr) break;
+    if (TagAt(at)) return static_cast<std::size_t>(at - begin);
   }
   return std::string_view::npos;
+}
+
+}  // namespace detail
+
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define HIZUKE_X86_SCANS 1
+
+// A start position is a candidate only when it holds the first letter and the position seven
+// on holds the last one, which random picture data gives about once in 65,000 bytes. Each
+// scan tests one vector's worth of start positions a step, then checks candidates in full,
+// lowest first, and leaves the last few positions to the portable scan.
+
+std::uint64_t Sse2Candidates(const char* at, __m128i first, __m128i last) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + kLength - 1));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+}
+
+// Four vectors a step, tested together, so that the loop takes one branch per 64 bytes.
+std::size_t ScanSse2(std::string_view bytes) {
+  constexpr std::size_t kStep = 64;
+  const char* const begin = bytes.data();
+  const __m128i first = _mm_set1_epi8(TimeTagLetters.front());
+  const __m128i last = _mm_set1_epi8(TimeTagLetters.back());
+  std::size_t at = 0;
+  for (; at + kStep + kLength - 1 <= bytes.size(); at += kStep) {
+    const char* p = begin + at;
+    std::uint64_t mask =
+        Sse2Candidates(p, first, last) | Sse2Candidates(p + 16, first, last) << 16 |
+        Sse2Candidates(p + 32, first, last) << 32 | Sse2Candidates(p + 48, first, last) << 48;
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t start = at + static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (TagAt(begin + start)) return start;
+    }
+  }
+  return detail::FindTimeTagPortable(bytes, at);
+}
+
+__attribute__((target("avx2"))) unsigned Avx2Candidates(const char* at, __m256i first,
+                                                        __m256i last) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kLength - 1));
+  return static_cast<unsigned>(_mm256_movemask_epi8(
+      _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+}
+
+// Two vectors a step, tested together, so that the loop takes one branch per 64 bytes.
+__attribute__((target("avx2"))) std::size_t ScanAvx2(std::string_view bytes) {
+  constexpr std::size_t kStep = 64;
+  const char* const begin = bytes.data();
+  const __m256i first = _mm256_set1_epi8(TimeTagLetters.front());
+  const __m256i last = _mm256_set1_epi8(TimeTagLetters.back());
+  std::size_t at = 0;
+  for (; at + kStep + kLength - 1 <= bytes.size(); at += kStep) {
+    const std::uint64_t low = Avx2Candidates(begin + at, first, last);
+    const std::uint64_t high = Avx2Candidates(begin + at + 32, first, last);
+    for (std::uint64_t mask = low | (high << 32); mask != 0; mask &= mask - 1) {
+      const std::size_t start = at + static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (TagAt(begin + start)) return start;
+    }
+  }
+  return detail::FindTimeTagPortable(bytes, at);
+}
+
+__attribute__((target("avx512f,avx512bw"))) std::size_t ScanAvx512(std::string_view bytes) {
+  constexpr std::size_t kStep = 64;
+  const char* const begin = bytes.data();
+  const __m512i first = _mm512_set1_epi8(TimeTagLetters.front());
+  const __m512i last = _mm512_set1_epi8(TimeTagLetters.back());
+  std::size_t at = 0;
+  for (; at + kStep + kLength - 1 <= bytes.size(); at += kStep) {
+    const __m512i a = _mm512_loadu_si512(begin + at);
+    const __m512i b = _mm512_loadu_si512(begin + at + kLength - 1);
+    auto mask = static_cast<unsigned long long>(_mm512_cmpeq_epi8_mask(a, first) &
+                                                _mm512_cmpeq_epi8_mask(b, last));
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t start = at + static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (TagAt(begin + start)) return start;
+    }
+  }
+  return detail::FindTimeTagPortable(bytes, at);
+}
+
+using Scan = std::size_t (*)(std::string_view);
+
+Scan WidestScan() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw")) return ScanAvx512;
+  if (__builtin_cpu_supports("avx2")) return ScanAvx2;
+  return ScanSse2;
+}
+
+#endif
+
+}  // namespace
+
+namespace detail {
+
+std::vector<std::pair<const char*, std::size_t (*)(std::string_view)>> TimeTagScans() {
+  std::vector<std::pair<const char*, std::size_t (*)(std::string_view)>> scans;
+  scans.emplace_back("portable",
+                     [](std::string_view bytes) { return FindTimeTagPortable(bytes, 0); });
+#if defined(HIZUKE_X86_SCANS)
+  __builtin_cpu_init();
+  scans.emplace_back("sse2", ScanSse2);
+  if (__builtin_cpu_supports("avx2")) scans.emplace_back("avx2", ScanAvx2);
+  if (__builtin_cpu_supports("avx512bw")) scans.emplace_back("avx512bw", ScanAvx512);
+#endif
+  return scans;
+}
+
+}  // namespace detail
+
+std::size_t FindTimeTag(std::string_view bytes) {
+#if defined(HIZUKE_X86_SCANS)
+  static const Scan scan = WidestScan();
+  return scan(bytes);
+#else
+  return detail::FindTimeTagPortable(bytes, 0);
+#endif
 }
 
 std::optional<std::string_view> TimeTagValue(std::string_view bytes) {
   const std::size_t tag = FindTimeTag(bytes);
   if (tag == std::string_view::npos) return std::nullopt;
-  const std::size_t valueStart = tag + TimeTagLetters.size() + 1;  // one byte is skipped
+  const std::size_t valueStart = tag + kLength + 1;  // one byte is skipped
   if (valueStart >= bytes.size()) return std::string_view{};
   std::size_t valueEnd = valueStart;
   while (valueEnd < bytes.size() && bytes[valueEnd] != '\r' && bytes[valueEnd] != '\0') {

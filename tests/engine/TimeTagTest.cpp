@@ -45,21 +45,54 @@ TEST(TimeTagTest, ValueText) {
   }
 }
 
-TEST(TimeTagTest, FastScanAgreesWithAPlainScan) {
+// Random bytes over a small alphabet make many near-misses; whole and broken tags are
+// planted at random, at block edges and at the very end.
+std::string RandomBuffer(std::mt19937& random) {
+  static const std::string alphabet = "TimeDatTTe\0\xFF"s;
+  const std::size_t size = random() % 8 == 0 ? random() % 4096 : random() % 200;
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = alphabet[random() % alphabet.size()];
+  if (bytes.size() < TimeTagLetters.size()) return bytes;
+  const std::size_t room = bytes.size() - TimeTagLetters.size();
+  for (int plants = static_cast<int>(random() % 4); plants > 0; --plants) {
+    std::string tag(TimeTagLetters);
+    if (random() % 2 == 0) tag[random() % tag.size()] ^= 0x20;
+    if (random() % 4 == 0) tag = "TimeTime";
+    const std::size_t blockEdge = (random() % 8) * 32 + 24 + random() % 16;
+    const std::size_t choice = random() % 3;
+    const std::size_t at = choice == 0   ? room
+                           : choice == 1 ? std::min(blockEdge, room)
+                                         : random() % (room + 1);
+    bytes.replace(at, tag.size(), tag);
+  }
+  return bytes;
+}
+
+TEST(TimeTagTest, FastScansAgreeWithAPlainScan) {
+  const auto scans = detail::TimeTagScans();
   std::mt19937 random(20261220);
-  const std::string alphabet = "TimeDatTTe\0\xFF"s;
-  for (int round = 0; round < 4000; ++round) {
-    std::string bytes(random() % 200, '\0');
-    for (char& byte : bytes) byte = alphabet[random() % alphabet.size()];
-    // Plant whole and broken tags, at the edges too.
-    const int plants = static_cast<int>(random() % 3);
-    for (int i = 0; i < plants && bytes.size() >= 8; ++i) {
-      std::string tag(TimeTagLetters);
-      if (random() % 2 == 0) tag[random() % tag.size()] ^= 0x20;
-      const std::size_t at = random() % 3 == 0 ? bytes.size() - 8 : random() % (bytes.size() - 7);
-      bytes.replace(at, 8, tag);
+  for (int round = 0; round < 30000; ++round) {
+    const std::string bytes = RandomBuffer(random);
+    const std::size_t expected = PlainScan(bytes);
+    ASSERT_EQ(FindTimeTag(bytes), expected) << testing::PrintToString(bytes);
+    for (const auto& [name, scan] : scans) {
+      ASSERT_EQ(scan(bytes), expected) << name << ": " << testing::PrintToString(bytes);
     }
-    ASSERT_EQ(FindTimeTag(bytes), PlainScan(bytes)) << testing::PrintToString(bytes);
+  }
+}
+
+TEST(TimeTagTest, EveryOffsetOfALongBuffer) {
+  std::string bytes(300, 'e');
+  for (std::size_t at = 0; at + TimeTagLetters.size() <= bytes.size(); ++at) {
+    std::string planted = bytes;
+    planted.replace(at, TimeTagLetters.size(), TimeTagLetters);
+    std::string nearMiss = planted;
+    // The first letter and the last at the right distance are not yet a tag.
+    nearMiss.replace(at, TimeTagLetters.size(), "Txxxxxxe");
+    for (const auto& [name, scan] : detail::TimeTagScans()) {
+      ASSERT_EQ(scan(planted), at) << name;
+      ASSERT_EQ(scan(nearMiss), std::string_view::npos) << name << " " << at;
+    }
   }
 }
 

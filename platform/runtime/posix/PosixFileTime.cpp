@@ -1,17 +1,29 @@
 #include <sys/stat.h>
 
+#include <atomic>
 #include <ctime>
 
 #include "../DateTime.h"
 #include "PosixParts.h"
 
 namespace hizuke::posix {
+namespace {
+
+// localtime_r keeps the time zone it first read, so a changed TZ or /etc/localtime needs a
+// tzset. tzset stats the zone file each time, though: once a second is enough for a
+// program that may stay open for days, and keeps that stat off the per-file path.
+void RefreshTimeZone() {
+  static std::atomic<std::time_t> lastRefresh{-1};
+  const std::time_t now = std::time(nullptr);
+  if (lastRefresh.exchange(now) != now) tzset();
+}
+
+}  // namespace
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) {
   struct stat status;
   if (lstat(path.c_str(), &status) != 0) return std::nullopt;
-  // localtime_r alone may keep a time zone read long ago; tzset sees a changed TZ.
-  tzset();
+  RefreshTimeZone();
   std::tm local{};
   if (localtime_r(&status.st_mtim.tv_sec, &local) == nullptr) return std::nullopt;
   return PackDosDateTime(local);
