@@ -144,16 +144,22 @@ int Main(int argc, char** argv) {
                           }});
   }
 
-  // One untimed pass each warms the page cache and proves every contender does the job.
-  for (int round = -1; round < options.Rounds; ++round) {
-    for (Contender& contender : contenders) {
-      const double seconds = contender.RunOnce();
-      if (!HoldsShortNames(corpus)) {
-        throw std::runtime_error(contender.Name + " did not restore the folder");
+  // hizuke and the floor alternate, A B A B; exiftool, a hundred times slower, gets rounds of
+  // its own afterwards so that its work does not disturb theirs. One untimed pass of each
+  // warms the page cache and proves that each contender does the whole job.
+  auto timeRounds = [&](std::vector<Contender*> group) {
+    for (int round = -1; round < options.Rounds; ++round) {
+      for (Contender* contender : group) {
+        const double seconds = contender->RunOnce();
+        if (!HoldsShortNames(corpus)) {
+          throw std::runtime_error(contender->Name + " did not restore the folder");
+        }
+        if (round >= 0) contender->Seconds.push_back(seconds);
       }
-      if (round >= 0) contender.Seconds.push_back(seconds);
     }
-  }
+  };
+  timeRounds({&contenders[0], &contenders[1]});
+  if (contenders.size() > 2) timeRounds({&contenders[2]});
   const double startup = CliStartup(options.Cli);
   const std::string self = BesideSelf("hizuke-bench");
   const double toLongRss = PeakRssMiB(self, {options.Cli, "short-to-long", dir});

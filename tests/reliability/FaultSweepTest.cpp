@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/RenameRun.h"
+#include "platform/runtime/Exceptions.h"
+#include "tests/support/FaultyRunTime.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::FaultyRunTime;
+using test::RecordingHost;
+using test::TempFolder;
+using Names = std::vector<std::string>;
+
+constexpr int kFiles = 8;
+const std::string kBytes = "TimeDate:0\r";
+const std::string kDated = "1970-01-01 00;00 ";
+
+class FaultSweepTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < kFiles; ++i) folder_.WriteFile("p" + std::to_string(i) + ".jpg", kBytes);
+    const auto search = RunTime::Default().FindFirst(folder_.Path() + "/*.jpg", faAnyFile);
+    std::string name;
+    while (search->Next(name)) order_.push_back(name);
+  }
+
+  // The folder as it must be when exactly the names for which `renamed` holds were renamed.
+  Names Expected(const std::function<bool(std::size_t)>& renamed) const {
+    Names names;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      names.push_back(renamed(i) ? kDated + order_[i] : order_[i]);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void ExpectBytesIntact() const {
+    for (const std::string& name : folder_.Names()) EXPECT_EQ(folder_.ReadFile(name), kBytes);
+  }
+
+  void Reset() {
+    RecordingHost host(folder_.Path());
+    RunLongToShort(RunTime::Default(), host);
+  }
+
+  TempFolder folder_;
+  Names order_;
+};
+
+TEST_F(FaultSweepTest, ReadFailingAtEachPosition) {
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    SCOPED_TRACE(k);
+    FaultyRunTime faulty;
+    faulty.FailReads.insert(folder_.PathOf(order_[k]));
+    RecordingHost host(folder_.Path());
+    EXPECT_THROW(RunShortToLong(faulty, host), EReadError);
+    EXPECT_EQ(folder_.Names(), Expected([k](std::size_t i) { return i < k; }));
+    EXPECT_EQ(faulty.Reads, static_cast<int>(k) + 1);
+    EXPECT_EQ(faulty.Renames, static_cast<int>(k));
+    EXPECT_EQ(host.Events.back(), "reread");
+    EXPECT_EQ(host.Events[host.Events.size() - 2], "end");
+    ExpectBytesIntact();
+    Reset();
+  }
+}
+
+TEST_F(FaultSweepTest, RenameRefusedAtEachPosition) {
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    SCOPED_TRACE(k);
+    FaultyRunTime faulty;
+    faulty.RefuseRenames.insert(folder_.PathOf(order_[k]));
+    RecordingHost host(folder_.Path());
+    RunShortToLong(faulty, host);
+    EXPECT_EQ(folder_.Names(), Expected([k](std::size_t i) { return i != k; }));
+    EXPECT_EQ(host.Outcomes.size(), order_.size());
+    EXPECT_FALSE(host.Outcomes[k].Renamed);
+    ExpectBytesIntact();
+    Reset();
+  }
+}
+
+// A folder search that breaks off with an error after a few entries.
+class BrokenSearch : public RunTimeWrapper {
+ public:
+  BrokenSearch() : RunTimeWrapper(RunTime::Default()) {}
+  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
+    struct Search : FolderSearch {
+      std::unique_ptr<FolderSearch> real;
+      int left = 3;
+      bool Next(std::string& name) override {
+        if (left-- == 0) throw std::runtime_error("search broke off");
+        return real->Next(name);
+      }
+    };
+    auto search = std::make_unique<Search>();
+    search->real = RunTimeWrapper::FindFirst(pattern, attributes);
+    return search;
+  }
+};
+
+TEST_F(FaultSweepTest, SearchErrorRenamesNothingAndStillRereads) {
+  BrokenSearch broken;
+  RecordingHost host(folder_.Path());
+  EXPECT_THROW(RunShortToLong(broken, host), std::runtime_error);
+  EXPECT_EQ(folder_.Names(), Expected([](std::size_t) { return false; }));
+  EXPECT_EQ(host.Events, Names{"reread"});
+}
+
+}  // namespace
+}  // namespace hizuke
