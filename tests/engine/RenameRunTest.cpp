@@ -120,8 +120,9 @@ TEST(RenameRunTest, AtMost5001NamesARunInSearchOrder) {
   RecordingHost second(folder.Path());
   RunShortToLong(System(), second);
   EXPECT_EQ(second.Events, Events({"begin 1"}, 1, {"end", "reread"}));
-  EXPECT_TRUE(std::all_of(folder.Names().begin(), folder.Names().end(), IsDatedName));
-  EXPECT_EQ(folder.Names().size(), 5002u);
+  const Names afterSecond = folder.Names();
+  EXPECT_TRUE(std::all_of(afterSecond.begin(), afterSecond.end(), IsDatedName));
+  EXPECT_EQ(afterSecond.size(), 5002u);
 
   // A third run finds nothing it made itself, yet still re-reads the list.
   RecordingHost third(folder.Path());

@@ -149,6 +149,18 @@ bool HasDatedFormOf(const Names& names, const std::string& shortName) {
   return false;
 }
 
+// What the program itself wrote to stderr: the sanitizer's own warnings start with "==".
+std::string ProgramErrors(const std::string& err) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
+    if (err.compare(at, 2, "==") != 0) kept.append(err, at, end - at);
+    at = end;
+  }
+  return kept;
+}
+
 bool Has(const Names& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -210,7 +222,7 @@ TEST(HostileEntriesTest, EachEndsAsItShouldWithinSeconds) {
         break;
       case Ends::MemoryError:
         EXPECT_EQ(result.ExitCode, 1);
-        EXPECT_EQ(result.Err, "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました.\n");
+        EXPECT_EQ(ProgramErrors(result.Err), "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました.\n");
         ExpectStoppedAt(order, after, c.name);
         break;
     }

@@ -1,0 +1,97 @@
+// One libFuzzer target over the engine's parsers: the tag scan and its value, the
+// text-to-number rules, and the dated-name round trip. Any broken property aborts.
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/CaptureTime.h"
+#include "engine/DatedName.h"
+#include "engine/TimeTag.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/StrToInt.h"
+
+namespace hizuke {
+namespace {
+
+void Require(bool holds) {
+  if (!holds) std::abort();
+}
+
+std::size_t PlainScan(std::string_view bytes) {
+  for (std::size_t p = 0; p + TimeTagLetters.size() <= bytes.size(); ++p) {
+    if (bytes.substr(p, TimeTagLetters.size()) == TimeTagLetters) return p;
+  }
+  return std::string_view::npos;
+}
+
+void CheckTagScan(std::string_view bytes) {
+  const std::size_t expected = PlainScan(bytes);
+  for (const auto& [name, scan] : detail::TimeTagScans()) Require(scan(bytes) == expected);
+  Require(FindTimeTag(bytes) == expected);
+}
+
+// A whole number printed back in decimal reads as the same number, but for -2^31, which only
+// the "$" form can give.
+void CheckNumber(std::string_view text) {
+  const auto value = TryStrToInt(text);
+  if (!value) {
+    try {
+      StrToInt(text);
+      std::abort();
+    } catch (const EConvertError& e) {
+      Require(e.Message() == "'" + std::string(text) + "' は整数ではありません");
+    }
+    return;
+  }
+  if (*value == INT32_MIN) {
+    Require(text.find('$') != std::string_view::npos);
+    return;
+  }
+  Require(TryStrToInt(std::to_string(*value)) == value);
+}
+
+void CheckRoundTrip(TDateTime time, TimeSource source, std::string_view shortName) {
+  const std::string dated = ComposeDatedName(time, source, shortName);
+  Require(dated.size() == shortName.size() + 17);
+  Require(IsDatedName(dated));
+  Require(ShortNameOf(dated) == shortName);
+  Require(dated[16] == (source == TimeSource::FromTag ? ' ' : '_'));
+}
+
+void CheckTagValue(std::string_view bytes, std::string_view shortName, TimeSource source) {
+  const auto value = TimeTagValue(bytes);
+  if (!value) return;
+  Require(value->find('\r') == std::string_view::npos);
+  Require(value->find('\0') == std::string_view::npos);
+  CheckNumber(*value);
+  if (const auto seconds = TryStrToInt(*value)) {
+    CheckRoundTrip(TagSecondsToDateTime(*seconds), source, shortName);
+  }
+}
+
+}  // namespace
+}  // namespace hizuke
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace hizuke;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CheckTagScan(bytes);
+  CheckNumber(bytes);
+
+  // The first bytes choose a short name of 4 to 12 bytes, a source and a date-time.
+  if (size < 10) return 0;
+  const std::size_t nameLength = 4 + data[0] % 9;
+  const TimeSource source = data[1] % 2 == 0 ? TimeSource::FromTag : TimeSource::FromLastWrite;
+  std::uint64_t bits;
+  std::memcpy(&bits, data + 2, sizeof bits);
+  // Any instant in years 1 to 9999 has a four-digit year and so a dated name.
+  const TDateTime time = -693593.0 + static_cast<double>(bits % (3'652'059ull * 86'400'000)) /
+                                         86'400'000.0;
+  const std::string_view rest = bytes.substr(10);
+  if (rest.size() >= nameLength) CheckRoundTrip(time, source, rest.substr(0, nameLength));
+  if (rest.size() >= nameLength) CheckTagValue(rest, rest.substr(0, nameLength), source);
+  return 0;
+}
