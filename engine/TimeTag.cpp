@@ -43,6 +43,16 @@ namespace {
 // scan tests one vector's worth of start positions a step, then checks candidates in full,
 // lowest first, and leaves the last few positions to the portable scan.
 
+// The first whole tag among the candidates in `mask`, whose bit i stands for the start
+// position at + i, or npos.
+inline std::size_t FirstTagAmong(const char* begin, std::size_t at, std::uint64_t mask) {
+  for (; mask != 0; mask &= mask - 1) {
+    const std::size_t start = at + static_cast<std::size_t>(__builtin_ctzll(mask));
+    if (TagAt(begin + start)) return start;
+  }
+  return std::string_view::npos;
+}
+
 std::uint64_t Sse2Candidates(const char* at, __m128i first, __m128i last) {
   const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
   const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + kLength - 1));
@@ -59,13 +69,11 @@ std::size_t ScanSse2(std::string_view bytes) {
   std::size_t at = 0;
   for (; at + kStep + kLength - 1 <= bytes.size(); at += kStep) {
     const char* p = begin + at;
-    std::uint64_t mask =
+    const std::uint64_t mask =
         Sse2Candidates(p, first, last) | Sse2Candidates(p + 16, first, last) << 16 |
         Sse2Candidates(p + 32, first, last) << 32 | Sse2Candidates(p + 48, first, last) << 48;
-    for (; mask != 0; mask &= mask - 1) {
-      const std::size_t start = at + static_cast<std::size_t>(__builtin_ctzll(mask));
-      if (TagAt(begin + start)) return start;
-    }
+    const std::size_t found = FirstTagAmong(begin, at, mask);
+    if (found != std::string_view::npos) return found;
   }
   return detail::FindTimeTagPortable(bytes, at);
 }
@@ -88,10 +96,8 @@ __attribute__((target("avx2"))) std::size_t ScanAvx2(std::string_view bytes) {
   for (; at + kStep + kLength - 1 <= bytes.size(); at += kStep) {
     const std::uint64_t low = Avx2Candidates(begin + at, first, last);
     const std::uint64_t high = Avx2Candidates(begin + at + 32, first, last);
-    for (std::uint64_t mask = low | (high << 32); mask != 0; mask &= mask - 1) {
-      const std::size_t start = at + static_cast<std::size_t>(__builtin_ctzll(mask));
-      if (TagAt(begin + start)) return start;
-    }
+    const std::size_t found = FirstTagAmong(begin, at, low | (high << 32));
+    if (found != std::string_view::npos) return found;
   }
   return detail::FindTimeTagPortable(bytes, at);
 }
@@ -105,12 +111,10 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t ScanAvx512(std::string_v
   for (; at + kStep + kLength - 1 <= bytes.size(); at += kStep) {
     const __m512i a = _mm512_loadu_si512(begin + at);
     const __m512i b = _mm512_loadu_si512(begin + at + kLength - 1);
-    auto mask = static_cast<unsigned long long>(_mm512_cmpeq_epi8_mask(a, first) &
-                                                _mm512_cmpeq_epi8_mask(b, last));
-    for (; mask != 0; mask &= mask - 1) {
-      const std::size_t start = at + static_cast<std::size_t>(__builtin_ctzll(mask));
-      if (TagAt(begin + start)) return start;
-    }
+    const auto mask = static_cast<std::uint64_t>(_mm512_cmpeq_epi8_mask(a, first) &
+                                                 _mm512_cmpeq_epi8_mask(b, last));
+    const std::size_t found = FirstTagAmong(begin, at, mask);
+    if (found != std::string_view::npos) return found;
   }
   return detail::FindTimeTagPortable(bytes, at);
 }

@@ -1,5 +1,3 @@
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,18 +13,6 @@ namespace hizuke {
 namespace {
 
 using test::TempFolder;
-
-void MakeSocket(const TempFolder& folder, const std::string& name) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string path = folder.PathOf(name);
-  ASSERT_LT(path.size(), sizeof(address.sun_path));
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  close(fd);
-}
 
 std::vector<std::string> Search(const std::string& pattern, int attributes = faAnyFile) {
   std::vector<std::string> names;
@@ -48,7 +34,7 @@ class PosixSearchTest : public testing::Test {
     folder_.MakeFifo("fifo.jpg");
     folder_.MakeSymlink("link.jpg", "a.jpg");
     folder_.MakeSymlink("dangling.jpg", "nowhere");
-    MakeSocket(folder_, "socket.jpg");
+    folder_.MakeSocket("socket.jpg");
   }
   TempFolder folder_;
 };

@@ -1,6 +1,4 @@
 #include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -34,17 +32,6 @@ constexpr std::uint64_t kGiB = 1ull << 30;
 const std::string kPictureBytes = "\xFF\xD8TimeDate:946720800\r";
 
 enum class Ends { Renamed, Skipped, OpenError, MemoryError, RenamedOrReadError };
-
-void MakeSocket(const TempFolder& folder, const std::string& name) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string path = folder.PathOf(name);
-  ASSERT_LT(path.size(), sizeof(address.sun_path));
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  close(fd);
-}
 
 void MakeSparse(const TempFolder& folder, const std::string& name, std::uint64_t size) {
   const int fd = open(folder.PathOf(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -115,7 +102,7 @@ std::vector<Hostile> Cases() {
   };
   std::vector<Hostile> cases = {
       {"FIFO", "fifo.jpg", [](auto& f, auto& n) { f.MakeFifo(n); }, Ends::OpenError},
-      {"socket", "sock.jpg", MakeSocket, Ends::OpenError},
+      {"socket", "sock.jpg", [](auto& f, auto& n) { f.MakeSocket(n); }, Ends::OpenError},
       {"link to /dev/zero", "zero.jpg", link("/dev/zero"), Ends::OpenError},
       {"link to /dev/null", "null.jpg", link("/dev/null"), Ends::OpenError},
       {"link loop", "loop.jpg", link("loop.jpg"), Ends::OpenError},
@@ -249,7 +236,7 @@ TEST(HostileEntriesTest, LongToShortRenamesEveryKindOfEntry) {
   TempFolder folder;
   const std::string prefix = "2000-01-01 10;00 ";
   folder.MakeFifo(prefix + "fifo.jpg");
-  MakeSocket(folder, prefix + "sock.jpg");
+  folder.MakeSocket(prefix + "sock.jpg");
   folder.MakeSymlink(prefix + "zero.jpg", "/dev/zero");
   folder.MakeSymlink(prefix + "gone.jpg", "nowhere");
   folder.MakeFolder(prefix + "dir.jpg");

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,6 +61,19 @@ void TempFolder::MakeFifo(const std::string& name) const {
 
 void TempFolder::MakeSymlink(const std::string& name, const std::string& target) const {
   Check(symlink(target.c_str(), PathOf(name).c_str()) == 0, "symlink " + name);
+}
+
+void TempFolder::MakeSocket(const std::string& name) const {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  Check(fd >= 0, "socket");
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = PathOf(name);
+  Check(path.size() < sizeof(address.sun_path), "socket path length");
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  close(fd);
+  Check(bound, "bind " + name);
 }
 
 void TempFolder::SetLastWrite(const std::string& name, std::time_t when) const {

@@ -22,6 +22,8 @@ class TempFolder {
   void MakeFolder(const std::string& name) const;
   void MakeFifo(const std::string& name) const;
   void MakeSymlink(const std::string& name, const std::string& target) const;
+  // A Unix-domain socket bound to that name (and closed again: the entry stays).
+  void MakeSocket(const std::string& name) const;
   // Sets the entry's own modification time (a link's own, not its target's).
   void SetLastWrite(const std::string& name, std::time_t when) const;
 
