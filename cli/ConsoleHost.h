@@ -21,6 +21,7 @@ class ConsoleHost : public RunHost {
   void RereadFileList() override {}
 
   std::string Summary() const;
+  std::size_t Selected() const { return selected_; }
 
  private:
   std::string folder_;

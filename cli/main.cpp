@@ -45,6 +45,10 @@ int RunCommand(RunTime& system, const Command& command) {
   }
   std::fflush(stderr);
   PrintLine(stdout, host.Summary());
+  if (host.Selected() == MaxRunNames) {
+    std::fprintf(stderr, "hizuke-cli: one run takes at most %zu files; run again for any left.\n",
+                 MaxRunNames);
+  }
   if (error.empty()) return kDone;
   std::fflush(stdout);
   PrintLine(stderr, WithFullStop(error, system.CharWidth()));

@@ -85,6 +85,18 @@ TEST(CliProgramTest, ErrorStopsWithTheMessageAndExitOne) {
   EXPECT_EQ(folder.Names(), Names{"f.jpg"});
 }
 
+TEST(CliProgramTest, AFullRunSaysThereMayBeMore) {
+  TempFolder folder;
+  for (int i = 0; i < 5002; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
+  const auto first = Cli({"short-to-long", folder.Path()});
+  EXPECT_EQ(first.ExitCode, 0);
+  EXPECT_EQ(first.Out, "5001 selected, 5001 renamed, 0 kept (rename refused)\n");
+  EXPECT_EQ(first.Err, "hizuke-cli: one run takes at most 5001 files; run again for any left.\n");
+  const auto second = Cli({"short-to-long", folder.Path()});
+  EXPECT_EQ(second.Out, "1 selected, 1 renamed, 0 kept (rename refused)\n");
+  EXPECT_EQ(second.Err, "");
+}
+
 TEST(CliProgramTest, NamesArePrintedAsTheirBytes) {
   TempFolder folder;
   const std::string name = "\x95\x5C\xFF.jpg";  // not UTF-8

@@ -48,7 +48,7 @@ class Meddler {
     fd_ = open(folder.PathOf(name).c_str(), O_WRONLY);
     thread_ = std::thread([this, grow] {
       const std::string chunk(64 * 1024, 'g');
-      while (!stop_) {
+      for (int chunks = 0; !stop_ && chunks < 1024; ++chunks) {  // at most 64 MiB more
         if (grow) {
           if (write(fd_, chunk.data(), chunk.size()) < 0) break;
         } else {
