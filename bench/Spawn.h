@@ -13,7 +13,7 @@ struct SpawnResult {
   std::string Out;
 };
 
-// Runs a program to its end with its output collected, timing it and reading its peak
+// Runs a program to its end with its output (both streams) collected, timing it and reading its peak
 // resident memory from the kernel's accounting of that one child.
 SpawnResult Spawn(const std::vector<std::string>& argv);
 
