@@ -1,6 +1,7 @@
 // Times hizuke-cli's two runs on a generated corpus against the floor for the same work and
 // against exiftool, and reports its peak memory. See --help.
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,8 +117,20 @@ void PrintRow(const char* name, const std::vector<double>& seconds) {
               *std::max_element(seconds.begin(), seconds.end()));
 }
 
+// Every contender runs on the CPU this benchmark started on (children inherit the mask), so
+// that a fresh child process and the in-process floor meet the same core and caches.
+void PinToThisCpu() {
+  const int cpu = sched_getcpu();
+  if (cpu < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
 int Main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
+  PinToThisCpu();
   if (!IsExecutable(options.Cli)) throw std::runtime_error("no hizuke-cli at " + options.Cli);
   std::printf("making %zu files in %s\n", options.Files, options.Folder.c_str());
   std::fflush(stdout);
@@ -169,12 +182,19 @@ int Main(int argc, char** argv) {
   std::printf("\n%-28s %10s %10s %10s\n", "both runs, seconds", "median", "min", "max");
   for (const Contender& contender : contenders) PrintRow(contender.Name.c_str(), contender.Seconds);
   std::printf("%-28s %10.4f\n", "hizuke-cli --help", startup);
-  std::printf("files %zu, bytes %llu, largest %.2f MiB, rounds %d, cores %ld\n\n",
+  std::printf("files %zu, bytes %llu, largest %.2f MiB, rounds %d, cores %ld\n",
               corpus.Files.size(), static_cast<unsigned long long>(corpus.TotalBytes()),
               corpus.LargestFile() / 1048576.0, options.Rounds, sysconf(_SC_NPROCESSORS_ONLN));
 
   const double hizuke = Median(contenders[0].Seconds);
   const double floor = Median(contenders[1].Seconds);
+  // Each round's pair ran back to back, so their ratio is the estimate least moved by drift
+  // in the machine's speed over the rounds.
+  std::vector<double> paired;
+  for (std::size_t i = 0; i < contenders[0].Seconds.size(); ++i) {
+    paired.push_back(contenders[0].Seconds[i] / contenders[1].Seconds[i]);
+  }
+  std::printf("hizuke over floor, median of the rounds' own ratios: %.3f\n\n", Median(paired));
   std::string ratioExiftool = "n/a";
   if (contenders.size() > 2) {
     char text[32];
