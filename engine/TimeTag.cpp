@@ -119,9 +119,7 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t ScanAvx512(std::string_v
   return detail::FindTimeTagPortable(bytes, at);
 }
 
-using Scan = std::size_t (*)(std::string_view);
-
-Scan WidestScan() {
+detail::TimeTagScan WidestScan() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512bw")) return ScanAvx512;
   if (__builtin_cpu_supports("avx2")) return ScanAvx2;
@@ -134,8 +132,8 @@ Scan WidestScan() {
 
 namespace detail {
 
-std::vector<std::pair<const char*, std::size_t (*)(std::string_view)>> TimeTagScans() {
-  std::vector<std::pair<const char*, std::size_t (*)(std::string_view)>> scans;
+std::vector<std::pair<const char*, TimeTagScan>> TimeTagScans() {
+  std::vector<std::pair<const char*, TimeTagScan>> scans;
   scans.emplace_back("portable",
                      [](std::string_view bytes) { return FindTimeTagPortable(bytes, 0); });
 #if defined(HIZUKE_X86_SCANS)
@@ -151,7 +149,7 @@ std::vector<std::pair<const char*, std::size_t (*)(std::string_view)>> TimeTagSc
 
 std::size_t FindTimeTag(std::string_view bytes) {
 #if defined(HIZUKE_X86_SCANS)
-  static const Scan scan = WidestScan();
+  static const detail::TimeTagScan scan = WidestScan();
   return scan(bytes);
 #else
   return detail::FindTimeTagPortable(bytes, 0);

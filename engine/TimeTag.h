@@ -18,8 +18,10 @@ namespace detail {
 // where the target has none, and for the last few bytes.
 std::size_t FindTimeTagPortable(std::string_view bytes, std::size_t from);
 
+using TimeTagScan = std::size_t (*)(std::string_view bytes);
+
 // Every scan this machine can run, by name, so that each can be held to the same results.
-std::vector<std::pair<const char*, std::size_t (*)(std::string_view)>> TimeTagScans();
+std::vector<std::pair<const char*, TimeTagScan>> TimeTagScans();
 }  // namespace detail
 
 // The value text of the first time tag: from the byte after the one that follows the letters
