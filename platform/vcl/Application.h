@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hizuke {
+
+class TForm;
+
+// The application object: owns Qt's application, the main form and the standard handling of
+// errors that leave an event handler.
+class TApplication {
+ public:
+  // The one application object; Application points at it while it lives.
+  TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+  ~TApplication();
+
+  // Creates Qt's application. Only the program's own path is passed on: the program takes
+  // nothing from its command line.
+  void Initialize(const char* programPath);
+
+  // Creates a form, owned by the application; the first one created is the main form.
+  template <typename Form>
+  void CreateForm(Form*& reference) {
+    reference = new Form();
+    Adopt(reference);
+  }
+
+  // Shows the main form and handles events until it closes.
+  int Run();
+
+  const std::string& Title() const { return title_; }
+  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+
+  // The standard error box: error icon, one OK button, the title, the message with its full
+  // stop rule applied. Returns when the user has dismissed it.
+  void ShowException(std::string_view message);
+  // Shows whatever exception is in flight; called from a catch block.
+  void HandleException();
+
+ private:
+  void Adopt(TForm* form);
+
+  std::unique_ptr<QApplication> qt_;
+  std::string title_;
+  std::vector<TForm*> forms_;
+};
+
+extern TApplication* Application;
+
+// The default title: the file name up to its first ".", every character after the first in
+// lower case (TOOL.V2.EXE gives Tool).
+std::string TitleFromExecutable(std::string_view path);
+
+// Runs an event handler so that nothing it raises crosses into Qt's event loop: an error
+// goes to the application's error box and the window goes on.
+template <typename Handler>
+void CallHandler(Handler&& handler) {
+  try {
+    handler();
+  } catch (...) {
+    Application->HandleException();
+  }
+}
+
+}  // namespace hizuke
