@@ -4,7 +4,8 @@ HIZUKE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 
 # The Debian packages the build and the tests need.
-HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev)
+HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
+  qt6-base-dev fonts-ipafont-gothic desktop-file-utils)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -138,4 +138,9 @@ int OpenDescriptorCount() {
   return count;
 }
 
+bool TempFolder::Exists(const std::string& name) const {
+  struct stat status;
+  return lstat(PathOf(name).c_str(), &status) == 0;
+}
+
 }  // namespace hizuke::test

@@ -27,6 +27,9 @@ class TempFolder {
   // Sets the entry's own modification time (a link's own, not its target's).
   void SetLastWrite(const std::string& name, std::time_t when) const;
 
+  // Whether an entry of that name is there, of whatever kind.
+  bool Exists(const std::string& name) const;
+
   // The folder's entries, sorted by name.
   std::vector<std::string> Names() const;
   // The folder's entries in the order the directory itself gives them.

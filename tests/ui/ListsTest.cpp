@@ -1,0 +1,145 @@
+// The drive, folder and file lists bound together, on a real folder tree.
+#include <unistd.h>
+
+#include <QTest>
+#include <filesystem>
+
+#include "UiTests.h"
+#include "WindowFixture.h"
+#include "engine/DatedName.h"
+#include "platform/vcl/DriveComboBox.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke::test {
+namespace {
+
+int RowOf(const QListWidget& list, const std::string& name) {
+  const std::vector<std::string> names = Shown(list);
+  for (std::size_t row = 0; row < names.size(); ++row) {
+    if (names[row] == name) return static_cast<int>(row);
+  }
+  return -1;
+}
+
+class ListsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<TempFolder>();
+    folder_->MakeFolder("beta");
+    folder_->MakeFolder("Alpha");
+    folder_->MakeFolder(".cache");
+    const std::string alpha = "Alpha/";
+    for (const char* name : {"b.JPG", "A.jpg", ".h.jpg", "c.jpeg", "notes.txt", "写真.jpg"}) {
+      folder_->WriteFile(alpha + name, "TimeDate:0\r");
+    }
+    folder_->MakeFolder(alpha + "x.jpg");
+    form_ = ShowFormAt(folder_->Path());
+  }
+  void cleanup() {
+    form_.reset();
+    folder_.reset();
+  }
+
+  void FolderListShowsThePathDownThenTheSubfolders() {
+    TDirectoryListBox& list = *form_->DirectoryListBox1;
+    QCOMPARE(list.Directory(), folder_->Path());
+    const std::vector<std::string> names = Shown(list);
+    QCOMPARE(names.front(), std::string("/"));
+    const std::string last = folder_->Path().substr(folder_->Path().rfind('/') + 1);
+    QCOMPARE(names[names.size() - 3], last);
+    // Subfolders sorted without regard to case; hidden ones left out.
+    QCOMPARE(names[names.size() - 2], std::string("Alpha"));
+    QCOMPARE(names.back(), std::string("beta"));
+    QCOMPARE(list.currentRow(), static_cast<int>(names.size()) - 3);
+    QCOMPARE(form_->FileListBox1->Directory(), folder_->Path());
+    QVERIFY(Shown(*form_->FileListBox1).empty());
+  }
+
+  void SingleClickOnlyHighlights() {
+    TDirectoryListBox& list = *form_->DirectoryListBox1;
+    const int row = RowOf(list, "Alpha");
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(row)).center());
+    QCOMPARE(list.currentRow(), row);
+    QCOMPARE(list.Directory(), folder_->Path());
+    QCOMPARE(form_->FileListBox1->Directory(), folder_->Path());
+  }
+
+  void DoubleClickOpensAndTheFileListFollows() {
+    TDirectoryListBox& list = *form_->DirectoryListBox1;
+    DoubleClickRow(list, RowOf(list, "Alpha"));
+    QCOMPARE(list.Directory(), folder_->PathOf("Alpha"));
+    QCOMPARE(form_->FileListBox1->Directory(), folder_->PathOf("Alpha"));
+    // Ordinary *.jpg files only, in any case, sorted by name: no folder, no hidden file.
+    const std::vector<std::string> expected = {"A.jpg", "b.JPG", "写真.jpg"};
+    QCOMPARE(Shown(*form_->FileListBox1), expected);
+  }
+
+  void EnterOpensTheHighlightedFolder() {
+    TDirectoryListBox& list = *form_->DirectoryListBox1;
+    list.setFocus();
+    list.setCurrentRow(RowOf(list, "beta"));
+    QTest::keyClick(&list, Qt::Key_Return);
+    QCOMPARE(list.Directory(), folder_->PathOf("beta"));
+    // Back up the path: the row of the folder above.
+    list.setCurrentRow(RowOf(list, folder_->Path().substr(folder_->Path().rfind('/') + 1)));
+    QTest::keyClick(&list, Qt::Key_Enter);
+    QCOMPARE(list.Directory(), folder_->Path());
+  }
+
+  void HiddenFilesAreNotListedYetTheRunRenamesThem() {
+    TDirectoryListBox& list = *form_->DirectoryListBox1;
+    DoubleClickRow(list, RowOf(list, "Alpha"));
+    QCOMPARE(RowOf(*form_->FileListBox1, ".h.jpg"), -1);
+    ::rmdir(folder_->PathOf("Alpha/x.jpg").c_str());  // a short-named folder would stop the run
+    ClickButton(*form_->Button1);
+    int dated = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_->PathOf("Alpha"))) {
+      const std::string name = entry.path().filename().string();
+      if (IsDatedName(name) && ShortNameOf(name) == ".h.jpg") ++dated;
+    }
+    QCOMPARE(dated, 1);
+  }
+
+  void ChoosingADriveOpensItsCurrentFolder() {
+    const std::vector<TDrive> drives = MountedDrives();
+    QVERIFY(!drives.empty());
+    const std::string current = RunTime::Default().CurrentDirectory();
+    TDriveComboBox& combo = *form_->DriveComboBox1;
+    QCOMPARE(combo.count(), static_cast<int>(drives.size()));
+    for (std::size_t row = 0; row < drives.size(); ++row) {
+      combo.ChooseDrive(static_cast<int>(row));
+      QCOMPARE(combo.Drive(), drives[row].Root);
+      const std::string expected = DriveCurrentFolder(drives[row].Root);
+      QCOMPARE(form_->DirectoryListBox1->Directory(), expected);
+      QCOMPARE(form_->FileListBox1->Directory(), expected);
+      QVERIFY(expected == drives[row].Root || expected == current);
+    }
+    // The current folder's own volume is listed, and choosing it leads back there.
+    const int own = combo.findText(QString::fromStdString(combo.Drive()), Qt::MatchStartsWith);
+    QVERIFY(own >= 0);
+  }
+
+  void ListsStartAtTheProcesssCurrentFolder() {
+    const std::string current = RunTime::Default().CurrentDirectory();
+    TForm1 form;
+    QCOMPARE(form.DirectoryListBox1->Directory(), current);
+    QCOMPARE(form.FileListBox1->Directory(), current);
+    QVERIFY(!form.DriveComboBox1->Drive().empty());
+    QCOMPARE(current.rfind(form.DriveComboBox1->Drive(), 0), std::size_t{0});
+  }
+
+ private:
+  std::unique_ptr<TempFolder> folder_;
+  std::unique_ptr<TForm1> form_;
+};
+
+}  // namespace
+
+std::unique_ptr<QObject> MakeListsTest() { return std::make_unique<ListsTest>(); }
+
+}  // namespace hizuke::test
+
+#include "ListsTest.moc"

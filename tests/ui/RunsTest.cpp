@@ -1,0 +1,159 @@
+// Both runs started by a real click on a real folder: the progress bar during the run, the
+// file list after it, and the error box for a run that stops.
+#include <QMessageBox>
+#include <QStyle>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+
+#include "UiTests.h"
+#include "WindowFixture.h"
+#include "engine/DatedName.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ListBox.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke::test {
+namespace {
+
+// In the file list's order: by name without regard to case.
+const std::vector<std::string> Originals = {"a.jpg", "b.jpg", "DSC00012.JPG"};
+
+class RunsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<TempFolder>();
+    folder_->WriteFile("DSC00012.JPG", "\xFF\xD8 TimeDate:924080700\r\n");
+    folder_->WriteFile("a.jpg", "\xFF\xD8 no tag");
+    folder_->WriteFile("b.jpg", "\xFF\xD8 TimeDate:0\r");
+    folder_->WriteFile("notes.txt", "not a picture");
+    form_ = ShowFormAt(folder_->Path());
+    watcher_ = std::make_unique<RenameWatcher>(
+        [this] { sightings_.push_back(LookAtProgressBars(*form_)); });
+    form_->SetRunTime(*watcher_);
+  }
+  void cleanup() {
+    form_.reset();
+    watcher_.reset();
+    folder_.reset();
+    sightings_.clear();
+  }
+
+  void ShortToLongShowsProgressThenTheNewNames() {
+    QCOMPARE(Shown(*form_->FileListBox1), Originals);
+    ClickButton(*form_->Button1);
+    ExpectOneBarPerRenameThenNone(3);
+    const std::vector<std::string> shown = Shown(*form_->FileListBox1);
+    QCOMPARE(shown.size(), std::size_t{3});
+    std::vector<std::string> shortNames;
+    for (const std::string& name : shown) {
+      QVERIFY2(IsDatedName(name), name.c_str());
+      shortNames.push_back(ShortNameOf(name));
+    }
+    std::sort(shortNames.begin(), shortNames.end(), NameLess);
+    QCOMPARE(shortNames, Originals);
+    QCOMPARE(shown, JpegsOnDisk());
+  }
+
+  void LongToShortGivesTheShortNamesBack() {
+    ClickButton(*form_->Button1);
+    sightings_.clear();
+    ClickButton(*form_->Button2);
+    ExpectOneBarPerRenameThenNone(3);
+    QCOMPARE(Shown(*form_->FileListBox1), Originals);
+    QCOMPARE(folder_->ReadFile("DSC00012.JPG"), std::string("\xFF\xD8 TimeDate:924080700\r\n"));
+  }
+
+  void RunThatSelectsNothingShowsNoBarAndRereads() {
+    folder_->WriteFile("c.jpg", "");  // appears only once the list is re-read
+    ClickButton(*form_->Button2);
+    QVERIFY(sightings_.empty());
+    QCOMPARE(LookAtProgressBars(*form_).Count, 0);
+    QCOMPARE(Shown(*form_->FileListBox1).size(), std::size_t{4});
+  }
+
+  void FileThatCannotBeOpenedShowsTheErrorBox() {
+    folder_->MakeFolder("x.jpg");
+    const std::vector<std::string> order = folder_->NamesInDirectoryOrder();
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    const auto answered = AnswerNextMessageBox([&](QWidget& widget) {
+      auto& box = static_cast<QMessageBox&>(widget);
+      title = box.windowTitle();
+      text = box.text();
+      icon = box.icon();
+      buttons = box.standardButtons();
+      // The bar has gone and the list has been re-read before the box shows.
+      sightings_.push_back(LookAtProgressBars(*form_));
+    });
+    ClickButton(*form_->Button1);
+    QVERIFY(*answered);
+    QCOMPARE(title, QString::fromStdString(Application->Title()));
+    const std::string path = folder_->PathOf("x.jpg");
+    QCOMPARE(text, QString::fromUtf8("ﾌｧｲﾙ " + path + " は開けません."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(sightings_.back().Count, 0);
+    QCOMPARE(LookAtProgressBars(*form_).Count, 0);
+
+    // Files found before the folder were renamed and stay so; the rest were not touched.
+    bool reached = false;
+    for (const std::string& name : order) {
+      if (name == "x.jpg") {
+        reached = true;
+        continue;
+      }
+      if (name == "notes.txt") continue;
+      const bool renamedNow = !folder_->Exists(name);
+      QCOMPARE(renamedNow, !reached);
+    }
+    QVERIFY(folder_->Exists("x.jpg"));
+    QCOMPARE(Shown(*form_->FileListBox1), JpegsOnDisk());
+    // The window goes on: the next run works.
+    ::rmdir(folder_->PathOf("x.jpg").c_str());
+    ClickButton(*form_->Button1);
+    for (const std::string& name : Shown(*form_->FileListBox1)) QVERIFY(IsDatedName(name));
+  }
+
+ private:
+  void ExpectOneBarPerRenameThenNone(int count) {
+    QCOMPARE(static_cast<int>(sightings_.size()), count);
+    const int height = form_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < count; ++i) {
+      const BarSighting& seen = sightings_[static_cast<std::size_t>(i)];
+      QCOMPARE(seen.Count, 1);
+      QCOMPARE(seen.Min, 0);
+      QCOMPARE(seen.Max, count);
+      QCOMPARE(seen.Position, i);
+      QVERIFY(seen.Visible);
+      QCOMPARE(seen.Geometry, QRect(0, 396 - height, 602, height));
+    }
+    QCOMPARE(LookAtProgressBars(*form_).Count, 0);
+  }
+
+  std::vector<std::string> JpegsOnDisk() const {
+    std::vector<std::string> names;
+    for (const std::string& name : folder_->Names()) {
+      const bool text = name.size() >= 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
+      if (!text && !std::filesystem::is_directory(folder_->PathOf(name))) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), NameLess);
+    return names;
+  }
+
+  std::unique_ptr<TempFolder> folder_;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<RenameWatcher> watcher_;
+  std::vector<BarSighting> sightings_;
+};
+
+}  // namespace
+
+std::unique_ptr<QObject> MakeRunsTest() { return std::make_unique<RunsTest>(); }
+
+}  // namespace hizuke::test
+
+#include "RunsTest.moc"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace hizuke::test {
+
+std::unique_ptr<QObject> MakeLayoutTest();
+std::unique_ptr<QObject> MakeListsTest();
+std::unique_ptr<QObject> MakeRunsTest();
+std::unique_ptr<QObject> MakeClosingTest();
+
+}  // namespace hizuke::test

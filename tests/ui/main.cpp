@@ -1,0 +1,28 @@
+// The window's tests, one Qt Test class per area; the first argument names the class, the
+// rest go to Qt Test. Every class runs under the program's own application object.
+#include <QTest>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "UiTests.h"
+#include "platform/vcl/Application.h"
+
+int main(int argc, char** argv) {
+  const std::map<std::string, std::function<std::unique_ptr<QObject>()>> classes = {
+      {"Layout", [] { return hizuke::test::MakeLayoutTest(); }},
+      {"Lists", [] { return hizuke::test::MakeListsTest(); }},
+      {"Runs", [] { return hizuke::test::MakeRunsTest(); }},
+      {"Closing", [] { return hizuke::test::MakeClosingTest(); }},
+  };
+  if (argc < 2 || classes.count(argv[1]) == 0) {
+    std::fprintf(stderr, "usage: %s Layout|Lists|Runs|Closing [Qt Test options]\n", argv[0]);
+    return 2;
+  }
+  hizuke::TApplication application;
+  hizuke::Application->Initialize(argv[0]);
+  std::unique_ptr<QObject> tests = classes.at(argv[1])();
+  argv[1] = argv[0];
+  return QTest::qExec(tests.get(), argc - 1, argv + 1);
+}
