@@ -78,6 +78,12 @@ std::size_t ScanSse2(std::string_view bytes) {
   return detail::FindTimeTagPortable(bytes, at);
 }
 
+// GCC does not realign the stack for 32- and 64-byte vectors on 64-bit Windows, whose calling
+// convention promises only 16 (its bug 54412): a spilled AVX value would fault there. Windows
+// builds keep to SSE2.
+#if !defined(_WIN32)
+#define HIZUKE_WIDE_X86_SCANS 1
+
 __attribute__((target("avx2"))) unsigned Avx2Candidates(const char* at, __m256i first,
                                                         __m256i last) {
   const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -119,10 +125,14 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t ScanAvx512(std::string_v
   return detail::FindTimeTagPortable(bytes, at);
 }
 
+#endif
+
 detail::TimeTagScan WidestScan() {
+#if defined(HIZUKE_WIDE_X86_SCANS)
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512bw")) return ScanAvx512;
   if (__builtin_cpu_supports("avx2")) return ScanAvx2;
+#endif
   return ScanSse2;
 }
 
@@ -139,8 +149,10 @@ std::vector<std::pair<const char*, TimeTagScan>> TimeTagScans() {
 #if defined(HIZUKE_X86_SCANS)
   __builtin_cpu_init();
   scans.emplace_back("sse2", ScanSse2);
+#if defined(HIZUKE_WIDE_X86_SCANS)
   if (__builtin_cpu_supports("avx2")) scans.emplace_back("avx2", ScanAvx2);
   if (__builtin_cpu_supports("avx512bw")) scans.emplace_back("avx512bw", ScanAvx512);
+#endif
 #endif
   return scans;
 }

@@ -9,15 +9,16 @@ constexpr std::string_view kDateEncode = "日付に変換できない値が渡�
 constexpr std::string_view kStreamRead = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
 constexpr std::string_view kOutOfMemory = "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました";
 
-// The argument is spliced in as raw bytes: a path or a tag value is shown exactly as it
-// stands in the file system or the file, whatever its encoding.
-std::string WithArgument(std::string_view pattern, std::string_view argument) {
+// The argument is spliced in as raw bytes, after the pattern's conversion: a path or a tag
+// value is shown exactly as it stands in the file system or the file, whatever its encoding.
+std::string WithArgument(std::string_view source, std::string_view argument) {
+  const std::string pattern = InPlatformCodePage(source);
   const std::size_t at = pattern.find("%s");
   std::string text;
   text.reserve(pattern.size() + argument.size());
-  text.append(pattern.substr(0, at));
+  text.append(pattern, 0, at);
   text.append(argument);
-  text.append(pattern.substr(at + 2));
+  text.append(pattern, at + 2);
   return text;
 }
 
@@ -29,10 +30,10 @@ std::string InvalidIntegerMessage(std::string_view text) {
   return WithArgument(kInvalidInteger, text);
 }
 
-std::string DateEncodeMessage() { return std::string(kDateEncode); }
+std::string DateEncodeMessage() { return InPlatformCodePage(kDateEncode); }
 
-std::string StreamReadMessage() { return std::string(kStreamRead); }
+std::string StreamReadMessage() { return InPlatformCodePage(kStreamRead); }
 
-std::string OutOfMemoryMessage() { return std::string(kOutOfMemory); }
+std::string OutOfMemoryMessage() { return InPlatformCodePage(kOutOfMemory); }
 
 }  // namespace hizuke

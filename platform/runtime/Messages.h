@@ -13,4 +13,8 @@ std::string DateEncodeMessage();
 std::string StreamReadMessage();
 std::string OutOfMemoryMessage();
 
+// The texts are written in UTF-8; this gives them in the platform's code page. One
+// implementation per OS (the identity where the code page is UTF-8).
+std::string InPlatformCodePage(std::string_view utf8);
+
 }  // namespace hizuke

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
 
 namespace hizuke {
 namespace {
@@ -42,7 +43,7 @@ TEST(DateTimeTest, EncodeRefusesDaysAndTimesThatDoNotExist) {
   try {
     EncodeDate(1979, 2, 30);
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "日付に変換できない値が渡されました");
+    EXPECT_EQ(e.Message(), InPlatformCodePage("日付に変換できない値が渡されました"));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
 
 namespace hizuke {
 namespace {
@@ -48,13 +49,13 @@ TEST(StrToIntTest, RefusalNamesTheText) {
     StrToInt("12 ");
     FAIL() << "no error";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'12 ' は整数ではありません");
+    EXPECT_EQ(e.Message(), InPlatformCodePage("'12 ' は整数ではありません"));
   }
   try {
     StrToInt("");
     FAIL() << "no error";
   } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'' は整数ではありません");
+    EXPECT_EQ(e.Message(), InPlatformCodePage("'' は整数ではありません"));
   }
 }
 
