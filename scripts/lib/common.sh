@@ -7,6 +7,10 @@ HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
   qt6-base-dev fonts-ipafont-gothic desktop-file-utils)
 
+# What the Windows build and its tests under Wine need besides.
+HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales)
+HIZUKE_WINDOWS_BUILD="$HIZUKE_ROOT/build-windows"
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -29,4 +33,19 @@ ensure_packages() {
 configure_and_build() {
   cmake -S "$HIZUKE_ROOT" -B "$HIZUKE_BUILD" -G Ninja "$@"
   cmake --build "$HIZUKE_BUILD" --parallel "$(nproc)"
+}
+
+# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932.
+ensure_japanese_locale() {
+  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+  echo "Generating the ja_JP.UTF-8 locale"
+  as_root localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+
+# The engine, hizuke-cli.exe and the Windows tests, cross-compiled, in a tree of their own;
+# one test compares hizuke-cli.exe with the Linux build's hizuke-cli, which must exist.
+configure_and_build_windows() {
+  HIZUKE_BUILD="$HIZUKE_WINDOWS_BUILD" configure_and_build \
+    -DCMAKE_TOOLCHAIN_FILE="$HIZUKE_ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DHIZUKE_HOST_CLI="$HIZUKE_BUILD/bin/hizuke-cli" "$@"
 }

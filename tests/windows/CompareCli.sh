@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs both commands on the same files with the Linux build's hizuke-cli and with
+# hizuke-cli.exe under Wine, and fails unless both leave the same names behind.
+# Usage: CompareCli.sh LINUX_CLI WINDOWS_CLI_EXE
+set -euo pipefail
+linux_cli="$(realpath "$1")"
+windows_cli="$(realpath "$2")"
+wine_run="$(cd "$(dirname "$0")/../../scripts/lib" && pwd)/wine-run"
+export TZ="${TZ:-Asia/Tokyo}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Names that both builds select: at most 12 bytes in UTF-8 and in Shift-JIS alike.
+make_files() {
+  mkdir -p "$1"
+  printf '\xff\xd8 TimeDate:924080700\r\n' >"$1/DSC00012.JPG"
+  printf '\xff\xd8 TimeDate:0\x00' >"$1/a.jpg"
+  printf '\xff\xd8 no tag' >"$1/b.jpg"
+  touch -d '2003-07-08 09:10:11' "$1/b.jpg"
+  printf '\xff\xd8 TimeDate:1700000000\r' >"$1/写真.jpg"
+  printf '\xff\xd8 no tag' >"$1/表紙.jpg"
+  touch -d '2011-03-04 05:06:07' "$1/表紙.jpg"
+  printf 'text' >"$1/notes.txt"
+}
+
+listing() { (cd "$1" && LC_ALL=C ls -1A); }
+
+compare() {
+  if ! diff <(listing "$work/linux") <(listing "$work/windows"); then
+    echo "after $1 the two builds' names differ (< Linux, > Windows)" >&2
+    exit 1
+  fi
+}
+
+make_files "$work/linux"
+make_files "$work/windows"
+original="$(listing "$work/linux")"
+
+for command in short-to-long long-to-short; do
+  "$linux_cli" "$command" "$work/linux" >/dev/null
+  (cd "$work/windows" && "$wine_run" "$windows_cli" "$command" >/dev/null)
+  compare "$command"
+  echo "$command:"
+  listing "$work/windows" | sed 's/^/  /'
+done
+
+if [ "$(listing "$work/windows")" != "$original" ]; then
+  echo "long-to-short did not give the original names back" >&2
+  exit 1
+fi

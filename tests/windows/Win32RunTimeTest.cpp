@@ -1,0 +1,119 @@
+// The Win32 run-time layer on real folders, in the active code page (932 under the tests'
+// Wine): the search with its aliases and attributes, the no-sharing open, MoveFileA, the
+// packed local time, the lead-byte rule and the messages' code page.
+#include <gtest/gtest.h>
+
+#include "engine/CaptureTime.h"
+#include "engine/RenameRun.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
+#include "tests/windows/WinFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::InCodePage932;
+using test::WinFolder;
+
+std::vector<std::string> Found(const std::string& pattern, int attributes) {
+  std::vector<std::string> names;
+  const auto search = RunTime::Default().FindFirst(pattern, attributes);
+  for (std::string name; search->Next(name);) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Win32RunTimeTest, TheActiveCodePageIs932) {
+  ASSERT_EQ(GetACP(), 932u) << "run under a Japanese locale (LANG=ja_JP.UTF-8)";
+  EXPECT_EQ(RunTime::Default().PathDelimiter(), '\\');
+  const CharWidthRule width = RunTime::Default().CharWidth();
+  EXPECT_EQ(width("\x95\x5C"), 2u);  // 表: its second byte is a backslash
+  EXPECT_EQ(width("\\"), 1u);
+  EXPECT_EQ(width("\xB1"), 1u);  // half-width katakana is one byte
+  EXPECT_FALSE(LastCharIs("C:\\\x95\x5C", '\\', width));
+  EXPECT_TRUE(LastCharIs("C:\\\x95\x5C\\", '\\', width));
+}
+
+TEST(Win32RunTimeTest, SearchMatchesAliasesAndGivesFullNames) {
+  WinFolder folder;
+  for (const char* name : {"a.jpg", "B.JPG", "x.jpgx", "c.jpeg", "d.txt", "hidden.jpg"}) {
+    folder.WriteFile(name, "");
+  }
+  folder.SetAttributes("hidden.jpg", FILE_ATTRIBUTE_HIDDEN);
+  folder.MakeFolder("f.jpg");
+  const std::string pattern = folder.PathOf("*.jpg");
+  // Mask 63 admits every kind; x.jpgx matches through its alias, and comes by its full name.
+  EXPECT_EQ(Found(pattern, faAnyFile),
+            (std::vector<std::string>{"B.JPG", "a.jpg", "f.jpg", "hidden.jpg", "x.jpgx"}));
+  // Without the bits, hidden entries and folders are left out.
+  EXPECT_EQ(Found(pattern, 0), (std::vector<std::string>{"B.JPG", "a.jpg", "x.jpgx"}));
+  EXPECT_TRUE(Found(folder.PathOf("nothing\\*.jpg"), faAnyFile).empty());
+}
+
+TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
+  WinFolder folder;
+  folder.WriteFile("a.jpg", "bytes");
+  folder.MakeFolder("f.jpg");
+  RunTime& runTime = RunTime::Default();
+  EXPECT_EQ(runTime.ReadWholeFile(folder.PathOf("a.jpg")).View(), "bytes");
+  {
+    const test::HeldOpen held(folder.PathOf("a.jpg"));
+    ASSERT_TRUE(held.IsOpen());
+    EXPECT_THROW(runTime.ReadWholeFile(folder.PathOf("a.jpg")), EFOpenError);
+  }
+  EXPECT_EQ(runTime.ReadWholeFile(folder.PathOf("a.jpg")).View(), "bytes");
+  EXPECT_THROW(runTime.ReadWholeFile(folder.PathOf("f.jpg")), EFOpenError);
+  EXPECT_THROW(runTime.ReadWholeFile(folder.PathOf("missing.jpg")), EFOpenError);
+}
+
+TEST(Win32RunTimeTest, RenameNeverReplaces) {
+  WinFolder folder;
+  folder.WriteFile("a.jpg", "a");
+  folder.WriteFile("b.jpg", "b");
+  RunTime& runTime = RunTime::Default();
+  EXPECT_FALSE(runTime.RenameFile(folder.PathOf("a.jpg"), folder.PathOf("b.jpg")));
+  EXPECT_EQ(folder.ReadFile("a.jpg"), "a");
+  EXPECT_EQ(folder.ReadFile("b.jpg"), "b");
+  EXPECT_TRUE(runTime.RenameFile(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")));
+  EXPECT_EQ(folder.ReadFile("c.jpg"), "a");
+}
+
+TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {
+  WinFolder folder;
+  folder.WriteFile("a.jpg", "");
+  // The test's local time is turned into UTC by Windows' own rules, then read back.
+  SYSTEMTIME local{};
+  local.wYear = 2001, local.wMonth = 2, local.wDay = 3, local.wHour = 4, local.wMinute = 5,
+  local.wSecond = 6;
+  SYSTEMTIME utc;
+  ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
+  folder.SetLastWrite("a.jpg", utc);
+  const auto packed = RunTime::Default().LastWriteDosTime(folder.PathOf("a.jpg"));
+  ASSERT_TRUE(packed.has_value());
+  EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", FileDateToDateTime(*packed)),
+            "2001-02-03 04:05:06");
+  EXPECT_FALSE(RunTime::Default().LastWriteDosTime(folder.PathOf("missing.jpg")).has_value());
+
+  SYSTEMTIME before1980{};
+  before1980.wYear = 1975, before1980.wMonth = 6, before1980.wDay = 1, before1980.wHour = 12;
+  folder.SetLastWrite("a.jpg", before1980);
+  EXPECT_FALSE(RunTime::Default().LastWriteDosTime(folder.PathOf("a.jpg")).has_value());
+}
+
+TEST(Win32RunTimeTest, MessagesAreInTheActiveCodePageAndPathsStayBytes) {
+  const std::string path = "C:\\\x95\x5C\\a.jpg";
+  EXPECT_EQ(FileOpenMessage(path),
+            InCodePage932(L"ﾌｧｲﾙ ") + path + InCodePage932(L" は開けません"));
+  EXPECT_EQ(FileOpenMessage(path).substr(0, 5), "\xCC\xA7\xB2\xD9 ");
+  EXPECT_EQ(DateEncodeMessage(), InCodePage932(L"日付に変換できない値が渡されました"));
+  EXPECT_EQ(StreamReadMessage(), InCodePage932(L"ｽﾄﾘｰﾑからの読み込みｴﾗｰ"));
+  EXPECT_EQ(OutOfMemoryMessage(), InCodePage932(L"ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました"));
+  EXPECT_EQ(InvalidIntegerMessage("1x"), "'1x' " + InCodePage932(L"は整数ではありません"));
+  // The error box's full stop goes after the last character, a double-byte one here.
+  EXPECT_EQ(WithFullStop(DateEncodeMessage(), RunTime::Default().CharWidth()),
+            DateEncodeMessage() + ".");
+}
+
+}  // namespace
+}  // namespace hizuke

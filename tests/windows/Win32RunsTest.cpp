@@ -1,0 +1,150 @@
+// Both runs over the Win32 layer on real folders with Shift-JIS names.
+#include <gtest/gtest.h>
+
+#include "engine/CaptureTime.h"
+#include "engine/DatedName.h"
+#include "engine/RenameRun.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/windows/WinFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::InCodePage932;
+using test::RecordingHost;
+using test::WinFolder;
+
+const std::string Tagged = "\xFF\xD8 TimeDate:924080700\r\n";
+
+// The search as it is, writing down the patterns it is asked for.
+class PatternRecorder : public RunTimeWrapper {
+ public:
+  PatternRecorder() : RunTimeWrapper(RunTime::Default()) {}
+  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
+    Patterns.push_back(pattern);
+    return RunTimeWrapper::FindFirst(pattern, attributes);
+  }
+  std::vector<std::string> Patterns;
+};
+
+TEST(Win32RunsTest, FolderNamedHyouGetsItsBackslashAndItsFilesRenamed) {
+  WinFolder base;
+  const std::string hyou = "\x95\x5C";  // 表, whose second byte is a backslash
+  base.MakeFolder(hyou);
+  const std::string folder = base.PathOf(hyou);
+  EXPECT_EQ(MakeRunFolder(folder, RunTime::Default()), folder + "\\");
+
+  PatternRecorder recorder;
+  RecordingHost host(folder);
+  const HANDLE file = CreateFileA((folder + "\\a.jpg").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(file, Tagged.data(), static_cast<DWORD>(Tagged.size()), &written, nullptr);
+  CloseHandle(file);
+  RunShortToLong(recorder, host);
+  EXPECT_EQ(recorder.Patterns, (std::vector<std::string>{folder + "\\*.jpg"}));
+  ASSERT_EQ(host.Outcomes.size(), 1u);
+  EXPECT_TRUE(host.Outcomes[0].Renamed);
+  EXPECT_TRUE(IsDatedName(host.Outcomes[0].NewName));
+  EXPECT_NE(GetFileAttributesA((folder + "\\" + host.Outcomes[0].NewName).c_str()),
+            INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Win32RunsTest, DriveRootIsSearchedWithOneBackslash) {
+  PatternRecorder recorder;
+  RecordingHost host("C:\\");
+  RunLongToShort(recorder, host);
+  EXPECT_EQ(recorder.Patterns, (std::vector<std::string>{"C:\\*.jpg"}));
+  EXPECT_EQ(host.Events.back(), "reread");
+}
+
+TEST(Win32RunsTest, ShiftJisNamesCountInBytesAndComeBackByteForByte) {
+  WinFolder folder;
+  const std::string four = InCodePage932(L"写真撮影.jpg");    // 12 bytes: selected
+  const std::string five = InCodePage932(L"写真撮影日.jpg");  // 14 bytes: not
+  const std::string cover = InCodePage932(L"表紙.jpg");       // 表 again, inside a name
+  ASSERT_EQ(four.size(), 12u);
+  ASSERT_EQ(five.size(), 14u);
+  for (const std::string& name : {four, five, cover}) folder.WriteFile(name, Tagged);
+  folder.WriteFile("x.jpgx", Tagged);  // found through its alias X~....JPG
+  const std::vector<std::string> before = folder.Names();
+
+  RecordingHost host(folder.Path());
+  RunShortToLong(RunTime::Default(), host);
+  std::vector<std::string> renamed;
+  for (const FileOutcome& outcome : host.Outcomes) {
+    EXPECT_TRUE(outcome.Renamed) << outcome.OldName;
+    renamed.push_back(outcome.OldName);
+  }
+  std::sort(renamed.begin(), renamed.end());
+  EXPECT_EQ(renamed, (std::vector<std::string>{"x.jpgx", four, cover}));
+  EXPECT_TRUE(folder.Exists(five));
+  EXPECT_TRUE(folder.Exists("1999-04-14 09;05 " + four));  // 29 bytes, tail whole
+
+  RecordingHost back(folder.Path());
+  RunLongToShort(RunTime::Default(), back);
+  EXPECT_EQ(back.Outcomes.size(), 3u);
+  EXPECT_EQ(folder.Names(), before);
+}
+
+TEST(Win32RunsTest, HeldOpenFileStopsTheRunAndEarlierRenamesStay) {
+  WinFolder folder;
+  for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"}) folder.WriteFile(name, Tagged);
+  const std::vector<std::string> order = folder.NamesInSearchOrder();
+  const std::string held = order[2];
+  const test::HeldOpen handle(folder.PathOf(held));
+  ASSERT_TRUE(handle.IsOpen());
+
+  RecordingHost host(folder.Path());
+  try {
+    RunShortToLong(RunTime::Default(), host);
+    FAIL() << "no error";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(),
+              InCodePage932(L"ﾌｧｲﾙ ") + folder.PathOf(held) + InCodePage932(L" は開けません"));
+  }
+  EXPECT_EQ(host.Outcomes.size(), 2u);
+  EXPECT_FALSE(folder.Exists(order[0]));
+  EXPECT_FALSE(folder.Exists(order[1]));
+  EXPECT_TRUE(folder.Exists(order[2]));
+  EXPECT_TRUE(folder.Exists(order[3]));
+  EXPECT_EQ(host.Events.back(), "reread");
+}
+
+TEST(Win32RunsTest, TakenTargetIsPassedOverSilently) {
+  WinFolder folder;
+  folder.WriteFile("a.jpg", Tagged);
+  const CaptureTime time = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+  const std::string dated = ComposeDatedName(time.Time, time.Source, "a.jpg");
+  folder.WriteFile(dated, "already here");
+
+  RecordingHost host(folder.Path());
+  EXPECT_NO_THROW(RunShortToLong(RunTime::Default(), host));
+  ASSERT_EQ(host.Outcomes.size(), 1u);
+  EXPECT_FALSE(host.Outcomes[0].Renamed);
+  EXPECT_EQ(folder.ReadFile("a.jpg"), Tagged);
+  EXPECT_EQ(folder.ReadFile(dated), "already here");
+}
+
+TEST(Win32RunsTest, LastWriteBefore1980IsTheDateError) {
+  WinFolder folder;
+  folder.WriteFile("old.jpg", "no tag in here");
+  SYSTEMTIME utc{};
+  utc.wYear = 1975, utc.wMonth = 6, utc.wDay = 1, utc.wHour = 12;
+  folder.SetLastWrite("old.jpg", utc);
+
+  RecordingHost host(folder.Path());
+  try {
+    RunShortToLong(RunTime::Default(), host);
+    FAIL() << "no error";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), InCodePage932(L"日付に変換できない値が渡されました"));
+  }
+  EXPECT_TRUE(folder.Exists("old.jpg"));
+}
+
+}  // namespace
+}  // namespace hizuke
