@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QProgressBar>
+#include <chrono>
 
 namespace hizuke {
 
 enum class TAlign { alNone, alBottom };
 
-// A progress bar. StepIt repaints at once, so the bar advances during work that handles no
-// events: nothing else of the window runs meanwhile.
+// A progress bar. StepIt repaints at once when the bar visibly moves, so it advances during
+// work that handles no events: nothing else of the window runs meanwhile.
 class TProgressBar : public QProgressBar {
   Q_OBJECT
 
@@ -18,9 +19,9 @@ class TProgressBar : public QProgressBar {
   int Min() const { return minimum(); }
   int Max() const { return maximum(); }
   int Step() const { return step_; }
-  int Position() const { return value(); }
-  void SetMin(int min) { setMinimum(min); }
-  void SetMax(int max) { setMaximum(max); }
+  int Position() const { return position_; }
+  void SetMin(int min);
+  void SetMax(int max);
   void SetStep(int step) { step_ = step; }
   void StepIt();
 
@@ -33,8 +34,14 @@ class TProgressBar : public QProgressBar {
 
  private:
   void Realign();
+  void Show(int position);
+  int Pixels(int position) const;
 
+  static constexpr std::chrono::milliseconds kFrame{16};
+
+  int position_ = 0;
   int step_ = 10;
+  std::chrono::steady_clock::time_point shownAt_{};
   TAlign align_ = TAlign::alNone;
 };
 

@@ -118,6 +118,29 @@ class RunsTest : public QObject {
     for (const std::string& name : Shown(*form_->FileListBox1)) QVERIFY(IsDatedName(name));
   }
 
+  void ProgressBarEndsFullAndIsNeverAheadOfTheWork() {
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();  // a hidden widget's resize reaches no one until it is shown
+    TProgressBar bar(&owner);
+    bar.SetAlign(TAlign::alBottom);
+    bar.SetMax(5001);
+    bar.SetStep(1);
+    int repaints = 0;
+    for (int done = 1; done <= 5001; ++done) {
+      const int shown = bar.value();
+      bar.StepIt();
+      if (bar.value() != shown) ++repaints;
+      QCOMPARE(bar.Position(), done);
+      QVERIFY(bar.value() <= bar.Position());
+    }
+    QCOMPARE(bar.value(), 5001);
+    QVERIFY(repaints >= 1 && repaints <= 300);  // at most once per pixel of its width
+    owner.resize(500, 250);
+    const int height = bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QCOMPARE(bar.geometry(), QRect(0, 250 - height, 500, height));
+  }
+
  private:
   void ExpectOneBarPerRenameThenNone(int count) {
     QCOMPARE(static_cast<int>(sightings_.size()), count);
