@@ -3,6 +3,8 @@
 // packed local time, the lead-byte rule and the messages' code page.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "engine/CaptureTime.h"
 #include "engine/RenameRun.h"
 #include "platform/runtime/DateTime.h"
@@ -95,10 +97,17 @@ TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {
             "2001-02-03 04:05:06");
   EXPECT_FALSE(RunTime::Default().LastWriteDosTime(folder.PathOf("missing.jpg")).has_value());
 
-  SYSTEMTIME before1980{};
-  before1980.wYear = 1975, before1980.wMonth = 6, before1980.wDay = 1, before1980.wHour = 12;
-  folder.SetLastWrite("a.jpg", before1980);
-  EXPECT_FALSE(RunTime::Default().LastWriteDosTime(folder.PathOf("a.jpg")).has_value());
+  // The packed form holds 1980 to 2107 only; there is none for a time outside.
+  for (const WORD year : {1975, 1979, 2108, 2200}) {
+    SYSTEMTIME outside{};
+    outside.wYear = year, outside.wMonth = 6, outside.wDay = 1, outside.wHour = 12;
+    folder.SetLastWrite("a.jpg", outside);
+    EXPECT_FALSE(RunTime::Default().LastWriteDosTime(folder.PathOf("a.jpg")).has_value()) << year;
+  }
+  SYSTEMTIME last{};
+  last.wYear = 2107, last.wMonth = 6, last.wDay = 1, last.wHour = 12;
+  folder.SetLastWrite("a.jpg", last);
+  EXPECT_TRUE(RunTime::Default().LastWriteDosTime(folder.PathOf("a.jpg")).has_value());
 }
 
 TEST(Win32RunTimeTest, MessagesAreInTheActiveCodePageAndPathsStayBytes) {

@@ -124,16 +124,19 @@ class Win32RunTime : public RunTime {
   }
 
   // The entry's find data, as the folder search reports it, in local time and packed. The
-  // packing fails outside 1980 to 2107.
+  // packed form holds the years 1980 to 2107; outside them there is none. The range is
+  // checked here too: Wine's packing wraps later years round to 1980 and reports success.
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
     WIN32_FIND_DATAA data;
     const HANDLE search = FindFirstFileA(path.c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) return std::nullopt;
     FindClose(search);
     FILETIME local;
+    SYSTEMTIME fields;
     WORD date = 0;
     WORD time = 0;
     if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+        !FileTimeToSystemTime(&local, &fields) || fields.wYear < 1980 || fields.wYear > 2107 ||
         !FileTimeToDosDateTime(&local, &date, &time)) {
       return std::nullopt;
     }
