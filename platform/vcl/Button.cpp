@@ -17,7 +17,7 @@ TBitBtn::TBitBtn(QWidget* parent) : TButton(parent) {
   });
 }
 
-void TBitBtn::Loaded(TForm&) {
+void TBitBtn::Loaded() {
   if (DesignedText(*this, "Kind") == "bkClose") SetKind(TBitBtnKind::bkClose);
 }
 

@@ -13,7 +13,7 @@ class TButton : public QPushButton, public TDesigned {
 
  public:
   explicit TButton(QWidget* parent = nullptr);
-  void Loaded(TForm&) override {}
+  void Loaded() override {}
 
  signals:
   void Click(QObject* Sender);
@@ -28,7 +28,7 @@ class TBitBtn : public TButton {
 
  public:
   explicit TBitBtn(QWidget* parent = nullptr);
-  void Loaded(TForm& form) override;
+  void Loaded() override;
 
   TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind kind);

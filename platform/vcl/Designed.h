@@ -7,13 +7,15 @@ namespace hizuke {
 
 class TForm;
 
-// A control whose designed settings (the layout file's own properties: bindings, kinds,
-// masks, item heights) are applied once the whole layout has been created, when the
-// controls they name exist.
+// A control with designed settings beyond what Qt's layout loader applies. Once the whole
+// layout exists, every control first takes its own settings (kinds, masks, item heights),
+// then binds to the controls it names; so a bound control is already set up when the first
+// work reaches it (the file list gets its mask before its folder, and reads it once).
 class TDesigned {
  public:
   virtual ~TDesigned() = default;
-  virtual void Loaded(TForm& form) = 0;
+  virtual void Loaded() = 0;
+  virtual void Bind(TForm& /*form*/) {}
 };
 
 // A designed setting of the object, or "" when the layout gives none.

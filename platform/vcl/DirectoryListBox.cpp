@@ -28,8 +28,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : TCustomListBox(parent) {
   }
 }
 
-void TDirectoryListBox::Loaded(TForm& form) {
-  TCustomListBox::Loaded(form);
+void TDirectoryListBox::Bind(TForm& form) {
   const QString fileList = DesignedText(*this, "FileList");
   if (!fileList.isEmpty()) SetFileList(form.findChild<TFileListBox*>(fileList));
 }

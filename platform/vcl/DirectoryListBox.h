@@ -14,7 +14,7 @@ class TDirectoryListBox : public TCustomListBox {
 
  public:
   explicit TDirectoryListBox(QWidget* parent = nullptr);
-  void Loaded(TForm& form) override;
+  void Bind(TForm& form) override;
 
   const std::string& Directory() const { return directory_; }
   // False, and nothing changes, when the path is not a folder.

@@ -59,7 +59,7 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent), drives_(Mou
           [this](int row) { CallHandler([&] { ChooseDrive(row); }); });
 }
 
-void TDriveComboBox::Loaded(TForm& form) {
+void TDriveComboBox::Bind(TForm& form) {
   const QString dirList = DesignedText(*this, "DirList");
   if (!dirList.isEmpty()) SetDirList(form.findChild<TDirectoryListBox*>(dirList));
 }

@@ -30,7 +30,8 @@ class TDriveComboBox : public QComboBox, public TDesigned {
 
  public:
   explicit TDriveComboBox(QWidget* parent = nullptr);
-  void Loaded(TForm& form) override;
+  void Loaded() override {}
+  void Bind(TForm& form) override;
 
   std::string Drive() const;
   TDirectoryListBox* DirList() const { return dirList_; }

@@ -9,8 +9,8 @@ namespace hizuke {
 
 TFileListBox::TFileListBox(QWidget* parent) : TCustomListBox(parent) {}
 
-void TFileListBox::Loaded(TForm& form) {
-  TCustomListBox::Loaded(form);
+void TFileListBox::Loaded() {
+  TCustomListBox::Loaded();
   const QString mask = DesignedText(*this, "Mask");
   if (!mask.isEmpty()) SetMask(FromDisplayText(mask));
 }

@@ -11,7 +11,7 @@ class TFileListBox : public TCustomListBox {
 
  public:
   explicit TFileListBox(QWidget* parent = nullptr);
-  void Loaded(TForm& form) override;
+  void Loaded() override;
 
   const std::string& Directory() const { return directory_; }
   void SetDirectory(const std::string& directory);

@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QVariant>
+#include <vector>
 
 #include "Application.h"
 #include "Text.h"
@@ -29,9 +30,12 @@ void TForm::Loaded() {
   ApplyFontHeights();
   ApplyBorderStyle();
   centreWhenShown_ = DesignedText(*this, "Position") == "poScreenCenter";
+  std::vector<TDesigned*> designed;
   for (QWidget* child : findChildren<QWidget*>()) {
-    if (auto* designed = dynamic_cast<TDesigned*>(child)) designed->Loaded(*this);
+    if (auto* control = dynamic_cast<TDesigned*>(child)) designed.push_back(control);
   }
+  for (TDesigned* control : designed) control->Loaded();
+  for (TDesigned* control : designed) control->Bind(*this);
   CallHandler([this] { emit Create(this); });
 }
 

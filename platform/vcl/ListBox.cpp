@@ -70,9 +70,7 @@ TCustomListBox::TCustomListBox(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-void TCustomListBox::Loaded(TForm&) {
-  SetItemHeight(DesignedNumber(*this, "ItemHeight", itemHeight_));
-}
+void TCustomListBox::Loaded() { SetItemHeight(DesignedNumber(*this, "ItemHeight", itemHeight_)); }
 
 void TCustomListBox::SetItemHeight(int height) {
   itemHeight_ = height;

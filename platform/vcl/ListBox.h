@@ -16,7 +16,7 @@ class TCustomListBox : public QListWidget, public TDesigned {
 
  public:
   explicit TCustomListBox(QWidget* parent = nullptr);
-  void Loaded(TForm& form) override;
+  void Loaded() override;
 
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int height);
