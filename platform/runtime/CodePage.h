@@ -6,6 +6,12 @@
 
 namespace hizuke {
 
+// ASCII letters in lower case, every other byte as it is: the platform's case rule for names,
+// which leaves the bytes of double-byte characters alone.
+constexpr char FoldAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // How many bytes the character at the start of `rest` takes (at least 1). A code page is
 // described by this one rule; everything that must look at characters rather than bytes
 // walks a string with it.

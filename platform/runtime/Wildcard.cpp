@@ -1,9 +1,9 @@
 #include "Wildcard.h"
 
+#include "CodePage.h"
+
 namespace hizuke {
 namespace {
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameByte(char mask, char name) { return mask == '?' || FoldAscii(mask) == FoldAscii(name); }
 

@@ -6,6 +6,7 @@
 
 #include "Form.h"
 #include "Text.h"
+#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RunTime.h"
 
@@ -46,9 +47,7 @@ std::string TitleFromExecutable(std::string_view path) {
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   name = name.substr(0, name.find('.'));
   std::string title(name);
-  for (std::size_t i = 1; i < title.size(); ++i) {
-    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
-  }
+  for (std::size_t i = 1; i < title.size(); ++i) title[i] = FoldAscii(title[i]);
   return title;
 }
 

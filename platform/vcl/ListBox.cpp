@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Text.h"
+#include "platform/runtime/CodePage.h"
 #include "platform/runtime/RunTime.h"
 
 namespace hizuke {
@@ -39,13 +40,11 @@ class RowDelegate : public QStyledItemDelegate {
   const TCustomListBox& list_;
 };
 
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 bool NameLess(std::string_view a, std::string_view b) {
   const auto folded = [](char x, char y) {
-    return static_cast<unsigned char>(FoldCase(x)) < static_cast<unsigned char>(FoldCase(y));
+    return static_cast<unsigned char>(FoldAscii(x)) < static_cast<unsigned char>(FoldAscii(y));
   };
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded)) return true;
   if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded)) return false;
