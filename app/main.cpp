@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/vcl/Application.h"
 #include "ui/Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/Corpus.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/Floor.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/Spawn.h"
 
 #include <fcntl.h>

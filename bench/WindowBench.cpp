@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window adds to a run: the same two runs started by the window's buttons (progress
 // bar, file list re-read) and by the engine with a host that does nothing, in alternate
 // rounds on one corpus. Also the time to open the window on the corpus's folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times hizuke-cli's two runs on a generated corpus against the floor for the same work and
 // against exiftool, and reports its peak memory. See --help.
 

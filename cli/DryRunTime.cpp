@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/DryRunTime.h"
 
 namespace hizuke::cli {

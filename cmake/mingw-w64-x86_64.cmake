@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (the POSIX-threads flavour, for
 # the whole C++ library). Every executable is linked statically, so it runs on its own.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/CaptureTime.h"
 
 #include "engine/TimeTag.h"

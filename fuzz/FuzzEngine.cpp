@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One libFuzzer target over the engine's parsers: the tag scan and its value, the
 // text-to-number rules, and the dated-name round trip. Any broken property aborts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MemoryStream.h"
 
 #include <new>

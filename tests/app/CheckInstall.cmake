@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks that a desktop gets a launcher from it:
 # the program, a valid desktop entry that starts it, and its icon in the hicolor theme.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/RenameRun.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/runtime/DateTime.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/runtime/Wildcard.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closing the window: the close button, Alt+C, and the end of the program's event loop.
 #include <QApplication>
 #include <QTest>

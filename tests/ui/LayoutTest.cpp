@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as designed: size, frame, placement, controls, fonts, tab order, caption and
 // picture.
 #include <QFontInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive, folder and file lists bound together, on a real folder tree.
 #include <unistd.h>
 

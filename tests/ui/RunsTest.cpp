@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both runs started by a real click on a real folder: the progress bar during the run, the
 // file list after it, and the error box for a run that stops.
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's tests, one Qt Test class per area; the first argument names the class, the
 // rest go to Qt Test. Every class runs under the program's own application object.
 #include <QTest>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs both commands on the same files with the Linux build's hizuke-cli and with
 # hizuke-cli.exe under Wine, and fails unless both leave the same names behind.
 # Usage: CompareCli.sh LINUX_CLI WINDOWS_CLI_EXE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 run-time layer on real folders, in the active code page (932 under the tests'
 // Wine): the search with its aliases and attributes, the no-sharing open, MoveFileA, the
 // packed local time, the lead-byte rule and the messages' code page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both runs over the Win32 layer on real folders with Shift-JIS names.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The pieces the POSIX run-time is assembled from; separate so that each can be tested on

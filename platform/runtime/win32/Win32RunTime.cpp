@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time layer over the Win32 ANSI file services. Names and paths are bytes in the
 // active code page (932 on Japanese Windows), as the ANSI calls take and give them.
 #include <windows.h>
