@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "CodePage.h"
+#include "platform/runtime/CodePage.h"
 
 namespace hizuke {
 namespace {

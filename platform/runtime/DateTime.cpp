@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "DateTime.h"
+#include "platform/runtime/DateTime.h"
 
 #include <chrono>
 #include <cmath>
 
-#include "Exceptions.h"
-#include "Messages.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
 
 namespace hizuke {
 namespace {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "MemoryStream.h"
+#include "platform/runtime/MemoryStream.h"
 
 #include <new>
 
-#include "Exceptions.h"
-#include "Messages.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
 
 namespace hizuke {
 

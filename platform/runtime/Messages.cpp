@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Messages.h"
+#include "platform/runtime/Messages.h"
 
 namespace hizuke {
 namespace {

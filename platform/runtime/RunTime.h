@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "CodePage.h"
-#include "MemoryStream.h"
+#include "platform/runtime/CodePage.h"
+#include "platform/runtime/MemoryStream.h"
 
 namespace hizuke {
 

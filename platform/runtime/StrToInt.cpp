@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "StrToInt.h"
+#include "platform/runtime/StrToInt.h"
 
-#include "Exceptions.h"
-#include "Messages.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
 
 namespace hizuke {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Wildcard.h"
+#include "platform/runtime/Wildcard.h"
 
-#include "CodePage.h"
+#include "platform/runtime/CodePage.h"
 
 namespace hizuke {
 namespace {

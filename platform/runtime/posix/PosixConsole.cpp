@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <unistd.h>
 
-#include "../Console.h"
+#include "platform/runtime/Console.h"
 
 namespace hizuke {
 

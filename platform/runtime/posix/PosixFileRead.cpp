@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
-#include "../Exceptions.h"
-#include "../Messages.h"
-#include "PosixParts.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
+#include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
 namespace {

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <ctime>
 
-#include "../DateTime.h"
-#include "PosixParts.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "../Wildcard.h"
-#include "PosixParts.h"
+#include "platform/runtime/Wildcard.h"
+#include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
 namespace {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "../MemoryStream.h"
-#include "../RunTime.h"
+#include "platform/runtime/MemoryStream.h"
+#include "platform/runtime/RunTime.h"
 
 namespace hizuke::posix {
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "PosixParts.h"
+#include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
 namespace {

@@ -9,10 +9,10 @@
 #include <limits>
 #include <vector>
 
-#include "../Console.h"
-#include "../Exceptions.h"
-#include "../Messages.h"
-#include "../RunTime.h"
+#include "platform/runtime/Console.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
+#include "platform/runtime/RunTime.h"
 
 namespace hizuke {
 namespace {
