@@ -7,8 +7,8 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
 #include "cli/DryRunTime.h"
-#include "cli/Version.h"
 #include "engine/RenameRun.h"
+#include "hizuke/Config.h"
 #include "platform/runtime/Console.h"
 #include "platform/runtime/Exceptions.h"
 

@@ -12,6 +12,9 @@ HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
 HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales)
 HIZUKE_WINDOWS_BUILD="$HIZUKE_ROOT/build-windows"
 
+# The desktop icon's sizes in pixels, rendered from packaging/icons/hizuke.svg.
+HIZUKE_ICON_SIZES="16 22 24 32 48 64 128 256"
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -32,7 +35,8 @@ ensure_packages() {
 }
 
 configure_and_build() {
-  cmake -S "$HIZUKE_ROOT" -B "$HIZUKE_BUILD" -G Ninja "$@"
+  # Warnings are errors in our own builds only; a packager's build just shows them.
+  cmake -S "$HIZUKE_ROOT" -B "$HIZUKE_BUILD" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
   cmake --build "$HIZUKE_BUILD" --parallel "$(nproc)"
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 using test::FaultyRunTime;
 using test::LocalTime;
+using test::NumberedName;
 using test::RecordingHost;
 using test::ScopedTimeZone;
 using test::TempFolder;
@@ -107,7 +108,7 @@ TEST(RenameRunTest, LongToShortSelectsDatedNamesOfTwentyOneToThirtyOneBytes) {
 
 TEST(RenameRunTest, AtMost5001NamesARunInSearchOrder) {
   TempFolder folder;
-  for (int i = 0; i < 5002; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
+  for (int i = 0; i < 5002; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "");
   const Names order = SearchOrder(folder);
   ASSERT_EQ(order.size(), 5002u);
 
@@ -173,7 +174,7 @@ TEST(RenameRunTest, ErrorStopsTheRunAtItsFileAndKeepsEarlierRenames) {
 
 TEST(RenameRunTest, RealOpenErrorMidRunKeepsEarlierRenames) {
   TempFolder folder;
-  for (int i = 0; i < 8; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
+  for (int i = 0; i < 8; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "TimeDate:0\r");
   folder.MakeFolder("dir.jpg");
   const Names order = SearchOrder(folder);
   const auto failing = std::find(order.begin(), order.end(), "dir.jpg");

@@ -101,6 +101,12 @@ std::vector<std::string> TempFolder::NamesInDirectoryOrder() const {
   return names;
 }
 
+std::string NumberedName(const std::string& stem, int number, const std::string& extension) {
+  std::string name = stem;
+  name.append(std::to_string(number)).append(extension);
+  return name;
+}
+
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
   tzset();
   std::tm fields{};

@@ -40,6 +40,11 @@ class TempFolder {
   std::string path_;
 };
 
+// stem + number + extension, as fixtures name their many files ("f12.jpg"). Appended piece by
+// piece: GCC 12 at -O2 and above takes "x" + std::to_string(i) for an overlapping copy
+// (a false -Wrestrict).
+std::string NumberedName(const std::string& stem, int number, const std::string& extension);
+
 // Seconds since 1970 for a wall-clock time in the current TZ.
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 

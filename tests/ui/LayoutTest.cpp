@@ -9,6 +9,7 @@
 
 #include "UiTests.h"
 #include "WindowFixture.h"
+#include "hizuke/Config.h"
 #include "platform/vcl/Application.h"
 
 namespace hizuke::test {
@@ -119,11 +120,11 @@ class LayoutTest : public QObject {
   }
 
   void CaptionIsTheBannerFourSpacesApart() {
-    const QString expected =
-        QString::fromUtf8("hizuke 1.0    Dated names for JPEG files    " HIZUKE_CONTACT);
+    const QString expected = QString::fromUtf8("hizuke " HIZUKE_VERSION
+                                               "    Dated names for JPEG files    " HIZUKE_CONTACT);
     QCOMPARE(form_->windowTitle(), expected);
     QCOMPARE(QString::fromStdString(CaptionBanner("")),
-             QString("hizuke 1.0    Dated names for JPEG files"));
+             QString("hizuke " HIZUKE_VERSION "    Dated names for JPEG files"));
   }
 
   void PictureIsTheSixteenColourIconWithAMask() {
