@@ -16,7 +16,6 @@ The package holds the Qt window (hizuke) and its command-line twin
 (hizuke-cli), with man pages and bash and zsh completion.]=])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES /\\.git/ /build/ /build-.*/)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
