@@ -8,6 +8,11 @@ HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
   qt6-base-dev fonts-ipafont-gothic desktop-file-utils)
 
+# What the packages and their checks need: the .deb's dependencies (dpkg-shlibdeps), man
+# pages, bash completion, AppStream data, lintian, and the icons' renderer.
+HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion appstream lintian
+  librsvg2-bin)
+
 # What the Windows build and its tests under Wine need besides.
 HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales)
 HIZUKE_WINDOWS_BUILD="$HIZUKE_ROOT/build-windows"

@@ -2,7 +2,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Builds the Debian package from the build tree, as `--target package` does, and checks what
 # it holds: the programs (stripped), the files a desktop and a shell look for, and the control
-# fields a distribution's tools read.
+# fields a distribution's tools read; lintian, where installed, finds nothing to warn of.
 # Run as: cmake -DBUILD=<build tree> -DOUT=<scratch folder> -DVERSION=<version>
 #               -DAPP_ID=<desktop id> -P CheckDeb.cmake
 file(REMOVE_RECURSE "${OUT}")
@@ -67,3 +67,13 @@ foreach(program hizuke hizuke-cli)
     message(FATAL_ERROR "/usr/bin/${program} is not stripped")
   endif()
 endforeach()
+
+# Debian's own checks, where installed: no error and no warning (notes for information stay).
+find_program(LINTIAN lintian)
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${packages}
+    RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "lintian: ${report}")
+  endif()
+endif()
