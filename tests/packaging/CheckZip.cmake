@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # one folder with the stripped programs, the licence and a README that Notepad shows right
 # (UTF-8 with a byte-order mark, CRLF line ends), and a hizuke-cli.exe that runs.
 # Run as: cmake -DBUILD=<build tree> -DOUT=<scratch folder> -DVERSION=<version>
-#               -DRUN=<wine wrapper> -P CheckZip.cmake
+#               -DRUN=<wine wrapper> [-DNOTICES=<other licence files>] -P CheckZip.cmake
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -B "${OUT}"
   RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
@@ -21,8 +21,11 @@ list(SORT files)
 set(expected ${name}/LICENSE.txt ${name}/README.txt ${name}/hizuke-cli.exe)
 if(EXISTS "${BUILD}/bin/hizuke.exe")
   list(APPEND expected ${name}/hizuke.exe)
-  list(SORT expected)
 endif()
+foreach(notice IN LISTS NOTICES)
+  list(APPEND expected ${name}/${notice})
+endforeach()
+list(SORT expected)
 if(NOT files STREQUAL expected)
   message(FATAL_ERROR "the zip holds ${files}, not ${expected}")
 endif()
