@@ -6,7 +6,8 @@ cmake_minimum_required(VERSION 3.25)
 # Run as: cmake -DBUILD=<build tree> -DOUT=<scratch folder> -DVERSION=<version>
 #               -DAPP_ID=<desktop id> -P CheckDeb.cmake
 file(REMOVE_RECURSE "${OUT}")
-execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -G DEB -B "${OUT}"
+execute_process(
+  COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -G DEB -B "${OUT}"
   RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cpack failed: ${log}")
