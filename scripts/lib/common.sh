@@ -17,7 +17,8 @@ HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion appst
 HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales)
 HIZUKE_WINDOWS_BUILD="$HIZUKE_ROOT/build-windows"
 
-# The desktop icon's sizes in pixels, rendered from packaging/icons/hizuke.svg.
+# The desktop icon's sizes in pixels, rendered from packaging/icons/hizuke.svg (and
+# installed by packaging/CMakeLists.txt, which lists them too).
 HIZUKE_ICON_SIZES="16 22 24 32 48 64 128 256"
 
 as_root() {
