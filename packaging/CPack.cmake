@@ -17,7 +17,8 @@ and takes those dates off again. The time comes from a time tag inside the
 file, or else from the file's last-write time. An existing name is never
 replaced.
 
-The package holds ${programs}, with man pages and bash and zsh completion.")
+The package holds ${programs},
+with man pages and bash and zsh completion.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
