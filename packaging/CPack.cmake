@@ -6,9 +6,11 @@ set(CPACK_PACKAGE_VENDOR "The hizuke authors")
 set(CPACK_PACKAGE_CONTACT "${HIZUKE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "renames JPEG files after the minute they were taken")
 if(TARGET hizuke)
-  set(programs "the Qt window (hizuke) and its command-line twin\n(hizuke-cli)")
+  set(contents "The package holds the Qt window (hizuke) and its command-line twin
+(hizuke-cli), with man pages and bash and zsh completion.")
 else()
-  set(programs "the command-line program hizuke-cli")
+  set(contents "The package holds the command-line program hizuke-cli, with man pages
+and bash and zsh completion.")
 endif()
 set(CPACK_PACKAGE_DESCRIPTION "\
 hizuke renames the JPEG files of one folder in a batch so that each name
@@ -17,8 +19,7 @@ and takes those dates off again. The time comes from a time tag inside the
 file, or else from the file's last-write time. An existing name is never
 replaced.
 
-The package holds ${programs},
-with man pages and bash and zsh completion.")
+${contents}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
