@@ -11,13 +11,13 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
-#include "tests/windows/WinFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace hizuke {
 namespace {
 
 using test::InCodePage932;
-using test::WinFolder;
+using test::TempFolder;
 
 std::vector<std::string> Found(const std::string& pattern, int attributes) {
   std::vector<std::string> names;
@@ -39,7 +39,7 @@ TEST(Win32RunTimeTest, TheActiveCodePageIs932) {
 }
 
 TEST(Win32RunTimeTest, SearchMatchesAliasesAndGivesFullNames) {
-  WinFolder folder;
+  TempFolder folder;
   for (const char* name : {"a.jpg", "B.JPG", "x.jpgx", "c.jpeg", "d.txt", "hidden.jpg"}) {
     folder.WriteFile(name, "");
   }
@@ -55,7 +55,7 @@ TEST(Win32RunTimeTest, SearchMatchesAliasesAndGivesFullNames) {
 }
 
 TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
-  WinFolder folder;
+  TempFolder folder;
   folder.WriteFile("a.jpg", "bytes");
   folder.MakeFolder("f.jpg");
   RunTime& runTime = RunTime::Default();
@@ -71,7 +71,7 @@ TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
 }
 
 TEST(Win32RunTimeTest, RenameNeverReplaces) {
-  WinFolder folder;
+  TempFolder folder;
   folder.WriteFile("a.jpg", "a");
   folder.WriteFile("b.jpg", "b");
   RunTime& runTime = RunTime::Default();
@@ -83,7 +83,7 @@ TEST(Win32RunTimeTest, RenameNeverReplaces) {
 }
 
 TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {
-  WinFolder folder;
+  TempFolder folder;
   folder.WriteFile("a.jpg", "");
   // The test's local time is turned into UTC by Windows' own rules, then read back.
   SYSTEMTIME local{};
