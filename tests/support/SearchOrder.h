@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/RunTime.h"
+#include "tests/support/TempFolder.h"
 
 namespace hizuke::test {
 
@@ -21,6 +22,11 @@ inline std::vector<std::string> NamesInSearchOrder(RunTime& runTime, const std::
 inline std::vector<std::string> NamesInSearchOrder(const std::string& pattern,
                                                    int attributes = faAnyFile) {
   return NamesInSearchOrder(RunTime::Default(), pattern, attributes);
+}
+
+// The "*.jpg" entries of `folder` in the order a run over it meets them.
+inline std::vector<std::string> RunOrder(const TempFolder& folder) {
+  return NamesInSearchOrder(folder.PathOf("*.jpg"));
 }
 
 }  // namespace hizuke::test

@@ -27,6 +27,9 @@ class TempFolder {
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
   void MakeFolder(const std::string& name) const;
+  // Hides the entry as the OS does: by its attribute on Windows; on Linux a hidden entry is
+  // one whose name starts with a dot, so only such a name is accepted.
+  void MakeHidden(const std::string& name) const;
   // Sets the entry's own modification time (a link's own, not its target's).
   void SetLastWrite(const std::string& name, std::time_t when) const;
 

@@ -56,6 +56,10 @@ void TempFolder::MakeFolder(const std::string& name) const {
   Check(mkdir(PathOf(name).c_str(), 0755) == 0, "mkdir " + name);
 }
 
+void TempFolder::MakeHidden(const std::string& name) const {
+  Check(name.front() == '.' && Exists(name), "hiding " + name + " (needs a leading dot)");
+}
+
 void TempFolder::MakeFifo(const std::string& name) const {
   Check(mkfifo(PathOf(name).c_str(), 0644) == 0, "mkfifo " + name);
 }

@@ -122,6 +122,10 @@ void TempFolder::MakeFolder(const std::wstring& name) const {
         "CreateDirectoryW " + Narrow(name, CP_UTF8));
 }
 
+void TempFolder::MakeHidden(const std::string& name) const {
+  SetAttributes(name, FILE_ATTRIBUTE_HIDDEN);
+}
+
 void TempFolder::SetAttributes(const std::string& name, DWORD attributes) const {
   Check(SetFileAttributesW(Wide(PathOf(name)).c_str(), attributes), "SetFileAttributesW " + name);
 }

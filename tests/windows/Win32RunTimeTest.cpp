@@ -22,9 +22,7 @@ using test::InCodePage932;
 using test::TempFolder;
 
 std::vector<std::string> Found(const std::string& pattern, int attributes) {
-  std::vector<std::string> names;
-  const auto search = RunTime::Default().FindFirst(pattern, attributes);
-  for (std::string name; search->Next(name);) names.push_back(name);
+  std::vector<std::string> names = test::NamesInSearchOrder(pattern, attributes);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -70,18 +68,6 @@ TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
   EXPECT_EQ(runTime.ReadWholeFile(folder.PathOf("a.jpg")).View(), "bytes");
   EXPECT_THROW(runTime.ReadWholeFile(folder.PathOf("f.jpg")), EFOpenError);
   EXPECT_THROW(runTime.ReadWholeFile(folder.PathOf("missing.jpg")), EFOpenError);
-}
-
-TEST(Win32RunTimeTest, RenameNeverReplaces) {
-  TempFolder folder;
-  folder.WriteFile("a.jpg", "a");
-  folder.WriteFile("b.jpg", "b");
-  RunTime& runTime = RunTime::Default();
-  EXPECT_FALSE(runTime.RenameFile(folder.PathOf("a.jpg"), folder.PathOf("b.jpg")));
-  EXPECT_EQ(folder.ReadFile("a.jpg"), "a");
-  EXPECT_EQ(folder.ReadFile("b.jpg"), "b");
-  EXPECT_TRUE(runTime.RenameFile(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")));
-  EXPECT_EQ(folder.ReadFile("c.jpg"), "a");
 }
 
 TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {

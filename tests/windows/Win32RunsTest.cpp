@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Both runs over the Win32 layer on real folders with Shift-JIS names.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/CaptureTime.h"
@@ -100,13 +101,9 @@ TEST(Win32RunsTest, HeldOpenFileStopsTheRunAndEarlierRenamesStay) {
   ASSERT_TRUE(handle.IsOpen());
 
   RecordingHost host(folder.Path());
-  try {
-    RunShortToLong(RunTime::Default(), host);
-    FAIL() << "no error";
-  } catch (const EFOpenError& error) {
-    EXPECT_EQ(error.Message(),
-              InCodePage932(L"ﾌｧｲﾙ ") + folder.PathOf(held) + InCodePage932(L" は開けません"));
-  }
+  EXPECT_THAT([&] { RunShortToLong(RunTime::Default(), host); },
+              testing::ThrowsMessage<EFOpenError>(InCodePage932(L"ﾌｧｲﾙ ") + folder.PathOf(held) +
+                                                  InCodePage932(L" は開けません")));
   EXPECT_EQ(host.Outcomes.size(), 2u);
   EXPECT_FALSE(folder.Exists(order[0]));
   EXPECT_FALSE(folder.Exists(order[1]));
@@ -138,12 +135,9 @@ TEST(Win32RunsTest, LastWriteBefore1980IsTheDateError) {
   folder.SetLastWrite("old.jpg", utc);
 
   RecordingHost host(folder.Path());
-  try {
-    RunShortToLong(RunTime::Default(), host);
-    FAIL() << "no error";
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), InCodePage932(L"日付に変換できない値が渡されました"));
-  }
+  EXPECT_THAT(
+      [&] { RunShortToLong(RunTime::Default(), host); },
+      testing::ThrowsMessage<Exception>(InCodePage932(L"日付に変換できない値が渡されました")));
   EXPECT_TRUE(folder.Exists("old.jpg"));
 }
 
