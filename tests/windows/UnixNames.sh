@@ -5,6 +5,7 @@
 # match "*.jpg" through their 8.3 alias). The path parser would read each as path syntax and
 # reach another entry. Each name gets a tree of its own and both runs: nothing outside the
 # run folder changes, no picture is lost or rewritten, and the entry keeps its name.
+# The same for a folder named on the command line.
 # Usage: UnixNames.sh WINDOWS_CLI_EXE
 set -euo pipefail
 windows_cli="$(realpath "$1")"
@@ -73,6 +74,17 @@ for hostile in '..\x.jpg' 'x\y.jpg' '..\..\x.jpg' 'a:b.jpg' 'a*b.jpg' 'a?b.jpg' 
     failures=$((failures + 1))
   fi
 done
+
+# A folder named on the command line with no exact form in the code page names no folder:
+# the best fit of x¥.. is x\.., the current folder itself.
+mkdir -p "$work/argument"
+printf 'TimeDate:100\r' >"$work/argument/p.jpg"
+status=0
+(cd "$work/argument" && "$wine_run" "$windows_cli" short-to-long 'x¥..' >/dev/null 2>&1) || status=$?
+if [ "$status" != 2 ] || [ ! -f "$work/argument/p.jpg" ]; then
+  echo "short-to-long 'x¥..': exit status $status, and the current folder was run on" >&2
+  failures=$((failures + 1))
+fi
 
 [ "$failures" -eq 0 ] && echo "both runs left every hostile name and everything outside alone"
 exit $((failures > 0))

@@ -72,26 +72,28 @@ bool IsPlainName(std::string_view name) {
   return name.substr(last) != "." && name.substr(last) != " ";
 }
 
-std::string NameForSearch(std::wstring_view wide) {
-  if (const std::optional<std::string> exact = ExactAnsi(wide); exact && IsPlainName(*exact)) {
-    return *exact;
-  }
+std::string AnsiWithMarks(std::wstring_view wide, bool markPathSyntax) {
   std::string marked;
-  bool hasMark = false;
   for (std::size_t at = 0; at < wide.size();) {
     const bool pair =
         IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() && IS_LOW_SURROGATE(wide[at + 1]);
     const std::size_t length = pair ? 2 : 1;
     const std::optional<std::string> character = ExactAnsi(wide.substr(at, length));
-    const bool usable =
-        character && !character->empty() &&
-        !(character->size() == 1 && kPathSyntax.find((*character)[0]) != std::string_view::npos);
-    marked += usable ? *character : "?";
-    hasMark = hasMark || !usable;
+    const bool isSyntax = character && character->size() == 1 &&
+                          kPathSyntax.find((*character)[0]) != std::string_view::npos;
+    marked += character && !(markPathSyntax && isSyntax) ? *character : "?";
     at += length;
   }
-  // What is left is a trailing dot or space: the mark goes in its place.
-  if (!hasMark && !marked.empty()) marked.back() = '?';
+  return marked;
+}
+
+std::string NameForSearch(std::wstring_view wide) {
+  if (const std::optional<std::string> exact = ExactAnsi(wide); exact && IsPlainName(*exact)) {
+    return *exact;
+  }
+  std::string marked = AnsiWithMarks(wide, true);
+  // With no mark, what is left is a trailing dot or space: the mark goes in its place.
+  if (!marked.empty() && marked.find('?') == std::string::npos) marked.back() = '?';
   return marked;
 }
 

@@ -34,6 +34,10 @@ std::optional<std::string> ExactAnsi(std::wstring_view wide);
 // path parser would strip, naming a neighbour).
 bool IsPlainName(std::string_view name);
 
+// The code page's form of `wide`, with a "?" for each character that has no exact form, and,
+// when asked, for each that is path syntax (a delimiter, colon or wildcard).
+std::string AnsiWithMarks(std::wstring_view wide, bool markPathSyntax);
+
 // How the search hands out an entry's name. A name with no exact plain form comes with a "?"
 // in place of each character that has none (or that is path syntax), so that it can never
 // name another entry, and every later call refuses it: it is recognisably unusable.

@@ -3,8 +3,9 @@
 // code page (932 on Japanese Windows); every call reaches the file system through the wide
 // API, from exactly those bytes (see Win32Parts.h).
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <io.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <vector>
@@ -84,6 +85,16 @@ RunTime& RunTime::Default() {
 // The messages' own text, which always has a form in the code page.
 std::string InPlatformCodePage(std::string_view utf8) {
   return Narrowed(Widened(utf8, CP_UTF8), CP_ACP);
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(win32::AnsiWithMarks(wide[i], false));
+  LocalFree(wide);
+  return arguments;
 }
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
