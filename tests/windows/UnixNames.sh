@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Names that a Linux file system holds and Windows does not allow, as Wine shows them to
 # hizuke-cli.exe: a backslash, a colon, a wildcard, a trailing space or dot (these last ones
-# match "*.jpg" through their 8.3 alias). The path parser would read each as path syntax and
-# reach another entry. Each name gets a tree of its own and both runs: nothing outside the
+# match "*.jpg" through their 8.3 alias), or a device name. The path parser would read each as
+# path syntax or a device and
+# reach something else. Each name gets a tree of its own and both runs: nothing outside the
 # run folder changes, no picture is lost or rewritten, and the entry keeps its name.
 # The same for a folder named on the command line.
 # Usage: UnixNames.sh WINDOWS_CLI_EXE
@@ -61,7 +62,8 @@ check() {
 }
 
 number=0
-for hostile in '..\x.jpg' 'x\y.jpg' '..\..\x.jpg' 'a:b.jpg' 'a*b.jpg' 'a?b.jpg' 'x.jpg ' 'x.jpg.'; do
+for hostile in '..\x.jpg' 'x\y.jpg' '..\..\x.jpg' 'a:b.jpg' 'a*b.jpg' 'a?b.jpg' 'x.jpg ' 'x.jpg.' \
+  'nul.jpg' 'con.jpg' 'com1.jpg'; do
   number=$((number + 1))
   # "Short to Long" stops at it with the open error (exit status 1).
   make_tree "$work/$number-short" "$hostile" ''
