@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Names that a Linux file system holds and Windows does not allow, as Wine shows them to
 # hizuke-cli.exe: a backslash, a colon, a wildcard, a trailing space or dot (these last ones
-# match "*.jpg" through their 8.3 alias), or a device name. The path parser would read each as
-# path syntax or a device and
-# reach something else. Each name gets a tree of its own and both runs: nothing outside the
-# run folder changes, no picture is lost or rewritten, and the entry keeps its name.
+# match "*.jpg" through their 8.3 alias), or a device name. The path parser would read each
+# as path syntax or a device and reach something else. Each name gets a tree of its own and
+# both runs: nothing outside the run folder changes, no picture is lost or rewritten, and the
+# entry keeps its name.
 # The same for a folder named on the command line.
 # Usage: UnixNames.sh WINDOWS_CLI_EXE
 set -euo pipefail
