@@ -24,11 +24,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
-      return {Command{Action::Help, std::nullopt, false}, {}};
+      command.Chosen = Action::Help;
+      return {command, {}};
     } else if (argument == "--version") {
-      return {Command{Action::Version, std::nullopt, false}, {}};
+      command.Chosen = Action::Version;
+      return {command, {}};
     } else if (argument == "--dry-run" || argument == "-n") {
       command.DryRun = true;
+    } else if (argument == "--exif") {
+      command.Exif = true;
+    } else if (argument == "--verbose" || argument == "-v") {
+      command.Verbose = true;
+    } else if (argument == "--all") {
+      command.All = true;
     } else {
       return Failure("unknown option: " + argument);
     }
@@ -38,6 +46,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!action) return Failure("unknown command: " + words[0]);
   if (words.size() > 2) return Failure("too many arguments");
   command.Chosen = *action;
+  if (command.Exif && command.Chosen != Action::ShortToLong) {
+    return Failure("--exif goes with short-to-long only");
+  }
   if (words.size() == 2) {
     // An empty folder would become the root folder once its delimiter is added.
     if (words[1].empty()) return Failure("the folder must not be empty");

@@ -13,6 +13,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/RunTime.h"
+#include "platform/runtime/win32/Win32Refusal.h"
 
 namespace hizuke {
 namespace {
@@ -103,8 +104,14 @@ class Win32RunTime : public RunTime {
   }
 
   // MoveFileA fails when the target exists: it never replaces.
-  bool RenameFile(const std::string& from, const std::string& to) override {
-    return MoveFileA(from.c_str(), to.c_str()) != 0;
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
+    return win32::RenameReporting(from, to);
+  }
+  std::string RenameRefusalFor(const std::string& from, const std::string& to) override {
+    return win32::RenameRefusalFor(from, to);
+  }
+  std::string FolderListError(const std::string& folder) override {
+    return win32::FolderListError(folder);
   }
 
   // Shared with no one: the open fails while any other handle to the file is open. A folder
