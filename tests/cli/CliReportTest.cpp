@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/DatedName.h"
@@ -24,6 +25,7 @@ namespace {
 using test::ProgramLimits;
 using test::RunProgram;
 using test::TempFolder;
+using namespace std::string_literals;
 using Names = std::vector<std::string>;
 
 test::ProgramResult Cli(const Names& words, const std::string& folder = "/",
@@ -140,6 +142,102 @@ TEST(CliReportTest, NamesPassedOverAreCountedOnce) {
     EXPECT_NE(verbose.Out.find(line), std::string::npos) << line << verbose.Out;
   }
   EXPECT_EQ(verbose.Out.find("old.jpg"), std::string::npos);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Sets an inode flag (immutable, append-only); false where the file system or the user
+// cannot.
+bool SetInodeFlag(const std::string& path, long flag) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  long flags = 0;
+  const bool done =
+      ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+      (flags = (flag == 0 ? 0 : flags | flag), ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  close(fd);
+  return done;
+}
+
+struct Refusal {
+  const char* reason;
+  // Makes `folder`/a.jpg a file whose rename will be refused; says why it cannot, if so.
+  std::function<std::string(const std::string& folder)> make;
+  std::function<void(const std::string& folder)> undo = [](const std::string&) {};
+  Names before = {};
+};
+
+std::vector<Refusal> Refusals() {
+  return {
+      {"name taken",
+       [](const std::string& folder) {
+         WriteBytes(folder + "/1970-01-01 00;00 a.jpg", "");
+         return std::string();
+       }},
+      {"permission denied",
+       [](const std::string& folder) {
+         // Readable, not writable, for others, as is the way to it.
+         chmod(std::filesystem::path(folder).parent_path().c_str(), 0755);
+         chmod(folder.c_str(), 0755);
+         return std::string();
+       },
+       [](const std::string&) {}, kAsNobody},
+      {"read-only file system",
+       [](const std::string& folder) {
+         if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "mode=0755") != 0) {
+           return std::string("cannot mount a tmpfs here");
+         }
+         WriteBytes(folder + "/a.jpg", "TimeDate:0\r");
+         mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+         return std::string();
+       },
+       [](const std::string& folder) { umount2(folder.c_str(), MNT_DETACH); }},
+      {"immutable file",
+       [](const std::string& folder) {
+         return SetInodeFlag(folder + "/a.jpg", FS_IMMUTABLE_FL)
+                    ? std::string()
+                    : std::string("cannot make a file immutable here");
+       },
+       [](const std::string& folder) { SetInodeFlag(folder + "/a.jpg", 0); }},
+      {"append-only file",
+       [](const std::string& folder) {
+         return SetInodeFlag(folder + "/a.jpg", FS_APPEND_FL)
+                    ? std::string()
+                    : std::string("cannot make a file append-only here");
+       },
+       [](const std::string& folder) { SetInodeFlag(folder + "/a.jpg", 0); }},
+  };
+}
+
+TEST(CliReportTest, RefusalsSayWhyAndTheDryRunForeseesThem) {
+  for (const Refusal& r : Refusals()) {
+    SCOPED_TRACE(r.reason);
+    TempFolder folder;
+    folder.MakeFolder("pictures");
+    const std::string pictures = folder.PathOf("pictures");
+    folder.WriteFile("pictures/a.jpg", "TimeDate:0\r");
+    if (const std::string cannot = r.make(pictures); !cannot.empty()) {
+      std::printf("  skipped %s: %s\n", r.reason, cannot.c_str());
+      continue;
+    }
+    const auto planned = Cli({"-n", "short-to-long", pictures}, "/", r.before);
+    const auto real = Cli({"-v", "short-to-long", pictures}, "/", r.before);
+    const bool kept = std::filesystem::exists(pictures + "/a.jpg");
+    r.undo(pictures);
+    if (planned.ExitCode == 127) {
+      std::printf("  skipped %s: cannot run as another user\n", r.reason);
+      continue;
+    }
+    EXPECT_EQ(planned.ExitCode, 0) << planned.Err;
+    EXPECT_EQ(planned.Out,
+              "a.jpg -> 1970-01-01 00;00 a.jpg  ("s + r.reason +
+                  ": would be kept)\n1 selected, 0 would be renamed, 1 would be kept\n");
+    EXPECT_EQ(real.ExitCode, 0) << real.Err;
+    EXPECT_EQ(real.Out, "a.jpg: kept ("s + r.reason + ")\n1 selected, 0 renamed, 1 kept\n");
+    EXPECT_TRUE(kept) << "a.jpg was renamed after all";
+  }
 }
 
 TEST(CliReportTest, AllRunsUntilEveryNameIsDone) {
