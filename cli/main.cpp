@@ -6,11 +6,12 @@
 #include "cli/CommandLine.h"
 #include "cli/RunCommand.h"
 #include "cli/Version.h"
+#include "platform/runtime/Console.h"
 
 namespace hizuke::cli {
 
 int Main(int argc, char** argv) {
-  const ParseResult parse = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const ParseResult parse = ParseCommandLine(CommandLineArguments(argc, argv));
   if (!parse.Parsed) return UsageError(parse.Error);
   switch (parse.Parsed->Chosen) {
     case Action::Help:

@@ -22,6 +22,13 @@ make_files() {
   printf '\xff\xd8 TimeDate:1700000000\r' >"$1/写真.jpg"
   printf '\xff\xd8 no tag' >"$1/表紙.jpg"
   touch -d '2011-03-04 05:06:07' "$1/表紙.jpg"
+  local when name
+  for when in 'winter 2024-01-15 12:00:00' 'summer 2024-07-15 12:00:30' \
+    'spring 2003-03-20 12:00:00' 'switch 2024-03-31 01:30:00' 'autumn 2024-10-27 00:30:00'; do
+    name="${when%% *}.jpg"
+    printf '\xff\xd8 no tag' >"$1/$name"
+    touch -d "${when#* } UTC" "$1/$name"
+  done
   printf 'text' >"$1/notes.txt"
   # Camera files with an EXIF DateTimeOriginal, little- and big-endian, for --exif.
   printf '\xff\xd8\xff\xe1\x00\x48\x45\x78\x69\x66\x00\x00\x49\x49\x2a\x00\x08\x00\x00\x00\x01\x00\x69\x87\x04\x00\x01\x00\x00\x00\x1a\x00\x00\x00\x00\x00\x00\x00\x01\x00\x03\x90\x02\x00\x14\x00\x00\x00\x2c\x00\x00\x00\x00\x00\x00\x00\x32\x30\x32\x34\x3a\x30\x36\x3a\x31\x35\x20\x31\x34\x3a\x33\x32\x3a\x31\x30\x00\xff\xda\x00\x03\x01\xff\xd9' >"$1/camera1.jpg"
@@ -50,7 +57,7 @@ for command in short-to-long long-to-short "--exif short-to-long" long-to-short;
   (cd "$work/windows" && "$wine_run" "$windows_cli" $command >/dev/null)
   compare "$command"
   [ "$command" = "--exif short-to-long" ] && exif_names="$(listing "$work/windows")"
-  echo "$command:"
+  echo "$command in $TZ:"
   listing "$work/windows" | sed 's/^/  /'
 done
 

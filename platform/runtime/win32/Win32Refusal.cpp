@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/runtime/win32/Win32Refusal.h"
 
-#include <windows.h>
+#include "platform/runtime/win32/Win32Parts.h"
 
 namespace hizuke::win32 {
 namespace {
+
+constexpr const char* kNotPlain = "name not usable here";
 
 std::string ReasonFor(DWORD error) {
   switch (error) {
@@ -29,21 +31,25 @@ std::string ReasonFor(DWORD error) {
 }  // namespace
 
 RenameResult RenameReporting(const std::string& from, const std::string& to) {
-  if (MoveFileA(from.c_str(), to.c_str()) != 0) return {true, {}};
+  if (!EntryPath(from) || !EntryPath(to)) return {false, kNotPlain};
+  if (RenameNoReplace(from, to)) return {true, {}};
   return {false, ReasonFor(GetLastError())};
 }
 
 std::string RenameRefusalFor(const std::string& from, const std::string&) {
-  if (GetFileAttributesA(from.c_str()) != INVALID_FILE_ATTRIBUTES) return {};
+  const std::optional<std::wstring> source = EntryPath(from);
+  if (!source) return kNotPlain;
+  if (GetFileAttributesW(source->c_str()) != INVALID_FILE_ATTRIBUTES) return {};
   return ReasonFor(GetLastError());
 }
 
 std::string FolderListError(const std::string& folder) {
-  std::string pattern = folder;
-  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
-  pattern += '*';
-  WIN32_FIND_DATAA data;
-  const HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+  std::optional<std::wstring> pattern = WideFromAnsi(folder);
+  if (!pattern) return "no such folder";
+  if (!pattern->empty() && pattern->back() != L'\\' && pattern->back() != L'/') *pattern += L'\\';
+  *pattern += L'*';
+  WIN32_FIND_DATAW data;
+  const HANDLE search = FindFirstFileW(pattern->c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND ? std::string() : ReasonFor(error);
