@@ -49,6 +49,9 @@ class RunTime {
   // Renames within one folder; never replaces an existing entry. False when refused.
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 
+  // How renames are done on the folder's file system, in a few words, for a user who asks.
+  virtual std::string RenameMethodFor(const std::string& /*folder*/) { return "the OS's rename"; }
+
   // The whole file, read in one go. Raises EFOpenError for anything that is not a regular
   // file that can be opened, EReadError when fewer bytes than its size can be read, and
   // EOutOfMemory when its size cannot be held.
@@ -78,6 +81,9 @@ class RunTimeWrapper : public RunTime {
   }
   bool RenameFile(const std::string& from, const std::string& to) override {
     return target_.RenameFile(from, to);
+  }
+  std::string RenameMethodFor(const std::string& folder) override {
+    return target_.RenameMethodFor(folder);
   }
   TMemoryStream ReadWholeFile(const std::string& path) override {
     return target_.ReadWholeFile(path);
