@@ -31,6 +31,8 @@ struct Case {
   int TagEvery = 10;
 };
 
+void PrintTo(const Case& fileSystem, std::ostream* out) { *out << test::NameOf(fileSystem.Kind); }
+
 std::string PrintCase(const testing::TestParamInfo<Case>& info) {
   return test::NameOf(info.param.Kind);
 }
@@ -109,7 +111,7 @@ TEST_P(FileSystemsTest, KilledRunsLoseNothing) {
   RecordProperty("kills", figures.Landed);
   std::printf(
       "%s: kills landed %d of %d (%d left the folder half done), pictures lost %d, "
-      "duplicated %d (%d cut link+unlink pairs seen and finished)\n",
+      "duplicated %d (%d cut link+unlink pairs seen after kills)\n",
       test::NameOf(GetParam().Kind), figures.Landed, figures.Attempts, figures.HalfDone,
       figures.Worst.Lost, figures.Worst.Duplicated, figures.Worst.Pending);
 }

@@ -58,6 +58,7 @@ class DeepFolder {
   DeepFolder& operator=(const DeepFolder&) = delete;
 
   const std::string& Path() const { return path_; }
+  int Fd() const { return folders_.back(); }
 
   void WriteFile(const std::string& name, const std::string& bytes, std::time_t when) const {
     const int fd = openat(folders_.back(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -119,6 +120,16 @@ TEST_P(LongPathTest, TheCommandLineRenamesThere) {
   const auto toLong = test::RunProgram({HIZUKE_CLI_PATH, "short-to-long", deep_.Path()}, "/");
   EXPECT_EQ(toLong.ExitCode, 0) << toLong.Err;
   EXPECT_EQ(toLong.Out.rfind("2 selected, 2 renamed, 0 kept", 0), 0u) << toLong.Out;
+  EXPECT_EQ(deep_.Names(), kDated);
+}
+
+TEST_P(LongPathTest, TheCommandLineRunsFromInsideTheFolder) {
+  const int here = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(fchdir(deep_.Fd()), 0);
+  const auto toLong = test::RunProgram({HIZUKE_CLI_PATH, "short-to-long"}, ".");
+  ASSERT_EQ(fchdir(here), 0);
+  close(here);
+  EXPECT_EQ(toLong.ExitCode, 0) << toLong.Err;
   EXPECT_EQ(deep_.Names(), kDated);
 }
 

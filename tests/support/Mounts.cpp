@@ -49,7 +49,7 @@ TestMount::TestMount(FileSystemKind kind) : path_(base_.Path() + "/mnt") {
   if (fuse_) why_ = FuseUnusable();
   if (why_.empty()) mounted_ = MountAs(kind);
   if (!mounted_ && why_.empty()) why_ = "not mounted";
-  if (!why_.empty()) why_ = std::string(NameOf(kind)) + " not tried: " + why_;
+  if (!why_.empty()) why_ = std::string(NameOf(kind)) + " cannot be mounted here: " + why_;
 }
 
 TestMount::~TestMount() {
