@@ -3,12 +3,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
 
 namespace hizuke::posix {
 namespace {
@@ -51,31 +49,25 @@ int WalkFolderPath(const std::string& path) {
   return -1;
 }
 
-// The kernel's own mount id, from /proc; -1 where that is not mounted.
-long MountIdOf(int fd) {
-  std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
-  std::string field;
-  long value = -1;
-  while (info >> field) {
-    if (field == "mnt_id:") {
-      info >> value;
-      break;
-    }
-  }
-  return value;
-}
+// Linux 6.8 numbers mounts without ever handing a number out again; older kernels reuse
+// the numbers of mounts that are gone, as they reuse device numbers.
+#ifndef STATX_MNT_ID_UNIQUE
+#define STATX_MNT_ID_UNIQUE 0x4000U
+#endif
 
 }  // namespace
 
 OpenFolder::~OpenFolder() { close(fd_); }
 
 FileSystemKey OpenFolder::Key() const {
+  struct statx status;
+  if (statx(fd_, "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_MNT_ID_UNIQUE, &status) != 0) return {};
   FileSystemKey key;
-  struct stat status;
-  if (fstat(fd_, &status) == 0) key.Device = status.st_dev;
-  struct statfs system;
-  if (fstatfs(fd_, &system) == 0) key.Type = static_cast<long>(system.f_type);
-  key.MountId = MountIdOf(fd_);
+  key.Device = makedev(status.stx_dev_major, status.stx_dev_minor);
+  if ((status.stx_mask & (STATX_MNT_ID | STATX_MNT_ID_UNIQUE)) != 0) {
+    key.Mount = status.stx_mnt_id;
+    key.MountIsUnique = (status.stx_mask & STATX_MNT_ID_UNIQUE) != 0;
+  }
   return key;
 }
 
@@ -103,13 +95,16 @@ std::unique_ptr<const OpenFolder> FolderOf(const std::string& folder) {
   return std::make_unique<const OpenFolder>(fd);
 }
 
+// A path the kernel takes in one call needs no folder descriptor: it walks the path itself.
 int OpenInFolder(const std::string& path, int flags) {
+  if (path.size() < PATH_MAX) return open(path.c_str(), flags);
   const PathParts parts = SplitPath(path);
   const auto folder = FolderOf(parts.Folder);
   return folder == nullptr ? -1 : openat(folder->Fd(), parts.Name.c_str(), flags);
 }
 
 int StatInFolder(const std::string& path, struct stat& status, int flags) {
+  if (path.size() < PATH_MAX) return fstatat(AT_FDCWD, path.c_str(), &status, flags);
   const PathParts parts = SplitPath(path);
   const auto folder = FolderOf(parts.Folder);
   return folder == nullptr ? -1 : fstatat(folder->Fd(), parts.Name.c_str(), &status, flags);

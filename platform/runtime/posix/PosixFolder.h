@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <compare>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,8 @@ PathParts SplitPath(const std::string& path);
 // be handed to the next mount once one is gone.
 struct FileSystemKey {
   dev_t Device = 0;
-  long Type = 0;
-  long MountId = -1;
+  std::uint64_t Mount = 0;
+  bool MountIsUnique = false;
   auto operator<=>(const FileSystemKey&) const = default;
 };
 

@@ -102,8 +102,11 @@ int RenameWithoutLink(const Place& folder, const char* from, const char* to, int
     return RenameWith(RenameMethod::CheckedRename, folder.Fd, from, to);
   }
   if (!LinksUnsupported(linkError, source)) return linkError;
-  Memory().Remember(folder.Key, RenameMethod::CheckedRename);
-  return RenameWith(RenameMethod::CheckedRename, folder.Fd, from, to);
+  // Remembered only once it worked: a name the file system cannot hold is refused by every
+  // call, the flag's too, and says nothing about the flag.
+  const int result = RenameWith(RenameMethod::CheckedRename, folder.Fd, from, to);
+  if (result == 0) Memory().Remember(folder.Key, RenameMethod::CheckedRename);
+  return result;
 }
 
 // link+unlink, or what is left where the link is refused. A link that was made shows that
