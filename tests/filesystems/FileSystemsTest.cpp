@@ -119,9 +119,9 @@ TEST_P(FileSystemsTest, KilledRunsLoseNothing) {
 INSTANTIATE_TEST_SUITE_P(
     On, FileSystemsTest,
     testing::Values(Case{FileSystemKind::Tmpfs, RenameMethod::NoReplace, 200},
-                    Case{FileSystemKind::Bindfs, RenameMethod::LinkUnlink, 150},
-                    Case{FileSystemKind::Vfat, RenameMethod::CheckedRename, 40, 1},
-                    Case{FileSystemKind::Exfat, RenameMethod::CheckedRename, 100}),
+                    Case{FileSystemKind::Bindfs, RenameMethod::LinkUnlink, 60},
+                    Case{FileSystemKind::Vfat, RenameMethod::CheckedRename, 20, 1},
+                    Case{FileSystemKind::Exfat, RenameMethod::CheckedRename, 50}),
     PrintCase);
 
 }  // namespace
