@@ -2,15 +2,21 @@
 #include "tests/support/Mounts.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "tests/support/RunProgram.h"
 
 namespace hizuke::test {
 namespace {
+
+constexpr char kOwnerFile[] = "mount-owner";
 
 std::string FindProgram(const std::string& name) {
   for (const char* folder : {"/usr/bin/", "/usr/sbin/", "/bin/", "/sbin/"}) {
@@ -20,11 +26,73 @@ std::string FindProgram(const std::string& name) {
   return "";
 }
 
+std::string WithoutTrailingNewlines(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// Runs a program found on the usual paths; false, with `why`, when it is missing or fails.
+bool RunTool(const std::vector<std::string>& argv, std::string* out, std::string* why) {
+  std::vector<std::string> command = argv;
+  command[0] = FindProgram(argv[0]);
+  if (command[0].empty()) {
+    if (why != nullptr) *why = argv[0] + " is not installed";
+    return false;
+  }
+  const ProgramResult result = RunProgram(command, "/", {.Seconds = 20});
+  if (out != nullptr) *out = WithoutTrailingNewlines(result.Out);
+  if (result.ExitCode == 0) return true;
+  if (why != nullptr) {
+    *why = argv[0] +
+           " failed: " + WithoutTrailingNewlines(result.Err.empty() ? result.Out : result.Err);
+  }
+  return false;
+}
+
+void Unmount(const std::string& path) {
+  if (!RunTool({"fusermount", "-u", path}, nullptr, nullptr) &&
+      !RunTool({"umount", path}, nullptr, nullptr)) {
+    RunTool({"umount", "-l", path}, nullptr, nullptr);
+  }
+}
+
 std::string FuseUnusable() {
   const int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
   if (fd < 0) return std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
   close(fd);
   return "";
+}
+
+bool OwnerIsGone(const std::string& base) {
+  std::ifstream owner(base + "/" + kOwnerFile);
+  pid_t pid = 0;
+  return owner >> pid && pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A test process that died before its end (a crash, or killed at its time limit) leaves its
+// mount behind; the next one takes it away. Only mounts whose owner is gone are touched, so
+// tests running side by side keep theirs.
+void UnmountAbandoned() {
+  std::ifstream mounts("/proc/self/mounts");
+  std::vector<std::string> abandoned;
+  for (std::string line; std::getline(mounts, line);) {
+    std::istringstream fields(line);
+    std::string device;
+    std::string point;
+    fields >> device >> point;
+    const std::filesystem::path mountPoint(point);
+    const std::string base = mountPoint.parent_path().string();
+    if (mountPoint.filename() == "mnt" &&
+        mountPoint.parent_path().filename().string().rfind("hizuke-test-", 0) == 0 &&
+        OwnerIsGone(base)) {
+      abandoned.push_back(base);
+    }
+  }
+  for (const std::string& base : abandoned) {
+    Unmount(base + "/mnt");
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
+  }
 }
 
 }  // namespace
@@ -44,7 +112,9 @@ const char* NameOf(FileSystemKind kind) {
 }
 
 TestMount::TestMount(FileSystemKind kind) : path_(base_.Path() + "/mnt") {
+  UnmountAbandoned();
   base_.MakeFolder("mnt");
+  base_.WriteFile(kOwnerFile, std::to_string(getpid()));
   fuse_ = kind != FileSystemKind::Tmpfs;
   if (fuse_) why_ = FuseUnusable();
   if (why_.empty()) mounted_ = MountAs(kind);
@@ -53,25 +123,11 @@ TestMount::TestMount(FileSystemKind kind) : path_(base_.Path() + "/mnt") {
 }
 
 TestMount::~TestMount() {
-  if (mounted_ && !(fuse_ && Run({"fusermount", "-u", path_})) && !Run({"umount", path_})) {
-    Run({"umount", "-l", path_});
-  }
-  if (!loop_.empty()) Run({"losetup", "-d", loop_});
+  if (mounted_) Unmount(path_);
 }
 
 bool TestMount::Run(const std::vector<std::string>& argv, std::string* out) {
-  std::vector<std::string> command = argv;
-  command[0] = FindProgram(argv[0]);
-  if (command[0].empty()) {
-    why_ = argv[0] + " is not installed";
-    return false;
-  }
-  const ProgramResult result = RunProgram(command, "/", {.Seconds = 20});
-  if (out != nullptr) *out = result.Out;
-  if (result.ExitCode == 0) return true;
-  why_ = argv[0] + " failed: " + (result.Err.empty() ? result.Out : result.Err);
-  while (!why_.empty() && why_.back() == '\n') why_.pop_back();
-  return false;
+  return RunTool(argv, out, &why_);
 }
 
 bool TestMount::MakeImage(const char* mkfs) {
@@ -97,11 +153,14 @@ bool TestMount::MountAs(FileSystemKind kind) {
       return MakeImage("mkfs.vfat") && Run({"fusefat", "-o", "rw+", image_, path_});
     case FileSystemKind::Exfat: {
       // exfat-fuse run by root asks for a block device.
-      if (!MakeImage("mkfs.exfat") || !Run({"losetup", "--find", "--show", image_}, &loop_)) {
+      std::string loop;
+      if (!MakeImage("mkfs.exfat") || !Run({"losetup", "--find", "--show", image_}, &loop)) {
         return false;
       }
-      while (!loop_.empty() && loop_.back() == '\n') loop_.pop_back();
-      return Run({"mount.exfat-fuse", loop_, path_});
+      const bool mounted = Run({"mount.exfat-fuse", loop, path_});
+      // Detaching a device in use only marks it: it goes with the unmount, on every path.
+      RunTool({"losetup", "-d", loop}, nullptr, nullptr);
+      return mounted;
     }
   }
   return false;

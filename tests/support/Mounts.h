@@ -18,8 +18,8 @@ enum class FileSystemKind {
 const char* NameOf(FileSystemKind kind);
 
 // A file system of that kind mounted on a folder of its own for the object's lifetime, and
-// unmounted at its end on every path (fusermount -u, else a lazy umount), with its loop
-// device detached. Where it cannot be mounted, WhyNot says why, for the test's skip.
+// unmounted at its end on every path (fusermount -u, else a lazy umount), its loop device
+// going with it. Where it cannot be mounted, WhyNot says why, for the test's skip.
 class TestMount {
  public:
   explicit TestMount(FileSystemKind kind);
@@ -32,7 +32,7 @@ class TestMount {
   const std::string& Path() const { return path_; }
 
  private:
-  // Runs a program found on the usual paths; false with why_ set when it fails.
+  // Runs a program found on the usual paths; false, with why_, when it fails.
   bool Run(const std::vector<std::string>& argv, std::string* out = nullptr);
   bool MountAs(FileSystemKind kind);
   bool MakeImage(const char* mkfs);
@@ -40,7 +40,6 @@ class TestMount {
   TempFolder base_;
   std::string path_;
   std::string image_;
-  std::string loop_;
   std::string why_;
   bool fuse_ = false;
   bool mounted_ = false;
