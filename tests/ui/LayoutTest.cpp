@@ -2,6 +2,7 @@
 // The window as designed: size, frame, placement, controls, fonts, tab order, caption and
 // picture.
 #include <QAbstractButton>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -145,6 +146,14 @@ class LayoutTest : public QObject {
     const QImage installed = QImage(HIZUKE_SOURCE_DIR "/app/hizuke.png").convertToFormat(format);
     const QImage icon = QImage(":/hizuke/hizuke.xpm").convertToFormat(format);
     QCOMPARE(installed, icon);
+    // The Windows program's icon: a 4-bit icon of the same picture.
+    QFile file(HIZUKE_SOURCE_DIR "/app/hizuke.ico");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() > 40);
+    QCOMPARE(int(bytes[4]), 1);                        // one picture
+    QCOMPARE(int(bytes[6 + 16 + 14]), 4);              // of 4 bits a pixel
+    QCOMPARE(QImage::fromData(bytes, "ICO").convertToFormat(format), icon);
   }
 
   void CloseButtonShowsTheCloseGlyph() {

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#include "platform/vcl/Application.h"
+#include "platform/vcl/win32/Win32Controls.h"
+
+namespace hizuke {
+namespace {
+
+constexpr DWORD ListStyle = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
+                            LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+// The closed drive box is its selection field and a 3-pixel frame above and below it.
+constexpr int ComboFrame = 6;
+constexpr int ComboDropDownHeight = 200;
+constexpr int TextLeft = 2;
+
+WNDPROC listBoxProc = nullptr;
+
+int TextHeight(HFONT font) {
+  const HDC screen = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(screen, &metrics);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return metrics.tmHeight;
+}
+
+std::string ItemText(HWND list, int row) {
+  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+  if (length == LB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+}  // namespace
+
+HFONT MakeRowFont(HFONT font, int rowHeight) {
+  LOGFONTA design{};
+  GetObjectA(font, sizeof design, &design);
+  for (;;) {
+    const HFONT fitted = CreateFontIndirectA(&design);
+    if (TextHeight(fitted) <= rowHeight || design.lfHeight >= -1) return fitted;
+    DeleteObject(fitted);
+    ++design.lfHeight;  // the height is negative: a smaller character height
+  }
+}
+
+Win32RowList::Win32RowList(const Win32Place& place, HFONT font)
+    : font_(font), rowFont_(MakeRowFont(font, rowHeight_)) {
+  handle_ = MakeChild(place, "LISTBOX", "", ListStyle);
+}
+
+Win32RowList::~Win32RowList() { DeleteObject(rowFont_); }
+
+void Win32RowList::SetRowHeight(int height) {
+  rowHeight_ = height;
+  const HFONT fitted = MakeRowFont(font_, height);
+  DeleteObject(rowFont_);
+  rowFont_ = fitted;
+  SendMessageA(handle_, LB_SETITEMHEIGHT, 0, height);
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
+int Win32RowList::HighlightedRow() const {
+  return static_cast<int>(SendMessageA(handle_, LB_GETCURSEL, 0, 0));
+}
+
+void Win32RowList::FillRows(const std::vector<TListRow>& rows, int current) {
+  SendMessageA(handle_, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(handle_, LB_RESETCONTENT, 0, 0);
+  for (const TListRow& row : rows) {
+    const LRESULT at =
+        SendMessageA(handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.Name.c_str()));
+    SendMessageA(handle_, LB_SETITEMDATA, static_cast<WPARAM>(at), row.Level);
+  }
+  SendMessageA(handle_, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
+  SendMessageA(handle_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
+// The text sits in the middle of the row in a font whose cell fits the row, so neither the
+// top of accents nor the bottom of "_" is cut off.
+bool Win32RowList::DrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.itemID == static_cast<UINT>(-1)) return true;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const std::string text = ItemText(handle_, static_cast<int>(item.itemID));
+  const auto level = static_cast<int>(item.itemData);
+  const HGDIOBJ old = SelectObject(item.hDC, rowFont_);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(item.hDC, &metrics);
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const int height = item.rcItem.bottom - item.rcItem.top;
+  TextOutA(item.hDC, item.rcItem.left + TextLeft + level * RowIndentPixels,
+           item.rcItem.top + (height - metrics.tmHeight) / 2, text.data(),
+           static_cast<int>(text.size()));
+  SelectObject(item.hDC, old);
+  if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
+  return true;
+}
+
+Win32DirectoryListBox::Win32DirectoryListBox(const Win32Place& place, TForm& owner,
+                                             const TControlDesign& design)
+    : TDirectoryListBox(owner, design.Name), Win32RowList(place, place.Font) {
+  SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  listBoxProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeyProc)));
+}
+
+void Win32DirectoryListBox::Command(WORD code) {
+  if (code == LBN_DBLCLK) CallHandler([this] { OpenRow(HighlightedRow()); });
+}
+
+void Win32DirectoryListBox::ShowRows(const std::vector<TListRow>& rows, int current) {
+  FillRows(rows, current);
+}
+
+// Enter opens the highlighted folder, as a double click does; the list asks for the key so
+// that the window's keyboard handling does not take it.
+LRESULT CALLBACK Win32DirectoryListBox::KeyProc(HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+  auto* self = reinterpret_cast<Win32DirectoryListBox*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self != nullptr && wParam == VK_RETURN) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    if (message == WM_KEYDOWN) {
+      CallHandler([self] { self->OpenRow(self->HighlightedRow()); });
+      return 0;
+    }
+    if (message == WM_CHAR) return 0;
+  }
+  return CallWindowProcA(listBoxProc, window, message, wParam, lParam);
+}
+
+Win32FileListBox::Win32FileListBox(const Win32Place& place, TForm& owner,
+                                   const TControlDesign& design)
+    : TFileListBox(owner, design.Name), Win32RowList(place, place.Font) {}
+
+void Win32FileListBox::ShowRows(const std::vector<TListRow>& rows, int current) {
+  FillRows(rows, current);
+}
+
+Win32DriveComboBox::Win32DriveComboBox(const Win32Place& place, TForm& owner,
+                                       const TControlDesign& design)
+    : TDriveComboBox(owner, design.Name) {
+  Win32Place dropped = place;
+  dropped.Bounds.Height += ComboDropDownHeight;
+  handle_ = MakeChild(dropped, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL);
+  SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+               place.Bounds.Height - ComboFrame);
+}
+
+void Win32DriveComboBox::Command(WORD code) {
+  if (code != CBN_SELCHANGE) return;
+  const int row = static_cast<int>(SendMessageA(handle_, CB_GETCURSEL, 0, 0));
+  CallHandler([this, row] { ChooseDrive(row); });
+}
+
+void Win32DriveComboBox::ShowDrives(const std::vector<std::string>& texts) {
+  SendMessageA(handle_, CB_RESETCONTENT, 0, 0);
+  for (const std::string& text : texts) {
+    SendMessageA(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+void Win32DriveComboBox::ShowChosen(int row) {
+  SendMessageA(handle_, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+}
+
+}  // namespace hizuke
