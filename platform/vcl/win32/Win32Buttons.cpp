@@ -7,6 +7,20 @@ namespace {
 constexpr int GlyphSize = 16;
 constexpr int GlyphGap = 4;
 
+// A cross in dark red, drawn by hand: the caption glyphs of the frame controls come from a
+// symbol font that not every system has.
+void DrawCloseGlyph(HDC dc, int left, int top) {
+  const HPEN pen = CreatePen(PS_SOLID, 3, RGB(128, 0, 0));
+  const HGDIOBJ old = SelectObject(dc, pen);
+  constexpr int inset = 3;
+  MoveToEx(dc, left + inset, top + inset, nullptr);
+  LineTo(dc, left + GlyphSize - inset, top + GlyphSize - inset);
+  MoveToEx(dc, left + GlyphSize - inset, top + inset, nullptr);
+  LineTo(dc, left + inset, top + GlyphSize - inset);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
 }  // namespace
 
 Win32Button::Win32Button(const Win32Place& place, TForm& owner, const TControlDesign& design)
@@ -46,8 +60,7 @@ bool Win32BitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   int left = (frame.left + frame.right - width) / 2 + shift;
   const int middle = (frame.top + frame.bottom) / 2 + shift;
   if (glyph) {
-    RECT box{left, middle - GlyphSize / 2, left + GlyphSize, middle + GlyphSize / 2};
-    DrawFrameControl(item.hDC, &box, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT);
+    DrawCloseGlyph(item.hDC, left, middle - GlyphSize / 2);
     left += GlyphSize + GlyphGap;
   }
   RECT place{left, middle - text.bottom / 2, left + text.right, middle + text.bottom};

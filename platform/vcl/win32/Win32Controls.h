@@ -62,6 +62,14 @@ class Win32Image : public TImage, public Win32Control {
   Win32Image(const Win32Place& place, TForm& owner, const TControlDesign& design);
 };
 
+// The lines a font's tallest glyphs ink, as drawn at a height of the cell's top.
+struct InkLines {
+  int Top = 0;
+  int Bottom = 0;
+  int Height() const { return Bottom - Top + 1; }
+};
+InkLines TallestGlyphs(HFONT font);
+
 // The rows of a folder or file list: an owner-drawn list box of fixed row height, indented
 // by level, the text placed and sized so that whole glyphs show in the row.
 class Win32RowList : public Win32Control {
@@ -77,8 +85,9 @@ class Win32RowList : public Win32Control {
 
  private:
   HFONT font_;
-  HFONT rowFont_ = nullptr;
   int rowHeight_ = 16;
+  HFONT rowFont_ = nullptr;
+  InkLines rowInk_;
 };
 
 class Win32DirectoryListBox : public TDirectoryListBox, public Win32RowList {

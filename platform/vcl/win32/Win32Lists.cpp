@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
+
 #include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Controls.h"
 
@@ -35,19 +37,57 @@ std::string ItemText(HWND list, int row) {
 
 }  // namespace
 
+// The glyphs are drawn once into a bitmap and looked at: some faces ink "_" below the cell
+// their metrics promise.
+InkLines TallestGlyphs(HFONT font) {
+  const std::string glyphs = "_gjpqy|[" + AnsiText("写漢ぎ");
+  const int cell = TextHeight(font);
+  const HDC screen = GetDC(nullptr);
+  const HDC canvas = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  const HGDIOBJ oldFont = SelectObject(canvas, font);
+  SIZE extent{};
+  GetTextExtentPoint32A(canvas, glyphs.data(), static_cast<int>(glyphs.size()), &extent);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, extent.cx + 8, -3 * cell, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(canvas, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ oldBitmap = SelectObject(canvas, bitmap);
+  PatBlt(canvas, 0, 0, extent.cx + 8, 3 * cell, WHITENESS);
+  SetBkMode(canvas, TRANSPARENT);
+  SetTextColor(canvas, RGB(0, 0, 0));
+  TextOutA(canvas, 4, cell, glyphs.data(), static_cast<int>(glyphs.size()));
+  GdiFlush();
+  InkLines lines{cell, -cell};
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  for (int y = 0; y < 3 * cell; ++y) {
+    for (int x = 0; x < extent.cx + 8; ++x) {
+      if ((pixels[y * (extent.cx + 8) + x] & 0xFF) >= 208) continue;
+      lines.Top = std::min(lines.Top, y - cell);
+      lines.Bottom = std::max(lines.Bottom, y - cell);
+    }
+  }
+  SelectObject(canvas, oldBitmap);
+  SelectObject(canvas, oldFont);
+  DeleteObject(bitmap);
+  DeleteDC(canvas);
+  if (lines.Bottom < lines.Top) lines = {0, cell - 1};
+  return lines;
+}
+
 HFONT MakeRowFont(HFONT font, int rowHeight) {
   LOGFONTA design{};
   GetObjectA(font, sizeof design, &design);
   for (;;) {
     const HFONT fitted = CreateFontIndirectA(&design);
-    if (TextHeight(fitted) <= rowHeight || design.lfHeight >= -1) return fitted;
+    if (TallestGlyphs(fitted).Height() <= rowHeight || design.lfHeight >= -1) return fitted;
     DeleteObject(fitted);
     ++design.lfHeight;  // the height is negative: a smaller character height
   }
 }
 
 Win32RowList::Win32RowList(const Win32Place& place, HFONT font)
-    : font_(font), rowFont_(MakeRowFont(font, rowHeight_)) {
+    : font_(font), rowFont_(MakeRowFont(font, rowHeight_)), rowInk_(TallestGlyphs(rowFont_)) {
   handle_ = MakeChild(place, "LISTBOX", "", ListStyle);
 }
 
@@ -58,6 +98,7 @@ void Win32RowList::SetRowHeight(int height) {
   const HFONT fitted = MakeRowFont(font_, height);
   DeleteObject(rowFont_);
   rowFont_ = fitted;
+  rowInk_ = TallestGlyphs(rowFont_);
   SendMessageA(handle_, LB_SETITEMHEIGHT, 0, height);
   InvalidateRect(handle_, nullptr, TRUE);
 }
@@ -79,8 +120,8 @@ void Win32RowList::FillRows(const std::vector<TListRow>& rows, int current) {
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
-// The text sits in the middle of the row in a font whose cell fits the row, so neither the
-// top of accents nor the bottom of "_" is cut off.
+// The text sits in the middle of the row in a font whose glyphs fit the row, so neither the
+// top of the tallest characters nor the bottom of "_" is cut off.
 bool Win32RowList::DrawItem(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return true;
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
@@ -88,13 +129,11 @@ bool Win32RowList::DrawItem(const DRAWITEMSTRUCT& item) {
   const std::string text = ItemText(handle_, static_cast<int>(item.itemID));
   const auto level = static_cast<int>(item.itemData);
   const HGDIOBJ old = SelectObject(item.hDC, rowFont_);
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(item.hDC, &metrics);
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const int height = item.rcItem.bottom - item.rcItem.top;
   TextOutA(item.hDC, item.rcItem.left + TextLeft + level * RowIndentPixels,
-           item.rcItem.top + (height - metrics.tmHeight) / 2, text.data(),
+           item.rcItem.top - rowInk_.Top + (height - rowInk_.Height()) / 2, text.data(),
            static_cast<int>(text.size()));
   SelectObject(item.hDC, old);
   if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
