@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/runtime/Console.h"
+#include "platform/runtime/Messages.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke {
@@ -51,5 +53,12 @@ RunTime& RunTime::Default() {
   static PosixRunTime runTime;
   return runTime;
 }
+
+// The free functions each OS gives at link time, here as in the Windows layer's one file.
+
+// POSIX systems name files in UTF-8, the texts' own encoding.
+std::string InPlatformCodePage(std::string_view utf8) { return std::string(utf8); }
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace hizuke
