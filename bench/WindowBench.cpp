@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
   std::vector<double> window, engine;
   for (int round = 0; round <= options.Rounds; ++round) {
     const double byWindow = options.Only == "engine" ? 0 : SecondsOf([&] {
-      form->Button1->Click();
-      form->Button2->Click();
+      form->Button1->Clicked();
+      form->Button2->Clicked();
     });
     const double byEngine = options.Only == "window" ? 0 : SecondsOf([&] {
       hizuke::RunShortToLong(hizuke::RunTime::Default(), silent);

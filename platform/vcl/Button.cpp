@@ -12,7 +12,7 @@ bool TButton::SetEvent(std::string_view event, TNotifyEvent handler) {
   return true;
 }
 
-void TButton::Click() {
+void TButton::Clicked() {
   if (OnClick) CallHandler([this] { OnClick(this); });
 }
 
@@ -25,8 +25,8 @@ void TBitBtn::Loaded(const TControlDesign& design) {
   }
 }
 
-void TBitBtn::Click() {
-  TButton::Click();
+void TBitBtn::Clicked() {
+  TButton::Clicked();
   if (kind_ == TBitBtnKind::bkClose) Owner().Close();
 }
 

@@ -5,13 +5,13 @@
 
 namespace hizuke {
 
-// A push button. Click() is what a click, Enter or its Alt shortcut does: it raises
+// A push button. Clicked() is what a click, Enter or its Alt shortcut does: it raises
 // OnClick, and whatever the handler raises goes to the application's error box.
 class TButton : public TControl {
  public:
   using TControl::TControl;
   bool SetEvent(std::string_view event, TNotifyEvent handler) override;
-  virtual void Click();
+  virtual void Clicked();
 
   TNotifyEvent OnClick;
 };
@@ -24,7 +24,7 @@ class TBitBtn : public TButton {
  public:
   using TButton::TButton;
   void Loaded(const TControlDesign& design) override;
-  void Click() override;
+  void Clicked() override;
 
   TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind kind);

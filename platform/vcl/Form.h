@@ -26,8 +26,8 @@ class TForm : public TObject {
   void SetCaption(const std::string& caption) { window_->SetCaption(caption); }
   int ClientWidth() const { return window_->ClientWidth(); }
   int ClientHeight() const { return window_->ClientHeight(); }
-  void Show() { window_->Show(); }
-  void Close() { window_->Close(); }
+  void Show() { window_->ShowForm(); }
+  void Close() { window_->CloseForm(); }
 
   // The run-time layer for everything on this form: its lists and the runs it starts. The
   // OS's own unless a test observes it.

@@ -32,8 +32,8 @@ class TFormWindow {
   virtual void SetCaption(const std::string& caption) = 0;
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
-  virtual void Show() = 0;
-  virtual void Close() = 0;
+  virtual void ShowForm() = 0;
+  virtual void CloseForm() = 0;
 };
 
 // The toolkit's window for that form.

@@ -4,9 +4,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "UiTests.h"
-#include "WindowFixture.h"
 #include "platform/vcl/Application.h"
+#include "tests/ui/UiTests.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <set>
 
-#include "UiTests.h"
-#include "WindowFixture.h"
 #include "platform/vcl/Application.h"
 #include "tests/support/ExpectedLayout.h"
+#include "tests/ui/UiTests.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
@@ -151,8 +151,8 @@ class LayoutTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.size() > 40);
-    QCOMPARE(int(bytes[4]), 1);                        // one picture
-    QCOMPARE(int(bytes[6 + 16 + 14]), 4);              // of 4 bits a pixel
+    QCOMPARE(int(bytes[4]), 1);            // one picture
+    QCOMPARE(int(bytes[6 + 16 + 14]), 4);  // of 4 bits a pixel
     QCOMPARE(QImage::fromData(bytes, "ICO").convertToFormat(format), icon);
   }
 

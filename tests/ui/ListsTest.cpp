@@ -9,12 +9,12 @@
 #include <filesystem>
 #include "platform/vcl/qt/QtControls.h"
 
-#include "UiTests.h"
-#include "WindowFixture.h"
 #include "engine/DatedName.h"
 #include "platform/vcl/DriveComboBox.h"
 #include "tests/support/ExpectedLayout.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/UiTests.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

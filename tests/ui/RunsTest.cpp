@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "UiTests.h"
-#include "WindowFixture.h"
 #include "engine/DatedName.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/qt/QtProgressBar.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/UiTests.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

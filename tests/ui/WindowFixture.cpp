@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,12 +8,12 @@ namespace hizuke {
 
 QtButton::QtButton(QWidget* parent, TForm& owner, const TControlDesign& design)
     : QPushButton(ToDisplayText(design.Caption), parent), TButton(owner, design.Name) {
-  connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
+  connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
 }
 
 QtBitBtn::QtBitBtn(QWidget* parent, TForm& owner, const TControlDesign& design)
     : QPushButton(ToDisplayText(design.Caption), parent), TBitBtn(owner, design.Name) {
-  connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
+  connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
 }
 
 void QtBitBtn::ShowKindGlyph(TBitBtnKind kind) {

@@ -25,8 +25,8 @@ class QtFormWindow : public QWidget, public TFormWindow {
   void SetCaption(const std::string& caption) override;
   int ClientWidth() const override { return width(); }
   int ClientHeight() const override { return height(); }
-  void Show() override { show(); }
-  void Close() override { close(); }
+  void ShowForm() override { show(); }
+  void CloseForm() override { close(); }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -29,7 +29,7 @@ Win32Button::Win32Button(const Win32Place& place, TForm& owner, const TControlDe
 }
 
 void Win32Button::Command(WORD code) {
-  if (code == BN_CLICKED) Click();
+  if (code == BN_CLICKED) Clicked();
 }
 
 // Drawn by the program, so that the caption has the close glyph beside it.
@@ -39,7 +39,7 @@ Win32BitBtn::Win32BitBtn(const Win32Place& place, TForm& owner, const TControlDe
 }
 
 void Win32BitBtn::Command(WORD code) {
-  if (code == BN_CLICKED) Click();
+  if (code == BN_CLICKED) Clicked();
 }
 
 void Win32BitBtn::ShowKindGlyph(TBitBtnKind) { InvalidateRect(handle_, nullptr, TRUE); }

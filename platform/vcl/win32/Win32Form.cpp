@@ -149,7 +149,7 @@ int Win32FormWindow::ClientHeight() const {
   return client.bottom;
 }
 
-void Win32FormWindow::Show() {
+void Win32FormWindow::ShowForm() {
   if (!shownBefore_ && centreWhenShown_) CentreOnScreen();
   shownBefore_ = true;
   ShowWindow(handle_, SW_SHOW);
@@ -157,7 +157,7 @@ void Win32FormWindow::Show() {
   if (!controls_.empty()) SetFocus(GetNextDlgTabItem(handle_, nullptr, FALSE));
 }
 
-void Win32FormWindow::Close() {
+void Win32FormWindow::CloseForm() {
   if (handle_ != nullptr) SendMessageA(handle_, WM_CLOSE, 0, 0);
 }
 

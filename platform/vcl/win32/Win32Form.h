@@ -29,8 +29,8 @@ class Win32FormWindow : public TFormWindow {
   void SetCaption(const std::string& caption) override;
   int ClientWidth() const override;
   int ClientHeight() const override;
-  void Show() override;
-  void Close() override;
+  void ShowForm() override;
+  void CloseForm() override;
 
   HWND Handle() const { return handle_; }
 
