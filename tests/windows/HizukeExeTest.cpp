@@ -10,7 +10,7 @@
 
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/win32/Win32Form.h"
-#include "tests/windows/WinFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/windows/WindowFixture.h"
 
 namespace hizuke::test {
@@ -98,11 +98,11 @@ class Started {
 };
 
 TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
-  WinFolder folder;
+  TempFolder folder;
   const std::string photo = InCodePage932(L"写真.jpg");
   folder.WriteFile(photo, "\xFF\xD8 TimeDate:924080700\r\n");
   folder.WriteFile("h.jpg", "\xFF\xD8 TimeDate:924080700\r\n");
-  folder.SetAttributes("h.jpg", FILE_ATTRIBUTE_HIDDEN);
+  folder.MakeHidden("h.jpg");
   Started hizuke(folder.Path());
   ASSERT_TRUE(hizuke.Ok());
   const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });

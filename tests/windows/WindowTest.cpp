@@ -11,7 +11,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Controls.h"
 #include "tests/support/ExpectedLayout.h"
-#include "tests/windows/WinFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/windows/WindowFixture.h"
 
 namespace hizuke::test {
@@ -31,7 +31,7 @@ POINT Centre(const RECT& rect) {
 }
 
 TEST(WindowTest, FixedDialogFrameWithTheDesignedClientAreaCentred) {
-  WinFolder folder;
+  TempFolder folder;
   const auto form = ShowFormAt(folder.Path());
   const HWND window = WindowOf(*form);
   RECT client{};
@@ -53,7 +53,7 @@ TEST(WindowTest, FixedDialogFrameWithTheDesignedClientAreaCentred) {
 }
 
 TEST(WindowTest, ControlsSitWhereDesignedInTheJapaneseFont) {
-  WinFolder folder;
+  TempFolder folder;
   const auto form = ShowFormAt(folder.Path());
   for (const ExpectedControl& expected : ExpectedControls) {
     SCOPED_TRACE(std::string(expected.Name));
@@ -88,7 +88,7 @@ TEST(WindowTest, ControlsSitWhereDesignedInTheJapaneseFont) {
 }
 
 TEST(WindowTest, TabGoesThroughTheControlsInTheDesignedOrder) {
-  WinFolder folder;
+  TempFolder folder;
   const auto form = ShowFormAt(folder.Path());
   const HWND window = WindowOf(*form);
   HWND at = HandleOf(*form->FindControl(ExpectedTabOrder.front()));
@@ -106,11 +106,11 @@ class WindowOnFolderTest : public ::testing::Test {
     folder_.MakeFolder("Beta");
     folder_.MakeFolder("alpha");
     folder_.MakeFolder("hidden");
-    folder_.SetAttributes("hidden", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+    folder_.MakeHidden("hidden");
     folder_.WriteFile(Photo, "\xFF\xD8 TimeDate:924080700\r\n");
     folder_.WriteFile("b.JPG", "\xFF\xD8 TimeDate:924080700\r\n");
     folder_.WriteFile("h.jpg", "\xFF\xD8 TimeDate:924080700\r\n");
-    folder_.SetAttributes("h.jpg", FILE_ATTRIBUTE_HIDDEN);
+    folder_.MakeHidden("h.jpg");
     folder_.WriteFile("notes.txt", "not a picture");
     form_ = ShowFormAt(folder_.Path());
   }
@@ -124,7 +124,7 @@ class WindowOnFolderTest : public ::testing::Test {
   }
 
   const std::string Photo = InCodePage932(L"写真.jpg");
-  WinFolder folder_;
+  TempFolder folder_;
   std::unique_ptr<TForm1> form_;
 };
 
@@ -292,7 +292,7 @@ TEST_F(WindowOnFolderTest, ProgressBarAlongTheBottomDuringTheRunOnly) {
 }
 
 TEST(WindowTest, ProgressBarStepsOneAtATimeAndEndsFull) {
-  WinFolder folder;
+  TempFolder folder;
   const auto form = ShowFormAt(folder.Path());
   const std::unique_ptr<TProgressBar> bar = TProgressBar::Create(*form);
   bar->SetAlign(TAlign::alBottom);
@@ -331,7 +331,7 @@ TEST_F(WindowOnFolderTest, FolderNamedLikeAPictureBringsTheErrorBoxAndTheWindowG
 }
 
 TEST(WindowTest, CloseButtonClosesTheWindow) {
-  WinFolder folder;
+  TempFolder folder;
   const auto form = ShowFormAt(folder.Path());
   ASSERT_TRUE(IsWindowVisible(WindowOf(*form)));
   SendMessageA(HandleOf(*form->BitBtn1), BM_CLICK, 0, 0);

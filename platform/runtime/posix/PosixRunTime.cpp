@@ -59,6 +59,10 @@ RunTime& RunTime::Default() {
 // POSIX systems name files in UTF-8, the texts' own encoding.
 std::string InPlatformCodePage(std::string_view utf8) { return std::string(utf8); }
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace hizuke
