@@ -97,6 +97,36 @@ class Started {
   bool ok_ = false;
 };
 
+// The version in its resources is the project's; its icon is the designed picture's size.
+TEST(HizukeExeTest, CarriesTheProjectsVersionAndItsIcon) {
+  const std::string exe = OnDriveZ(HIZUKE_EXE);
+  std::string info(GetFileVersionInfoSizeA(exe.c_str(), nullptr), '\0');
+  ASSERT_FALSE(info.empty());
+  ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &size));
+  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(HIZUKE_VERSION_MINOR, HIZUKE_VERSION_MAJOR));
+  char* text = nullptr;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\041103A4\\ProductVersion",
+                             reinterpret_cast<void**>(&text), &size));
+  EXPECT_STREQ(text, HIZUKE_VERSION);
+
+  const HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const auto icon = static_cast<HICON>(LoadImageA(module, "MAINICON", IMAGE_ICON, 32, 32, 0));
+  EXPECT_NE(icon, nullptr);
+  ICONINFO parts{};
+  ASSERT_TRUE(GetIconInfo(icon, &parts));
+  BITMAP mask{};
+  GetObjectA(parts.hbmMask, sizeof mask, &mask);
+  EXPECT_EQ(mask.bmWidth, 32);
+  DeleteObject(parts.hbmMask);
+  DeleteObject(parts.hbmColor);
+  DestroyIcon(icon);
+  FreeLibrary(module);
+}
+
 TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   TempFolder folder;
   const std::string photo = InCodePage932(L"写真.jpg");
