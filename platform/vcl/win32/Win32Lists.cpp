@@ -13,6 +13,30 @@ constexpr DWORD ListStyle = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWF
 constexpr int ComboFrame = 6;
 constexpr int ComboDropDownHeight = 200;
 constexpr int TextLeft = 2;
+constexpr int GlyphWidth = 14;
+// A row's item data: its level, and its glyph above the level's bits.
+constexpr int GlyphShift = 16;
+
+LPARAM RowData(const TListRow& row) {
+  return row.Level | (static_cast<int>(row.Glyph) << GlyphShift);
+}
+
+// A folder drawn by hand in the classic colours: a yellow body with a tab, lighter when open.
+void DrawFolderGlyph(HDC dc, int left, const RECT& row, TRowGlyph glyph) {
+  if (glyph == TRowGlyph::None) return;
+  const int middle = (row.top + row.bottom) / 2;
+  const COLORREF body = glyph == TRowGlyph::OpenFolder ? RGB(255, 255, 0) : RGB(128, 128, 0);
+  const HBRUSH fill = CreateSolidBrush(body);
+  const HPEN outline = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  const HGDIOBJ oldBrush = SelectObject(dc, fill);
+  const HGDIOBJ oldPen = SelectObject(dc, outline);
+  Rectangle(dc, left, middle - 5, left + 5, middle - 2);
+  Rectangle(dc, left, middle - 3, left + 12, middle + 5);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(outline);
+  DeleteObject(fill);
+}
 
 WNDPROC listBoxProc = nullptr;
 
@@ -113,7 +137,7 @@ void Win32RowList::FillRows(const std::vector<TListRow>& rows, int current) {
   for (const TListRow& row : rows) {
     const LRESULT at =
         SendMessageA(handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.Name.c_str()));
-    SendMessageA(handle_, LB_SETITEMDATA, static_cast<WPARAM>(at), row.Level);
+    SendMessageA(handle_, LB_SETITEMDATA, static_cast<WPARAM>(at), RowData(row));
   }
   SendMessageA(handle_, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
   SendMessageA(handle_, WM_SETREDRAW, TRUE, 0);
@@ -127,14 +151,19 @@ bool Win32RowList::DrawItem(const DRAWITEMSTRUCT& item) {
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   const std::string text = ItemText(handle_, static_cast<int>(item.itemID));
-  const auto level = static_cast<int>(item.itemData);
+  const auto level = static_cast<int>(item.itemData & ((1u << GlyphShift) - 1));
+  const auto glyph = static_cast<TRowGlyph>(item.itemData >> GlyphShift);
+  int left = item.rcItem.left + TextLeft + level * RowIndentPixels;
+  if (glyph != TRowGlyph::None) {
+    DrawFolderGlyph(item.hDC, left, item.rcItem, glyph);
+    left += GlyphWidth + TextLeft;
+  }
   const HGDIOBJ old = SelectObject(item.hDC, rowFont_);
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const int height = item.rcItem.bottom - item.rcItem.top;
-  TextOutA(item.hDC, item.rcItem.left + TextLeft + level * RowIndentPixels,
-           item.rcItem.top - rowInk_.Top + (height - rowInk_.Height()) / 2, text.data(),
-           static_cast<int>(text.size()));
+  TextOutA(item.hDC, left, item.rcItem.top - rowInk_.Top + (height - rowInk_.Height()) / 2,
+           text.data(), static_cast<int>(text.size()));
   SelectObject(item.hDC, old);
   if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
   return true;
