@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "engine/DatedName.h"
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/Application.h"
@@ -208,6 +210,40 @@ TEST_F(WindowOnFolderTest, RowsShowTheirGlyphsWhole) {
   DeleteObject(rowFont);
   EXPECT_GT(unclipped, FileRowHeight / 2);
   EXPECT_EQ(drawn.InkedLines(), unclipped);
+}
+
+TEST_F(WindowOnFolderTest, DriveBoxListsTheMachinesDrivesAndOpensTheChosenOnesFolder) {
+  char roots[512] = {};
+  const DWORD length = GetLogicalDriveStringsA(sizeof roots, roots);
+  std::vector<std::string> drives;
+  for (const char* root = roots; root < roots + length && *root != '\0';
+       root += std::strlen(root) + 1) {
+    drives.push_back(root);
+  }
+  ASSERT_FALSE(drives.empty());
+  const HWND box = HandleOf(*form_->DriveComboBox1);
+  ASSERT_EQ(SendMessageA(box, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(drives.size()));
+  for (std::size_t row = 0; row < drives.size(); ++row) {
+    char text[300] = {};
+    SendMessageA(box, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::string(text).substr(0, 3), drives[row]);
+  }
+  // The box shows the drive of the folder list's folder.
+  const auto shown = SendMessageA(box, CB_GETCURSEL, 0, 0);
+  ASSERT_GE(shown, 0);
+  EXPECT_EQ(drives[static_cast<std::size_t>(shown)], folder_.Path().substr(0, 3));
+  // Choosing a drive opens its current folder, and the file list follows.
+  const std::size_t other = drives.size() > 1 && shown == 0 ? 1 : 0;
+  char current[MAX_PATH] = {};
+  GetFullPathNameA(drives[other].substr(0, 2).c_str(), MAX_PATH, current, nullptr);
+  std::string expected = current;
+  if (expected.size() > 3 && expected.back() == '\\') expected.pop_back();
+  SendMessageA(box, CB_SETCURSEL, other, 0);
+  SendMessageA(WindowOf(*form_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(box));
+  EXPECT_EQ(form_->DirectoryListBox1->Directory(), expected);
+  EXPECT_EQ(form_->FileListBox1->Directory(), expected);
+  EXPECT_EQ(form_->DriveComboBox1->Drive(), drives[other]);
 }
 
 TEST_F(WindowOnFolderTest, DoubleClickAndEnterOpenAFolder) {
