@@ -31,18 +31,20 @@ struct Options {
   int Rounds = 5;
   bool Keep = false;
   bool Exiftool = true;
+  bool Exif = false;
 };
 
 const char* kUsage =
     "Usage: hizuke-bench [--dir FOLDER] [--scale S] [--files N] [--rounds R] [--cli PATH] "
-    "[--keep] [--no-exiftool]\n"
+    "[--keep] [--no-exiftool] [--exif]\n"
     "  --dir     where to make the corpus (default: bench-corpus beside the binary's folder)\n"
     "  --scale   the corpus's file count is 5001 times S (default 1)\n"
     "  --files   the file count itself\n"
     "  --rounds  timed rounds, at least 1 (default 5)\n"
     "  --cli     the hizuke-cli to time (default: the one beside this program)\n"
     "  --keep    leave the corpus in place\n"
-    "  --no-exiftool  leave exiftool out even where it is installed\n";
+    "  --no-exiftool  leave exiftool out even where it is installed\n"
+    "  --exif    give half the files without a tag an EXIF time, and time hizuke-cli --exif\n";
 
 std::string BesideSelf(const std::string& name) {
   return (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string();
@@ -74,6 +76,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Keep = true;
     } else if (word == "--no-exiftool") {
       options.Exiftool = false;
+    } else if (word == "--exif") {
+      options.Exif = true;
     } else if (word == "--help") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -135,13 +139,15 @@ int Main(int argc, char** argv) {
   if (!IsExecutable(options.Cli)) throw std::runtime_error("no hizuke-cli at " + options.Cli);
   std::printf("making %zu files in %s\n", options.Files, options.Folder.c_str());
   std::fflush(stdout);
-  const Corpus corpus = MakeCorpus(options.Folder, options.Files, 20261220);
+  const Corpus corpus = MakeCorpus(options.Folder, options.Files, 20261220, options.Exif);
   const std::string& dir = corpus.Folder;
+  const std::vector<std::string> toLong =
+      options.Exif ? std::vector<std::string>{options.Cli, "--exif", "short-to-long", dir}
+                   : std::vector<std::string>{options.Cli, "short-to-long", dir};
 
   std::vector<Contender> contenders;
   contenders.push_back({"hizuke-cli", [&] {
-                          return Timed({options.Cli, "short-to-long", dir}) +
-                                 Timed({options.Cli, "long-to-short", dir});
+                          return Timed(toLong) + Timed({options.Cli, "long-to-short", dir});
                         }});
   contenders.push_back(
       {"floor", [&] {
@@ -176,7 +182,7 @@ int Main(int argc, char** argv) {
   if (contenders.size() > 2) timeRounds({&contenders[2]});
   const double startup = CliStartup(options.Cli);
   const std::string self = BesideSelf("hizuke-bench");
-  const double toLongRss = PeakRssMiB(self, {options.Cli, "short-to-long", dir});
+  const double toLongRss = PeakRssMiB(self, toLong);
   const double peakRss = std::max(toLongRss, PeakRssMiB(self, {options.Cli, "long-to-short", dir}));
   if (!HoldsShortNames(corpus)) throw std::runtime_error("the memory pass did not restore");
 

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "engine/CaptureTime.h"
 
+#include "engine/ExifTime.h"
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/StrToInt.h"
 
 namespace hizuke {
+namespace {
+
+std::int32_t TagSeconds(std::string_view value, CharWidthRule width) {
+  if (const auto seconds = TryStrToInt(value)) return *seconds;
+  throw EConvertError(InvalidIntegerMessage(QuotedTagValue(value, width)));
+}
+
+}  // namespace
 
 TDateTime TagSecondsToDateTime(std::int32_t seconds) {
   // In extended precision, rounded to a double once at the end: the same result the
@@ -16,11 +25,25 @@ TDateTime TagSecondsToDateTime(std::int32_t seconds) {
                                 static_cast<long double>(UnixDateDelta));
 }
 
-CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path) {
+std::string QuotedTagValue(std::string_view value, CharWidthRule width) {
+  if (value.size() <= MaxQuotedTagValue) return std::string(value);
+  std::size_t end = 0;
+  while (end < MaxQuotedTagValue) {
+    const std::size_t next = end + width(value.substr(end));
+    if (next > MaxQuotedTagValue) break;
+    end = next;
+  }
+  return std::string(value.substr(0, end)) + "...";
+}
+
+CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse exif) {
   {
     const TMemoryStream bytes = runTime.ReadWholeFile(path);
     if (const auto value = TimeTagValue(bytes.View())) {
-      return {TagSecondsToDateTime(StrToInt(*value)), TimeSource::FromTag};
+      return {TagSecondsToDateTime(TagSeconds(*value, runTime.CharWidth())), TimeSource::FromTag};
+    }
+    if (exif == ExifUse::Read) {
+      if (const auto time = ExifCaptureTime(bytes.View())) return {*time, TimeSource::FromExif};
     }
   }
   const auto packed = runTime.LastWriteDosTime(path);

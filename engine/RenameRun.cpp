@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "engine/RenameRun.h"
 
-#include "engine/CaptureTime.h"
+#include <functional>
+
 #include "engine/DatedName.h"
 
 namespace hizuke {
 namespace {
 
-using FileStep = FileOutcome (*)(RunTime&, const std::string& folder, const std::string& name);
+using FileStep = std::function<FileOutcome(const std::string& name)>;
 
 // Runs `body`, then `cleanup`, whether `body` returns or throws.
 template <class Body, class Cleanup>
@@ -23,26 +24,33 @@ void WithCleanup(Body&& body, Cleanup&& cleanup) {
 
 FileOutcome RenameTo(RunTime& runTime, const std::string& folder, const std::string& name,
                      std::string newName) {
-  const bool renamed = runTime.RenameFile(folder + name, folder + newName);
-  return {name, std::move(newName), renamed};
+  RenameResult result = runTime.RenameFile(folder + name, folder + newName);
+  return {name, std::move(newName), result.Renamed, std::move(result.Reason), std::nullopt};
 }
 
-void RenameAll(RunTime& runTime, RunHost& host, const std::string& folder,
-               const std::vector<std::string>& names, FileStep step) {
+void RenameAll(RunHost& host, const std::vector<std::string>& names, const FileStep& step) {
   host.BeginProgress(names.size());
   WithCleanup(
       [&] {
-        for (const std::string& name : names) host.StepProgress(step(runTime, folder, name));
+        for (const std::string& name : names) {
+          try {
+            host.StepProgress(step(name));
+          } catch (...) {
+            host.StoppedAt(name);
+            throw;
+          }
+        }
       },
       [&] { host.EndProgress(); });
 }
 
-void Run(RunTime& runTime, RunHost& host, NameTest test, FileStep step) {
+void Run(RunTime& runTime, RunHost& host, NameTest test,
+         const std::function<FileStep(const std::string& folder)>& stepIn) {
   WithCleanup(
       [&] {
         const std::string folder = MakeRunFolder(host.CurrentFolder(), runTime);
         const std::vector<std::string> names = SelectNames(runTime, folder, test);
-        if (!names.empty()) RenameAll(runTime, host, folder, names, step);
+        if (!names.empty()) RenameAll(host, names, stepIn(folder));
       },
       [&] { host.RereadFileList(); });
 }
@@ -70,10 +78,13 @@ std::vector<std::string> SelectNames(RunTime& runTime, const std::string& runFol
   return names;
 }
 
-FileOutcome RenameShortToLong(RunTime& runTime, const std::string& folder,
-                              const std::string& name) {
-  const CaptureTime capture = ReadCaptureTime(runTime, folder + name);
-  return RenameTo(runTime, folder, name, ComposeDatedName(capture.Time, capture.Source, name));
+FileOutcome RenameShortToLong(RunTime& runTime, const std::string& folder, const std::string& name,
+                              ExifUse exif) {
+  const CaptureTime capture = ReadCaptureTime(runTime, folder + name, exif);
+  FileOutcome outcome =
+      RenameTo(runTime, folder, name, ComposeDatedName(capture.Time, capture.Source, name));
+  outcome.Source = capture.Source;
+  return outcome;
 }
 
 FileOutcome RenameLongToShort(RunTime& runTime, const std::string& folder,
@@ -82,11 +93,23 @@ FileOutcome RenameLongToShort(RunTime& runTime, const std::string& folder,
 }
 
 void RunShortToLong(RunTime& runTime, RunHost& host) {
-  Run(runTime, host, IsShortName, RenameShortToLong);
+  RunShortToLongUsing(runTime, host, ExifUse::Ignore);
+}
+
+void RunShortToLongUsing(RunTime& runTime, RunHost& host, ExifUse exif) {
+  Run(runTime, host, IsShortName, [&](const std::string& folder) {
+    return [&runTime, folder, exif](const std::string& name) {
+      return RenameShortToLong(runTime, folder, name, exif);
+    };
+  });
 }
 
 void RunLongToShort(RunTime& runTime, RunHost& host) {
-  Run(runTime, host, IsDatedName, RenameLongToShort);
+  Run(runTime, host, IsDatedName, [&](const std::string& folder) {
+    return [&runTime, folder](const std::string& name) {
+      return RenameLongToShort(runTime, folder, name);
+    };
+  });
 }
 
 }  // namespace hizuke

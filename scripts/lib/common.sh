@@ -4,9 +4,11 @@
 HIZUKE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 
-# The Debian packages the build and the tests need.
+# The Debian packages the build and the tests need (exiftool and ImageMagick only for the
+# tests: they make and read the EXIF corpus the engine's reader is held to).
 HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
-  qt6-base-dev fonts-ipafont-gothic desktop-file-utils)
+  qt6-base-dev fonts-ipafont-gothic desktop-file-utils
+  libimage-exiftool-perl imagemagick)
 
 # What the Windows build and its tests under Wine need besides.
 HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales)

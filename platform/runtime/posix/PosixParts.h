@@ -23,6 +23,15 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 // cannot move a folder, or anything on a file system without hard links: those are refused.
 bool RenameByLink(const std::string& from, const std::string& to);
 
+// RenameNoReplace, and why it was refused.
+RenameResult RenameReporting(const std::string& from, const std::string& to);
+
+// errno in a few words ("name taken", "permission denied", ...).
+std::string ReasonFor(int error);
+
+std::string RenameRefusalFor(const std::string& from, const std::string& to);
+std::string FolderListError(const std::string& folder);
+
 TMemoryStream ReadWholeFile(const std::string& path);
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::string& path);

@@ -19,7 +19,9 @@ bool RenameByLink(const std::string& from, const std::string& to) {
   if (link(from.c_str(), to.c_str()) != 0) return false;
   if (unlink(from.c_str()) == 0) return true;
   // Both names now point at the file; take the new one back so the entry keeps its name.
+  const int error = errno;
   unlink(to.c_str());
+  errno = error;  // the caller tells why from the first failure
   return false;
 }
 

@@ -20,8 +20,14 @@ class PosixRunTime : public RunTime {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return posix::OpenFolderSearch(pattern, attributes);
   }
-  bool RenameFile(const std::string& from, const std::string& to) override {
-    return posix::RenameNoReplace(from, to);
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
+    return posix::RenameReporting(from, to);
+  }
+  std::string RenameRefusalFor(const std::string& from, const std::string& to) override {
+    return posix::RenameRefusalFor(from, to);
+  }
+  std::string FolderListError(const std::string& folder) override {
+    return posix::FolderListError(folder);
   }
   TMemoryStream ReadWholeFile(const std::string& path) override {
     return posix::ReadWholeFile(path);
