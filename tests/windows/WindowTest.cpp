@@ -280,7 +280,7 @@ TEST_F(WindowOnFolderTest, EachButtonRenamesAndTheOtherRestores) {
 class BarWatcher : public RunTimeWrapper {
  public:
   explicit BarWatcher(HWND window) : RunTimeWrapper(RunTime::Default()), window_(window) {}
-  bool RenameFile(const std::string& from, const std::string& to) override {
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
     const HWND bar = FindWindowExA(window_, nullptr, PROGRESS_CLASSA, nullptr);
     Seen.push_back({bar != nullptr, 0, 0, 0, {}});
     if (bar != nullptr) {
