@@ -374,8 +374,8 @@ TEST(WindowTest, CloseButtonClosesTheWindow) {
   EXPECT_FALSE(IsWindowVisible(WindowOf(*form)));
 }
 
-// Last: the main form it makes lives as long as the application does.
-TEST(WindowTest, AltCEndsTheProgramsMessageLoop) {
+// Last, in a suite of its own: the main form it makes lives as long as the application does.
+TEST(WindowClosingTest, AltCEndsTheProgramsMessageLoop) {
   TForm1* form = nullptr;
   Application->CreateForm(form);
   ASSERT_EQ(static_cast<TForm*>(form), Application->MainForm());
