@@ -76,7 +76,7 @@ const char* UsageText() {
          "  -n, --dry-run  print each planned \"old -> new\" and change nothing; a rename that\n"
          "                 would be refused says why\n"
          "  -v, --verbose  print \"old -> new\" for each rename, \"old: kept (reason)\" for each\n"
-         "                 refusal, and the names left alone\n"
+         "                 refusal, the names left alone, and how the file system renames\n"
          "      --all      run again until every name is done (one run takes at most 5001)\n"
          "  -h, --help     show this text\n"
          "      --version  show the version\n"

@@ -40,6 +40,7 @@ class ConsoleHost : public RunHost {
   void BeginRun();
   std::size_t RunSelected() const { return runSelected_; }
   std::size_t RunRenamed() const { return runRenamed_; }
+  std::size_t Renamed() const { return renamed_; }
 
  private:
   void List(const FileOutcome& outcome) const;

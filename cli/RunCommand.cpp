@@ -136,6 +136,10 @@ int RunCommand(RunTime& system, const Command& command) {
                                      if (command.Verbose)
                                        PrintLine(stdout, name + ": left alone (" + why + ")");
                                    });
+  // The method is chosen by the first rename that works on the file system.
+  if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
+    PrintLine(stdout, "rename method: " + system.RenameMethodFor(folder));
+  }
   std::fflush(stderr);
   PrintLine(stdout, host.Summary());
   const bool written = OutputWritten();

@@ -69,6 +69,9 @@ class RunTime {
   // Why the folder's entries cannot be listed, in a few words; empty when they can.
   virtual std::string FolderListError(const std::string& folder) = 0;
 
+  // How renames are done on the folder's file system, in a few words, for a user who asks.
+  virtual std::string RenameMethodFor(const std::string& /*folder*/) { return "the OS's rename"; }
+
   // The whole file, read in one go. Raises EFOpenError for anything that is not a regular
   // file that can be opened, EReadError when fewer bytes than its size can be read, and
   // EOutOfMemory when its size cannot be held.
@@ -104,6 +107,9 @@ class RunTimeWrapper : public RunTime {
   }
   std::string FolderListError(const std::string& folder) override {
     return target_.FolderListError(folder);
+  }
+  std::string RenameMethodFor(const std::string& folder) override {
+    return target_.RenameMethodFor(folder);
   }
   TMemoryStream ReadWholeFile(const std::string& path) override {
     return target_.ReadWholeFile(path);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include "platform/runtime/Console.h"
 #include "platform/runtime/Messages.h"
+#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke {
@@ -35,13 +37,18 @@ class PosixRunTime : public RunTime {
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
     return posix::LastWriteDosTime(path);
   }
+  std::string RenameMethodFor(const std::string& folder) override {
+    const auto method = posix::RenameMethodOf(folder);
+    return method ? posix::RenameMethodText(*method) : "not chosen yet (no rename there so far)";
+  }
   bool EntryExists(const std::string& path) override {
     struct stat status;
-    return lstat(path.c_str(), &status) == 0;
+    return posix::StatInFolder(path, status, AT_SYMLINK_NOFOLLOW) == 0;
   }
   bool DirectoryExists(const std::string& path) override {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    const int fd = posix::OpenFolderPath(path, O_PATH);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
   }
   std::string CurrentDirectory() override {
     std::vector<char> buffer(4096);
