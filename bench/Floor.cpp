@@ -39,13 +39,17 @@ void Rename(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-void RunFloor(const std::string& folder) {
+void RunFloorForward(const std::string& folder) {
   static std::vector<char> buffer(16 << 20);
   const std::string prefix = folder + "/";
   for (const std::string& name : List(folder)) {
     ReadEveryByte(prefix + name, buffer);
     Rename(prefix + name, prefix + "2020-01-01 00;00_" + name);
   }
+}
+
+void RunFloorBack(const std::string& folder) {
+  const std::string prefix = folder + "/";
   for (const std::string& name : List(folder)) Rename(prefix + name, prefix + name.substr(17));
 }
 
