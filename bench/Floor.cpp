@@ -40,7 +40,9 @@ void Rename(const std::string& from, const std::string& to) {
 }  // namespace
 
 void RunFloorForward(const std::string& folder) {
-  static std::vector<char> buffer(16 << 20);
+  // Small enough to stay in the core's cache: a buffer larger than the cache (it was 16 MiB)
+  // made every copy miss and the floor slower than hizuke's own reads.
+  static std::vector<char> buffer(256 << 10);
   const std::string prefix = folder + "/";
   for (const std::string& name : List(folder)) {
     ReadEveryByte(prefix + name, buffer);
