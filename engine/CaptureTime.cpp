@@ -16,11 +16,32 @@ TDateTime TagSecondsToDateTime(std::int32_t seconds) {
                                 static_cast<long double>(UnixDateDelta));
 }
 
+namespace {
+
+// Scans each piece of the file for the tag as soon as it has been read, while it is still in
+// the core's cache, instead of reading the whole file back from memory afterwards.
+class TagWatch final : public ReadObserver {
+ public:
+  void Arrived(std::string_view filled) override { search_.Advance(filled); }
+  // The tag's offset in the whole file, or npos.
+  std::size_t Finish(std::string_view whole) {
+    search_.Advance(whole);  // whatever the layer showed, every byte is scanned
+    return search_.Found();
+  }
+
+ private:
+  TimeTagSearch search_;
+};
+
+}  // namespace
+
 CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path) {
   {
-    const TMemoryStream bytes = runTime.ReadWholeFile(path);
-    if (const auto value = TimeTagValue(bytes.View())) {
-      return {TagSecondsToDateTime(StrToInt(*value)), TimeSource::FromTag};
+    TagWatch watch;
+    const TMemoryStream bytes = runTime.ReadWholeFileObserved(path, watch);
+    if (const std::size_t tag = watch.Finish(bytes.View()); tag != std::string_view::npos) {
+      return {TagSecondsToDateTime(StrToInt(TimeTagValueAt(bytes.View(), tag))),
+              TimeSource::FromTag};
     }
   }
   const auto packed = runTime.LastWriteDosTime(path);

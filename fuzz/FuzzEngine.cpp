@@ -2,6 +2,7 @@
 // One libFuzzer target over the engine's parsers: the tag scan and its value, the
 // text-to-number rules, and the dated-name round trip. Any broken property aborts.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,10 +29,24 @@ std::size_t PlainScan(std::string_view bytes) {
   return std::string_view::npos;
 }
 
+// The search a reader feeds piece by piece finds what one scan of the whole finds, however
+// the pieces fall: here they take their lengths from the bytes themselves.
+std::size_t SearchInPieces(std::string_view bytes) {
+  TimeTagSearch search;
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    filled = std::min(bytes.size(), filled + 1 + static_cast<unsigned char>(bytes[filled]) % 97);
+    search.Advance(bytes.substr(0, filled));
+  }
+  search.Advance(bytes);
+  return search.Found();
+}
+
 void CheckTagScan(std::string_view bytes) {
   const std::size_t expected = PlainScan(bytes);
   for (const auto& [name, scan] : detail::TimeTagScans()) Require(scan(bytes) == expected);
   Require(FindTimeTag(bytes) == expected);
+  Require(SearchInPieces(bytes) == expected);
 }
 
 // A whole number printed back in decimal reads as the same number, but for -2^31, which only
@@ -89,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint64_t bits;
   std::memcpy(&bits, data + 2, sizeof bits);
   // Any instant in years 1 to 9999 has a four-digit year and so a dated name.
-  const TDateTime time = -693593.0 + static_cast<double>(bits % (3'652'059ull * 86'400'000)) /
-                                         86'400'000.0;
+  const TDateTime time =
+      -693593.0 + static_cast<double>(bits % (3'652'059ull * 86'400'000)) / 86'400'000.0;
   const std::string_view rest = bytes.substr(10);
   if (rest.size() >= nameLength) CheckRoundTrip(time, source, rest.substr(0, nameLength));
   if (rest.size() >= nameLength) CheckTagValue(rest, rest.substr(0, nameLength), source);

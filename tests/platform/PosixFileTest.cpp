@@ -36,6 +36,46 @@ TEST(PosixReadTest, ReadsEveryByteOfARegularFile) {
   EXPECT_EQ(System().ReadWholeFile(folder.PathOf("empty.jpg")).Size(), 0u);
 }
 
+// What a piece-by-piece read showed: where its buffer was, and how much of it each time,
+// checked against the file's bytes as each piece arrived.
+class PieceRecorder final : public ReadObserver {
+ public:
+  explicit PieceRecorder(std::string_view expected) : expected_(expected) {}
+  void Arrived(std::string_view filled) override {
+    EXPECT_TRUE(Sizes.empty() || filled.data() == Data) << "the buffer moved";
+    EXPECT_EQ(filled, expected_.substr(0, filled.size()));
+    Data = filled.data();
+    Sizes.push_back(filled.size());
+  }
+  std::vector<std::size_t> Sizes;
+  const char* Data = nullptr;
+
+ private:
+  std::string_view expected_;
+};
+
+TEST(PosixReadTest, ObservedReadShowsEveryPieceAsItArrives) {
+  TempFolder folder;
+  const std::size_t piece = posix::ReadPieceSize;
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, piece, piece + 1, 12 * piece + 17}) {
+    const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
+    folder.WriteFile("a.jpg", bytes);
+    PieceRecorder recorder(bytes);
+    const TMemoryStream stream = System().ReadWholeFileObserved(folder.PathOf("a.jpg"), recorder);
+    EXPECT_EQ(stream.View(), bytes) << size;
+    if (size == 0) continue;
+    EXPECT_EQ(recorder.Data, stream.View().data()) << "shown some other buffer";
+    ASSERT_FALSE(recorder.Sizes.empty());
+    EXPECT_EQ(recorder.Sizes.back(), size);
+    for (std::size_t i = 0; i < recorder.Sizes.size(); ++i) {
+      const std::size_t before = i == 0 ? 0 : recorder.Sizes[i - 1];
+      EXPECT_GT(recorder.Sizes[i], before) << size;
+      EXPECT_LE(recorder.Sizes[i] - before, posix::ReadPieceSize) << size;
+    }
+  }
+}
+
 TEST(PosixReadTest, AnythingButARegularFileIsTheOpenError) {
   TempFolder folder;
   folder.MakeFolder("folder.jpg");
@@ -45,16 +85,24 @@ TEST(PosixReadTest, AnythingButARegularFileIsTheOpenError) {
   folder.MakeSymlink("null.jpg", "/dev/null");
   folder.MakeSymlink("loop.jpg", "loop.jpg");
   const int descriptors = test::OpenDescriptorCount();
-  for (const char* name :
-       {"folder.jpg", "fifo.jpg", "dangling.jpg", "zero.jpg", "null.jpg", "loop.jpg", "gone.jpg"}) {
-    const std::string path = folder.PathOf(name);
-    try {
-      System().ReadWholeFile(path);
-      ADD_FAILURE() << name << " was read";
-    } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + path + " は開けません");
+  PieceRecorder recorder("");
+  for (const bool observed : {false, true}) {
+    for (const char* name : {"folder.jpg", "fifo.jpg", "dangling.jpg", "zero.jpg", "null.jpg",
+                             "loop.jpg", "gone.jpg"}) {
+      const std::string path = folder.PathOf(name);
+      try {
+        if (observed) {
+          System().ReadWholeFileObserved(path, recorder);
+        } else {
+          System().ReadWholeFile(path);
+        }
+        ADD_FAILURE() << name << " was read";
+      } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + path + " は開けません");
+      }
     }
   }
+  EXPECT_TRUE(recorder.Sizes.empty());
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 }
 

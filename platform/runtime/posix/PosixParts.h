@@ -4,6 +4,7 @@
 // The pieces the POSIX run-time is assembled from; separate so that each can be tested on
 // its own, the rename's fallback in particular.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,7 +24,12 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 // cannot move a folder, or anything on a file system without hard links: those are refused.
 bool RenameByLink(const std::string& from, const std::string& to);
 
-TMemoryStream ReadWholeFile(const std::string& path);
+// How much of a file is read before the observer sees it: small enough to stay in the core's
+// cache until the observer has looked at it.
+inline constexpr std::size_t ReadPieceSize = 256 * 1024;
+
+// The whole file; with an observer, read in pieces of ReadPieceSize, each shown to it.
+TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer = nullptr);
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::string& path);
 

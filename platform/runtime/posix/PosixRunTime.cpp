@@ -24,6 +24,9 @@ class PosixRunTime : public RunTime {
   TMemoryStream ReadWholeFile(const std::string& path) override {
     return posix::ReadWholeFile(path);
   }
+  TMemoryStream ReadWholeFileObserved(const std::string& path, ReadObserver& observer) override {
+    return posix::ReadWholeFile(path, &observer);
+  }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
     return posix::LastWriteDosTime(path);
   }
