@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/RenameRun.h"
 
+#include <algorithm>
+
 #include "engine/CaptureTime.h"
 #include "engine/DatedName.h"
 
@@ -27,22 +29,31 @@ FileOutcome RenameTo(RunTime& runTime, const std::string& folder, const std::str
   return {name, std::move(newName), renamed};
 }
 
+// The per-file steps in search order, each file's successors up to `readAhead` names on
+// hinted to the run-time layer before it.
 void RenameAll(RunTime& runTime, RunHost& host, const std::string& folder,
-               const std::vector<std::string>& names, FileStep step) {
+               const std::vector<std::string>& names, FileStep step, std::size_t readAhead) {
   host.BeginProgress(names.size());
+  std::size_t hinted = 0;  // names before this one have been hinted, or are being read
   WithCleanup(
       [&] {
-        for (const std::string& name : names) host.StepProgress(step(runTime, folder, name));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          for (hinted = std::max(hinted, i + 1); hinted < names.size() && hinted <= i + readAhead;
+               ++hinted) {
+            runTime.WillRead(folder + names[hinted]);
+          }
+          host.StepProgress(step(runTime, folder, names[i]));
+        }
       },
       [&] { host.EndProgress(); });
 }
 
-void Run(RunTime& runTime, RunHost& host, NameTest test, FileStep step) {
+void Run(RunTime& runTime, RunHost& host, NameTest test, FileStep step, std::size_t readAhead) {
   WithCleanup(
       [&] {
         const std::string folder = MakeRunFolder(host.CurrentFolder(), runTime);
         const std::vector<std::string> names = SelectNames(runTime, folder, test);
-        if (!names.empty()) RenameAll(runTime, host, folder, names, step);
+        if (!names.empty()) RenameAll(runTime, host, folder, names, step, readAhead);
       },
       [&] { host.RereadFileList(); });
 }
@@ -82,11 +93,11 @@ FileOutcome RenameLongToShort(RunTime& runTime, const std::string& folder,
 }
 
 void RunShortToLong(RunTime& runTime, RunHost& host) {
-  Run(runTime, host, IsShortName, RenameShortToLong);
+  Run(runTime, host, IsShortName, RenameShortToLong, ReadAheadNames);
 }
 
 void RunLongToShort(RunTime& runTime, RunHost& host) {
-  Run(runTime, host, IsDatedName, RenameLongToShort);
+  Run(runTime, host, IsDatedName, RenameLongToShort, 0);
 }
 
 }  // namespace hizuke

@@ -33,4 +33,16 @@ TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer = nu
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::string& path);
 
+// Asks the kernel to start reading files the run will read soon, when they are not cached.
+// Holds no descriptor between calls.
+class ReadAhead {
+ public:
+  void Hint(const std::string& path);
+
+ private:
+  void Probed(bool cached);
+  unsigned cachedInARow_ = 0;
+  unsigned skip_ = 0;  // hints to pass over before the next look
+};
+
 }  // namespace hizuke::posix
