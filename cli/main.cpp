@@ -59,7 +59,7 @@ int RunCommand(RunTime& system, const Command& command) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-  const ParseResult parse = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const ParseResult parse = ParseCommandLine(CommandLineArguments(argc, argv));
   if (!parse.Parsed) return UsageError(parse.Error);
   switch (parse.Parsed->Chosen) {
     case Action::Help:

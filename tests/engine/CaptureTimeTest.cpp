@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/CaptureTime.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -87,12 +88,9 @@ TEST(CaptureTimeTest, TagValueThatIsNoWholeNumber) {
   TempFolder folder;
   for (const auto& c : cases) {
     folder.WriteFile("a.jpg", c.bytes);
-    try {
-      ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
-      ADD_FAILURE() << "no error for " << testing::PrintToString(c.bytes);
-    } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
+    EXPECT_THAT([&] { ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg")); },
+                testing::ThrowsMessage<EConvertError>(c.message))
+        << testing::PrintToString(c.bytes);
   }
 }
 
@@ -116,12 +114,8 @@ TEST(CaptureTimeTest, LastWriteBefore1980IsTheDateError) {
   TempFolder folder;
   folder.WriteFile("old.jpg", "no tag");
   folder.SetLastWrite("old.jpg", LocalTime(1979, 12, 31, 23, 59, 0));
-  try {
-    ReadCaptureTime(RunTime::Default(), folder.PathOf("old.jpg"));
-    FAIL() << "no error";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "日付に変換できない値が渡されました");
-  }
+  EXPECT_THAT([&] { ReadCaptureTime(RunTime::Default(), folder.PathOf("old.jpg")); },
+              testing::ThrowsMessage<EConvertError>("日付に変換できない値が渡されました"));
 }
 
 TEST(CaptureTimeTest, TagSecondsGiveTheExactCivilTime) {

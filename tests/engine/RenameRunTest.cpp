@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/RenameRun.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "platform/runtime/Messages.h"
 #include "tests/support/FaultyRunTime.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -19,21 +21,13 @@ namespace {
 using test::FaultyRunTime;
 using test::LocalTime;
 using test::RecordingHost;
+using test::RunOrder;
 using test::ScopedTimeZone;
 using test::TempFolder;
 using Names = std::vector<std::string>;
 using namespace std::string_literals;
 
 RunTime& System() { return RunTime::Default(); }
-
-// The names a run over `folder` will meet, in the order it will meet them.
-Names SearchOrder(const TempFolder& folder) {
-  Names names;
-  const auto search = System().FindFirst(folder.Path() + "/*.jpg", faAnyFile);
-  std::string name;
-  while (search->Next(name)) names.push_back(name);
-  return names;
-}
 
 std::map<std::string, std::string> Contents(const TempFolder& folder) {
   std::map<std::string, std::string> contents;
@@ -109,7 +103,7 @@ TEST(RenameRunTest, LongToShortSelectsDatedNamesOfTwentyOneToThirtyOneBytes) {
 TEST(RenameRunTest, AtMost5001NamesARunInSearchOrder) {
   TempFolder folder;
   for (int i = 0; i < 5002; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
-  const Names order = SearchOrder(folder);
+  const Names order = RunOrder(folder);
   ASSERT_EQ(order.size(), 5002u);
 
   RecordingHost first(folder.Path());
@@ -142,13 +136,10 @@ TEST(RenameRunTest, FolderEntriesAndFifosNamedLikePictures) {
 
   // Neither can be read as a file: the run stops at whichever comes first.
   RecordingHost toLong(folder.Path());
-  const std::string first = SearchOrder(folder).front();
-  try {
-    RunShortToLong(System(), toLong);
-    FAIL() << "no error";
-  } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + folder.PathOf(first) + " は開けません");
-  }
+  const std::string first = RunOrder(folder).front();
+  EXPECT_THAT(
+      [&] { RunShortToLong(System(), toLong); },
+      testing::ThrowsMessage<EFOpenError>("ﾌｧｲﾙ " + folder.PathOf(first) + " は開けません"));
   EXPECT_EQ(folder.Names(), (Names{"d.jpg", "f.jpg"}));
   EXPECT_EQ(toLong.Events, (Names{"begin 2", "end", "reread"}));
 }
@@ -158,7 +149,7 @@ TEST(RenameRunTest, ErrorStopsTheRunAtItsFileAndKeepsEarlierRenames) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) {
     folder.WriteFile(name, "TimeDate:0\r");
   }
-  const Names order = SearchOrder(folder);
+  const Names order = RunOrder(folder);
   FaultyRunTime faulty;
   faulty.FailReads.insert(folder.PathOf(order[2]));
   RecordingHost host(folder.Path());
@@ -176,15 +167,12 @@ TEST(RenameRunTest, RealOpenErrorMidRunKeepsEarlierRenames) {
   TempFolder folder;
   for (int i = 0; i < 8; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
   folder.MakeFolder("dir.jpg");
-  const Names order = SearchOrder(folder);
+  const Names order = RunOrder(folder);
   const auto failing = std::find(order.begin(), order.end(), "dir.jpg");
   RecordingHost host(folder.Path());
-  try {
-    RunShortToLong(System(), host);
-    FAIL() << "no error";
-  } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + folder.PathOf("dir.jpg") + " は開けません");
-  }
+  EXPECT_THAT(
+      [&] { RunShortToLong(System(), host); },
+      testing::ThrowsMessage<EFOpenError>("ﾌｧｲﾙ " + folder.PathOf("dir.jpg") + " は開けません"));
   Names expected;
   for (auto it = order.begin(); it != order.end(); ++it) {
     expected.push_back(it < failing ? "1970-01-01 00;00 " + *it : *it);
@@ -198,16 +186,12 @@ TEST(RenameRunTest, DateErrorBefore1980KeepsEarlierRenames) {
   const ScopedTimeZone tokyo("JST-9");
   TempFolder folder;
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) folder.WriteFile(name, "");
-  const Names order = SearchOrder(folder);
+  const Names order = RunOrder(folder);
   for (const std::string& name : order) folder.SetLastWrite(name, LocalTime(2001, 2, 3, 4, 5, 6));
   folder.SetLastWrite(order[2], LocalTime(1979, 12, 31, 23, 59, 0));
   RecordingHost host(folder.Path());
-  try {
-    RunShortToLong(System(), host);
-    FAIL() << "no error";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "日付に変換できない値が渡されました");
-  }
+  EXPECT_THAT([&] { RunShortToLong(System(), host); },
+              testing::ThrowsMessage<EConvertError>("日付に変換できない値が渡されました"));
   Names expected = {"2001-02-03 04;05_" + order[0], "2001-02-03 04;05_" + order[1], order[2],
                     order[3]};
   std::sort(expected.begin(), expected.end());
@@ -248,7 +232,7 @@ Names HintsThenReads(const TempFolder& folder, const Names& order, std::size_t r
 TEST(RenameRunTest, ShortToLongHintsTheNextFilesInSearchOrder) {
   TempFolder folder;
   for (int i = 0; i < 20; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
-  const Names order = SearchOrder(folder);
+  const Names order = RunOrder(folder);
   ReadLog log;
   RecordingHost host(folder.Path());
   RunShortToLong(log, host);
@@ -258,13 +242,13 @@ TEST(RenameRunTest, ShortToLongHintsTheNextFilesInSearchOrder) {
   ReadLog offLog;
   RunLongToShort(offLog, host);
   EXPECT_TRUE(offLog.Events.empty());
-  EXPECT_EQ(SearchOrder(folder).size(), order.size());
+  EXPECT_EQ(RunOrder(folder).size(), order.size());
 }
 
 TEST(RenameRunTest, AReadErrorStopsTheRunWhateverWasHinted) {
   TempFolder folder;
   for (int i = 0; i < 20; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
-  const Names order = SearchOrder(folder);
+  const Names order = RunOrder(folder);
   ReadLog log;
   log.FailRead = folder.PathOf(order[4]);
   RecordingHost host(folder.Path());
@@ -282,7 +266,7 @@ TEST(RenameRunTest, NoDescriptorOutlivesARun) {
   const ScopedTimeZone tokyo("JST-9");
   TempFolder folder;
   for (int i = 0; i < 30; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "no tag");
-  const Names order = SearchOrder(folder);
+  const Names order = RunOrder(folder);
   for (const std::string& name : order) folder.SetLastWrite(name, LocalTime(2001, 2, 3, 4, 5, 6));
   folder.SetLastWrite(order[10], LocalTime(1979, 12, 31, 23, 59, 0));
   const int descriptors = test::OpenDescriptorCount();
@@ -316,7 +300,7 @@ TEST(RenameRunTest, TwoDatedNamesForOneShortNameFirstInSearchOrderWins) {
   TempFolder folder;
   folder.WriteFile("2000-01-01 10;00 x.jpg", "from the tag");
   folder.WriteFile("2000-01-01 10;00_x.jpg", "from the last write");
-  const Names order = SearchOrder(folder);
+  const Names order = RunOrder(folder);
   RecordingHost host(folder.Path());
   RunLongToShort(System(), host);
   EXPECT_EQ(folder.Names(), (Names{order[1], "x.jpg"}));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/runtime/DateTime.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,11 +42,9 @@ TEST(DateTimeTest, EncodeRefusesDaysAndTimesThatDoNotExist) {
   EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
   EXPECT_THROW(EncodeTime(0, 60, 0, 0), EConvertError);
   EXPECT_THROW(EncodeTime(0, 0, 60, 0), EConvertError);
-  try {
-    EncodeDate(1979, 2, 30);
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), InPlatformCodePage("日付に変換できない値が渡されました"));
-  }
+  EXPECT_THAT([&] { EncodeDate(1979, 2, 30); },
+              testing::ThrowsMessage<EConvertError>(
+                  InPlatformCodePage("日付に変換できない値が渡されました")));
 }
 
 TEST(DateTimeTest, DecodeRoundsToTheNearestMillisecondFirst) {

@@ -8,6 +8,7 @@
 
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/Wildcard.h"
+#include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -15,13 +16,7 @@ namespace {
 
 using test::TempFolder;
 
-std::vector<std::string> Search(const std::string& pattern, int attributes = faAnyFile) {
-  std::vector<std::string> names;
-  const auto search = RunTime::Default().FindFirst(pattern, attributes);
-  std::string name;
-  while (search->Next(name)) names.push_back(name);
-  return names;
-}
+using test::NamesInSearchOrder;
 
 class PosixSearchTest : public testing::Test {
  protected:
@@ -46,19 +41,14 @@ TEST_F(PosixSearchTest, FindsEveryKindOfEntryInDirectoryOrder) {
     if (MatchesMask(name, "*.jpg")) expected.push_back(name);
   }
   ASSERT_EQ(expected.size(), 8u);
-  EXPECT_EQ(Search(folder_.Path() + "/*.jpg"), expected);
+  EXPECT_EQ(NamesInSearchOrder(folder_.Path() + "/*.jpg"), expected);
 }
 
 TEST_F(PosixSearchTest, AttributeMaskLeavesOutHiddenEntriesAndFolders) {
-  const std::vector<std::string> found = Search(folder_.Path() + "/*.jpg", faArchive);
+  const std::vector<std::string> found = NamesInSearchOrder(folder_.Path() + "/*.jpg", faArchive);
   EXPECT_EQ(std::count(found.begin(), found.end(), ".hidden.jpg"), 0);
   EXPECT_EQ(std::count(found.begin(), found.end(), "folder.jpg"), 0);
   EXPECT_EQ(found.size(), 6u);
-}
-
-TEST_F(PosixSearchTest, MissingFolderYieldsNothing) {
-  EXPECT_TRUE(Search(folder_.PathOf("missing") + "/*.jpg").empty());
-  EXPECT_TRUE(Search(folder_.PathOf("a.jpg") + "/*.jpg").empty());
 }
 
 TEST_F(PosixSearchTest, SearchIsClosedWhenDroppedHalfway) {

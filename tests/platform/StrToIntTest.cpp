@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/runtime/StrToInt.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Exceptions.h"
@@ -46,18 +47,10 @@ TEST(StrToIntTest, RefusedTexts) {
 }
 
 TEST(StrToIntTest, RefusalNamesTheText) {
-  try {
-    StrToInt("12 ");
-    FAIL() << "no error";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), InPlatformCodePage("'12 ' は整数ではありません"));
-  }
-  try {
-    StrToInt("");
-    FAIL() << "no error";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), InPlatformCodePage("'' は整数ではありません"));
-  }
+  EXPECT_THAT([&] { StrToInt("12 "); }, testing::ThrowsMessage<EConvertError>(
+                                            InPlatformCodePage("'12 ' は整数ではありません")));
+  EXPECT_THAT([&] { StrToInt(""); },
+              testing::ThrowsMessage<EConvertError>(InPlatformCodePage("'' は整数ではありません")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "tests/support/FaultyRunTime.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -26,9 +27,7 @@ class FaultSweepTest : public testing::Test {
  protected:
   void SetUp() override {
     for (int i = 0; i < kFiles; ++i) folder_.WriteFile("p" + std::to_string(i) + ".jpg", kBytes);
-    const auto search = RunTime::Default().FindFirst(folder_.Path() + "/*.jpg", faAnyFile);
-    std::string name;
-    while (search->Next(name)) order_.push_back(name);
+    order_ = test::RunOrder(folder_);
   }
 
   // The folder as it must be when exactly the names for which `renamed` holds were renamed.

@@ -12,6 +12,7 @@
 #include "engine/DatedName.h"
 #include "platform/runtime/RunTime.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -121,15 +122,6 @@ std::vector<Hostile> Cases() {
   return cases;
 }
 
-// The entries a run meets, in its order.
-Names SearchOrder(const TempFolder& folder) {
-  Names names;
-  const auto search = RunTime::Default().FindFirst(folder.Path() + "/*.jpg", faAnyFile);
-  std::string name;
-  while (search->Next(name)) names.push_back(name);
-  return names;
-}
-
 bool HasDatedFormOf(const Names& names, const std::string& shortName) {
   for (const std::string& name : names) {
     if (IsDatedName(name) && ShortNameOf(name) == shortName) return true;
@@ -169,7 +161,7 @@ TEST(HostileEntriesTest, EachEndsAsItShouldWithinSeconds) {
     TempFolder folder;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.WriteFile(name, kPictureBytes);
     c.make(folder, c.name);
-    const Names order = SearchOrder(folder);
+    const Names order = RunOrder(folder);
     Meddler meddler = c.meddle == 0 ? Meddler() : Meddler(folder, c.name, c.meddle > 0);
     ProgramLimits limits = c.limits;
     limits.Seconds = 60;

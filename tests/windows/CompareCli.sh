@@ -22,6 +22,13 @@ make_files() {
   printf '\xff\xd8 TimeDate:1700000000\r' >"$1/写真.jpg"
   printf '\xff\xd8 no tag' >"$1/表紙.jpg"
   touch -d '2011-03-04 05:06:07' "$1/表紙.jpg"
+  local when name
+  for when in 'winter 2024-01-15 12:00:00' 'summer 2024-07-15 12:00:30' \
+    'spring 2003-03-20 12:00:00' 'switch 2024-03-31 01:30:00' 'autumn 2024-10-27 00:30:00'; do
+    name="${when%% *}.jpg"
+    printf '\xff\xd8 no tag' >"$1/$name"
+    touch -d "${when#* } UTC" "$1/$name"
+  done
   printf 'text' >"$1/notes.txt"
 }
 
@@ -42,7 +49,7 @@ for command in short-to-long long-to-short; do
   "$linux_cli" "$command" "$work/linux" >/dev/null
   (cd "$work/windows" && "$wine_run" "$windows_cli" "$command" >/dev/null)
   compare "$command"
-  echo "$command:"
+  echo "$command in $TZ:"
   listing "$work/windows" | sed 's/^/  /'
 done
 

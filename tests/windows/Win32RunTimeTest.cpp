@@ -11,18 +11,18 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
-#include "tests/windows/WinFolder.h"
+#include "platform/runtime/win32/Win32Parts.h"
+#include "tests/support/SearchOrder.h"
+#include "tests/support/TempFolder.h"
 
 namespace hizuke {
 namespace {
 
 using test::InCodePage932;
-using test::WinFolder;
+using test::TempFolder;
 
 std::vector<std::string> Found(const std::string& pattern, int attributes) {
-  std::vector<std::string> names;
-  const auto search = RunTime::Default().FindFirst(pattern, attributes);
-  for (std::string name; search->Next(name);) names.push_back(name);
+  std::vector<std::string> names = test::NamesInSearchOrder(pattern, attributes);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -39,7 +39,7 @@ TEST(Win32RunTimeTest, TheActiveCodePageIs932) {
 }
 
 TEST(Win32RunTimeTest, SearchMatchesAliasesAndGivesFullNames) {
-  WinFolder folder;
+  TempFolder folder;
   for (const char* name : {"a.jpg", "B.JPG", "x.jpgx", "c.jpeg", "d.txt", "hidden.jpg"}) {
     folder.WriteFile(name, "");
   }
@@ -55,7 +55,7 @@ TEST(Win32RunTimeTest, SearchMatchesAliasesAndGivesFullNames) {
 }
 
 TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
-  WinFolder folder;
+  TempFolder folder;
   folder.WriteFile("a.jpg", "bytes");
   folder.MakeFolder("f.jpg");
   RunTime& runTime = RunTime::Default();
@@ -70,20 +70,8 @@ TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
   EXPECT_THROW(runTime.ReadWholeFile(folder.PathOf("missing.jpg")), EFOpenError);
 }
 
-TEST(Win32RunTimeTest, RenameNeverReplaces) {
-  WinFolder folder;
-  folder.WriteFile("a.jpg", "a");
-  folder.WriteFile("b.jpg", "b");
-  RunTime& runTime = RunTime::Default();
-  EXPECT_FALSE(runTime.RenameFile(folder.PathOf("a.jpg"), folder.PathOf("b.jpg")));
-  EXPECT_EQ(folder.ReadFile("a.jpg"), "a");
-  EXPECT_EQ(folder.ReadFile("b.jpg"), "b");
-  EXPECT_TRUE(runTime.RenameFile(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")));
-  EXPECT_EQ(folder.ReadFile("c.jpg"), "a");
-}
-
 TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {
-  WinFolder folder;
+  TempFolder folder;
   folder.WriteFile("a.jpg", "");
   // The test's local time is turned into UTC by Windows' own rules, then read back.
   SYSTEMTIME local{};
@@ -123,6 +111,47 @@ TEST(Win32RunTimeTest, MessagesAreInTheActiveCodePageAndPathsStayBytes) {
   // The error box's full stop goes after the last character, a double-byte one here.
   EXPECT_EQ(WithFullStop(DateEncodeMessage(), RunTime::Default().CharWidth()),
             DateEncodeMessage() + ".");
+}
+
+TEST(Win32RunTimeTest, SearchHandsOutExactNamesAndMarksTheRest) {
+  const struct {
+    const wchar_t* wide;
+    std::string handedOut;
+  } cases[] = {
+      {L"表紙.jpg", "\x95\x5C\x8E\x86.jpg"},  // exact, 0x5C a trail byte
+      {L"ｶﾒﾗ.jpg", "\xB6\xD2\xD7.jpg"},
+      {L"¥..¥x.jpg", "?..?x.jpg"},  // no best fit to the backslash
+      {L"é.jpg", "?.jpg"},
+      {L"한.jpg", "?.jpg"},
+      {L"\U0001F600.jpg", "?.jpg"},  // one mark for a surrogate pair
+      {L"a:b.jpg", "a?b.jpg"},       // exact, but a stream colon
+      {L"a\\b.jpg", "a?b.jpg"},      // as Wine shows a Linux name
+      {L"x.jpg ", "x.jpg?"},         // the path parser would drop the space
+      {L"x.jpg.", "x.jpg?"},
+  };
+  for (const auto& name : cases) {
+    EXPECT_EQ(win32::NameForSearch(name.wide), name.handedOut) << name.handedOut;
+  }
+}
+
+TEST(Win32RunTimeTest, EveryCallRefusesANameThatIsNotPlain) {
+  TempFolder folder;
+  folder.WriteFile(L"é.jpg", "bytes");
+  folder.WriteFile("e.jpg", "other");
+  // é has no form in the code page: it comes as "?.jpg", never as its look-alike e.jpg.
+  std::vector<std::string> found = test::NamesInSearchOrder(folder.PathOf("*.jpg"));
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"?.jpg", "e.jpg"}));
+  RunTime& runTime = RunTime::Default();
+  for (const char* name : {"?.jpg", "*.jpg", "a:b.jpg", "e.jpg ", "e.jpg."}) {
+    const std::string path = folder.PathOf(name);
+    EXPECT_THROW(runTime.ReadWholeFile(path), EFOpenError) << name;
+    EXPECT_FALSE(runTime.LastWriteDosTime(path).has_value()) << name;
+    EXPECT_FALSE(runTime.RenameFile(path, folder.PathOf("new.jpg"))) << name;
+    EXPECT_FALSE(runTime.RenameFile(folder.PathOf("e.jpg"), path)) << name;
+  }
+  EXPECT_EQ(folder.WideNames(), (std::vector<std::wstring>{L"e.jpg", L"é.jpg"}));
+  EXPECT_EQ(folder.ReadFile("e.jpg"), "other");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Both runs over the Win32 layer on real folders with Shift-JIS names.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/CaptureTime.h"
@@ -8,14 +9,14 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
 #include "tests/support/RecordingHost.h"
-#include "tests/windows/WinFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace hizuke {
 namespace {
 
 using test::InCodePage932;
 using test::RecordingHost;
-using test::WinFolder;
+using test::TempFolder;
 
 const std::string Tagged = "\xFF\xD8 TimeDate:924080700\r\n";
 
@@ -31,7 +32,7 @@ class PatternRecorder : public RunTimeWrapper {
 };
 
 TEST(Win32RunsTest, FolderNamedHyouGetsItsBackslashAndItsFilesRenamed) {
-  WinFolder base;
+  TempFolder base;
   const std::string hyou = "\x95\x5C";  // 表, whose second byte is a backslash
   base.MakeFolder(hyou);
   const std::string folder = base.PathOf(hyou);
@@ -63,7 +64,7 @@ TEST(Win32RunsTest, DriveRootIsSearchedWithOneBackslash) {
 }
 
 TEST(Win32RunsTest, ShiftJisNamesCountInBytesAndComeBackByteForByte) {
-  WinFolder folder;
+  TempFolder folder;
   const std::string four = InCodePage932(L"写真撮影.jpg");    // 12 bytes: selected
   const std::string five = InCodePage932(L"写真撮影日.jpg");  // 14 bytes: not
   const std::string cover = InCodePage932(L"表紙.jpg");       // 表 again, inside a name
@@ -92,21 +93,17 @@ TEST(Win32RunsTest, ShiftJisNamesCountInBytesAndComeBackByteForByte) {
 }
 
 TEST(Win32RunsTest, HeldOpenFileStopsTheRunAndEarlierRenamesStay) {
-  WinFolder folder;
+  TempFolder folder;
   for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"}) folder.WriteFile(name, Tagged);
-  const std::vector<std::string> order = folder.NamesInSearchOrder();
+  const std::vector<std::string> order = folder.NamesInDirectoryOrder();
   const std::string held = order[2];
   const test::HeldOpen handle(folder.PathOf(held));
   ASSERT_TRUE(handle.IsOpen());
 
   RecordingHost host(folder.Path());
-  try {
-    RunShortToLong(RunTime::Default(), host);
-    FAIL() << "no error";
-  } catch (const EFOpenError& error) {
-    EXPECT_EQ(error.Message(),
-              InCodePage932(L"ﾌｧｲﾙ ") + folder.PathOf(held) + InCodePage932(L" は開けません"));
-  }
+  EXPECT_THAT([&] { RunShortToLong(RunTime::Default(), host); },
+              testing::ThrowsMessage<EFOpenError>(InCodePage932(L"ﾌｧｲﾙ ") + folder.PathOf(held) +
+                                                  InCodePage932(L" は開けません")));
   EXPECT_EQ(host.Outcomes.size(), 2u);
   EXPECT_FALSE(folder.Exists(order[0]));
   EXPECT_FALSE(folder.Exists(order[1]));
@@ -116,7 +113,7 @@ TEST(Win32RunsTest, HeldOpenFileStopsTheRunAndEarlierRenamesStay) {
 }
 
 TEST(Win32RunsTest, TakenTargetIsPassedOverSilently) {
-  WinFolder folder;
+  TempFolder folder;
   folder.WriteFile("a.jpg", Tagged);
   const CaptureTime time = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
   const std::string dated = ComposeDatedName(time.Time, time.Source, "a.jpg");
@@ -131,19 +128,16 @@ TEST(Win32RunsTest, TakenTargetIsPassedOverSilently) {
 }
 
 TEST(Win32RunsTest, LastWriteBefore1980IsTheDateError) {
-  WinFolder folder;
+  TempFolder folder;
   folder.WriteFile("old.jpg", "no tag in here");
   SYSTEMTIME utc{};
   utc.wYear = 1975, utc.wMonth = 6, utc.wDay = 1, utc.wHour = 12;
   folder.SetLastWrite("old.jpg", utc);
 
   RecordingHost host(folder.Path());
-  try {
-    RunShortToLong(RunTime::Default(), host);
-    FAIL() << "no error";
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), InCodePage932(L"日付に変換できない値が渡されました"));
-  }
+  EXPECT_THAT(
+      [&] { RunShortToLong(RunTime::Default(), host); },
+      testing::ThrowsMessage<Exception>(InCodePage932(L"日付に変換できない値が渡されました")));
   EXPECT_TRUE(folder.Exists("old.jpg"));
 }
 

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include <string_view>
+
+#include "platform/runtime/win32/Win32Parts.h"
+
+namespace hizuke::win32 {
+namespace {
+
+constexpr std::string_view kPathSyntax = "\\/:*?";
+
+bool IsPathDelimiter(std::string_view character) { return character == "\\" || character == "/"; }
+
+// The part of `path` after its last delimiter, looked for by characters, so that the trail
+// byte 0x5C of a character such as 表 is not taken for one.
+std::string_view LastPart(std::string_view path) {
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t width = AnsiCharWidth(path.substr(at));
+    if (IsPathDelimiter(path.substr(at, width))) start = at + width;
+    at += width;
+  }
+  return path.substr(start);
+}
+
+}  // namespace
+
+std::size_t AnsiCharWidth(std::string_view rest) {
+  if (rest.size() >= 2 && IsDBCSLeadByte(static_cast<BYTE>(rest.front()))) return 2;
+  return 1;
+}
+
+std::optional<std::wstring> WideFromAnsi(std::string_view ansi) {
+  if (ansi.empty()) return std::wstring();
+  const int size = static_cast<int>(ansi.size());
+  const int wide = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), size, nullptr, 0);
+  if (wide <= 0) return std::nullopt;
+  std::wstring result(static_cast<std::size_t>(wide), L'\0');
+  if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), size, result.data(), wide) !=
+      wide) {
+    return std::nullopt;
+  }
+  return result;
+}
+
+std::optional<std::string> ExactAnsi(std::wstring_view wide) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  BOOL usedDefault = FALSE;
+  const int narrow = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                         0, nullptr, &usedDefault);
+  if (narrow <= 0 || usedDefault) return std::nullopt;
+  std::string result(static_cast<std::size_t>(narrow), '\0');
+  if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, result.data(), narrow,
+                          nullptr, &usedDefault) != narrow ||
+      usedDefault) {
+    return std::nullopt;
+  }
+  // The used-default flag is the documented test; the round trip makes sure of it.
+  const std::optional<std::wstring> back = WideFromAnsi(result);
+  if (!back || *back != wide) return std::nullopt;
+  return result;
+}
+
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  std::size_t last = 0;
+  for (std::size_t at = 0; at < name.size(); at += AnsiCharWidth(name.substr(at))) {
+    const std::size_t width = AnsiCharWidth(name.substr(at));
+    if (width == 1 && kPathSyntax.find(name[at]) != std::string_view::npos) return false;
+    last = at;
+  }
+  return name.substr(last) != "." && name.substr(last) != " ";
+}
+
+std::string AnsiWithMarks(std::wstring_view wide, bool markPathSyntax) {
+  std::string marked;
+  for (std::size_t at = 0; at < wide.size();) {
+    const bool pair =
+        IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() && IS_LOW_SURROGATE(wide[at + 1]);
+    const std::size_t length = pair ? 2 : 1;
+    const std::optional<std::string> character = ExactAnsi(wide.substr(at, length));
+    const bool isSyntax = character && character->size() == 1 &&
+                          kPathSyntax.find((*character)[0]) != std::string_view::npos;
+    marked += character && !(markPathSyntax && isSyntax) ? *character : "?";
+    at += length;
+  }
+  return marked;
+}
+
+std::string NameForSearch(std::wstring_view wide) {
+  if (const std::optional<std::string> exact = ExactAnsi(wide); exact && IsPlainName(*exact)) {
+    return *exact;
+  }
+  std::string marked = AnsiWithMarks(wide, true);
+  // With no mark, what is left is a trailing dot or space: the mark goes in its place.
+  if (!marked.empty() && marked.find('?') == std::string::npos) marked.back() = '?';
+  return marked;
+}
+
+std::optional<std::wstring> EntryPath(std::string_view path) {
+  if (!IsPlainName(LastPart(path))) return std::nullopt;
+  return WideFromAnsi(path);
+}
+
+}  // namespace hizuke::win32

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Names that a Linux file system holds and Windows does not allow, as Wine shows them to
+# hizuke-cli.exe: a backslash, a colon, a wildcard, a trailing space or dot (these last ones
+# match "*.jpg" through their 8.3 alias), or a device name. The path parser would read each
+# as path syntax or a device and reach something else. Each name gets a tree of its own and
+# both runs: nothing outside the run folder changes, no picture is lost or rewritten, and the
+# entry keeps its name.
+# The same for a folder named on the command line.
+# Usage: UnixNames.sh WINDOWS_CLI_EXE
+set -euo pipefail
+windows_cli="$(realpath "$1")"
+wine_run="$(cd "$(dirname "$0")/../../scripts/lib" && pwd)/wine-run"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# One line per entry: outside the run folder by path and digest, inside by digest alone, so
+# that renames inside are allowed but nothing may be lost, duplicated or rewritten.
+snapshot() {
+  local root="$1" path relative digest
+  while IFS= read -r -d '' path; do
+    relative="${path#"$root"/}"
+    if [ -d "$path" ]; then digest=folder; else digest="$(sha256sum <"$path" | cut -c1-64)"; fi
+    if [[ "$relative" == a/b/* && "${relative#a/b/}" != */* ]]; then
+      echo "inside $digest"
+    else
+      printf 'outside %s %q\n' "$digest" "$relative"
+    fi
+  done < <(find "$root" -mindepth 1 -print0) | LC_ALL=C sort
+}
+
+make_tree() {
+  local root="$1" hostile="$2" prefix="$3"
+  mkdir -p "$root/a/b/x"
+  printf 'TimeDate:100\r grandparent x' >"$root/x.jpg"
+  printf 'TimeDate:101\r parent x' >"$root/a/x.jpg"
+  printf 'TimeDate:102\r subfolder y' >"$root/a/b/x/y.jpg"
+  printf 'TimeDate:103\r run x' >"$root/a/b/${prefix}x.jpg"
+  printf 'TimeDate:104\r hostile' >"$root/a/b/${prefix}${hostile}"
+}
+
+check() {
+  local root="$1" hostile="$2" command="$3" expected_status="$4" before status=0
+  before="$(snapshot "$root")"
+  (cd "$root/a/b" && "$wine_run" "$windows_cli" "$command" >/dev/null 2>&1) || status=$?
+  local what="$command on $(printf %q "$hostile")"
+  if [ "$status" != "$expected_status" ]; then
+    echo "$what: exit status $status, not $expected_status" >&2
+    failures=$((failures + 1))
+  fi
+  if [ "$(snapshot "$root")" != "$before" ]; then
+    echo "$what: an entry outside the run folder, or a picture, changed:" >&2
+    diff <(echo "$before") <(snapshot "$root") >&2 || true
+    failures=$((failures + 1))
+  fi
+  if [ "$(cat "$root/a/b/$hostile" 2>/dev/null)" != $'TimeDate:104\r hostile' ]; then
+    echo "$what: the entry lost its name" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+number=0
+for hostile in '..\x.jpg' 'x\y.jpg' '..\..\x.jpg' 'a:b.jpg' 'a*b.jpg' 'a?b.jpg' 'x.jpg ' 'x.jpg.' \
+  'nul.jpg' 'con.jpg' 'com1.jpg'; do
+  number=$((number + 1))
+  # "Short to Long" stops at it with the open error (exit status 1).
+  make_tree "$work/$number-short" "$hostile" ''
+  check "$work/$number-short" "$hostile" short-to-long 1
+  # "Long to Short" passes it over like a refused rename, and restores the others.
+  make_tree "$work/$number-long" "$hostile" '2000-01-01 10;00 '
+  check "$work/$number-long" "2000-01-01 10;00 $hostile" long-to-short 0
+  if [ ! -f "$work/$number-long/a/b/x.jpg" ]; then
+    echo "long-to-short on $(printf %q "$hostile"): the ordinary picture was not restored" >&2
+    failures=$((failures + 1))
+  fi
+done
+
+# A folder named on the command line with no exact form in the code page names no folder:
+# the best fit of x¥.. is x\.., the current folder itself.
+mkdir -p "$work/argument"
+printf 'TimeDate:100\r' >"$work/argument/p.jpg"
+status=0
+(cd "$work/argument" && "$wine_run" "$windows_cli" short-to-long 'x¥..' >/dev/null 2>&1) || status=$?
+if [ "$status" != 2 ] || [ ! -f "$work/argument/p.jpg" ]; then
+  echo "short-to-long 'x¥..': exit status $status, and the current folder was run on" >&2
+  failures=$((failures + 1))
+fi
+
+[ "$failures" -eq 0 ] && echo "both runs left every hostile name and everything outside alone"
+exit $((failures > 0))
