@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -39,12 +40,39 @@ std::string Segment(unsigned char marker, const std::string& payload) {
   return segment + payload;
 }
 
-std::string Header(bool withTag, std::int64_t seconds) {
+void PutLittle(std::string& to, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) to += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// "Exif\0\0", a little-endian TIFF header, IFD0 with the Exif IFD pointer and the Exif IFD
+// with DateTimeOriginal: what a camera writes, without the rest of its tags.
+std::string ExifSegment(std::int64_t seconds) {
+  const std::time_t when = static_cast<std::time_t>(seconds);
+  std::tm fields{};
+  gmtime_r(&when, &fields);
+  char value[20];
+  std::strftime(value, sizeof value, "%Y:%m:%d %H:%M:%S", &fields);
+  constexpr std::uint32_t kExifIfd = 8 + 2 + 12 + 4;
+  constexpr std::uint32_t kValue = kExifIfd + 2 + 12 + 4;
+  std::string tiff = std::string("II*\0", 4);
+  PutLittle(tiff, 8, 4);
+  PutLittle(tiff, 1, 2);
+  PutLittle(tiff, 0x8769, 2), PutLittle(tiff, 4, 2), PutLittle(tiff, 1, 4);
+  PutLittle(tiff, kExifIfd, 4), PutLittle(tiff, 0, 4);
+  PutLittle(tiff, 1, 2);
+  PutLittle(tiff, 0x9003, 2), PutLittle(tiff, 2, 2), PutLittle(tiff, 20, 4);
+  PutLittle(tiff, kValue, 4), PutLittle(tiff, 0, 4);
+  tiff.append(value, 20);
+  return Segment(0xE1, std::string("Exif\0\0", 6) + tiff);
+}
+
+std::string Header(bool withTag, bool withExif, std::int64_t seconds) {
   std::string app1 = std::string("hizuke-bench", 13);
   if (withTag) app1 += "TimeDate:" + std::to_string(seconds) + "\r";
   app1 += std::string(64, ' ');
   const std::string sos = {1, 1, 0, 0, 63, 0};  // one component, full spectral range
-  return "\xFF\xD8" + Segment(0xE1, app1) + Segment(0xDA, sos);
+  const std::string exif = withExif ? ExifSegment(seconds) : std::string();
+  return "\xFF\xD8" + exif + Segment(0xE1, app1) + Segment(0xDA, sos);
 }
 
 void WriteAll(int fd, const char* bytes, std::size_t size) {
@@ -93,7 +121,7 @@ std::uint64_t Corpus::LargestFile() const {
   return largest;
 }
 
-Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t seed) {
+Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t seed, bool withExif) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::mt19937_64 random(seed);
@@ -109,7 +137,8 @@ Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t se
     CorpusFile file{name, DrawSize(random), i % 10 == 0};
     const std::int64_t when = base + static_cast<std::int64_t>(random() % (10ull * 365 * 86400));
     const std::string path = folder + "/" + file.Name;
-    WritePicture(path, Header(file.HasTag, when), file.Size, filler, random() % 4096);
+    const bool exif = withExif && !file.HasTag && i % 2 == 1;
+    WritePicture(path, Header(file.HasTag, exif, when), file.Size, filler, random() % 4096);
     const timespec times[2] = {{when, 0}, {when + 3600, 0}};
     utimensat(AT_FDCWD, path.c_str(), times, 0);
     corpus.Files.push_back(std::move(file));

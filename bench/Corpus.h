@@ -23,8 +23,10 @@ struct Corpus {
 
 // Writes `count` well-formed JPEG files into `folder` (created, and emptied first): SOI, an
 // APP1 segment (every tenth one holding a time tag), SOS, entropy-coded filler free of 0xFF,
-// EOI. Sizes follow a fixed-seed spread from 50 KB to 8 MB; last-write times are set.
-Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t seed);
+// EOI. Sizes follow a fixed-seed spread from 50 KB to 8 MB; last-write times are set. With
+// `withExif`, every other file without a tag also has an EXIF segment, as cameras write it.
+Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t seed,
+                  bool withExif = false);
 
 // True when the folder holds exactly the corpus's short names again.
 bool HoldsShortNames(const Corpus& corpus);

@@ -36,11 +36,12 @@ struct Options {
   bool Cold = false;
   bool Exiftool = true;
   bool Peers = true;
+  bool Exif = false;
 };
 
 const char* kUsage =
     "Usage: hizuke-bench [--camera] [--cold] [--dir FOLDER] [--scale S] [--files N]\n"
-    "                    [--rounds R] [--cli PATH] [--keep] [--no-exiftool] [--no-peers]\n"
+    "                    [--rounds R] [--cli PATH] [--keep] [--no-exiftool] [--no-peers] [--exif]\n"
     "  --camera  camera-sized pictures (200 KB to 8 MB, EXIF on all), made once with\n"
     "            ImageMagick and exiftool and kept in the build tree between runs\n"
     "  --cold    drop the corpus's cached pages before every timed run\n"
@@ -52,7 +53,8 @@ const char* kUsage =
     "  --cli     the hizuke-cli to time (default: the one beside this program)\n"
     "  --keep    leave the corpus in place (a --camera corpus always stays)\n"
     "  --no-exiftool  leave exiftool out even where it is installed\n"
-    "  --no-peers     leave jhead and exiv2 out even where they are installed\n";
+    "  --no-peers     leave jhead and exiv2 out even where they are installed\n"
+    "  --exif    give half the files without a tag an EXIF time, and time hizuke-cli --exif\n";
 
 std::filesystem::path BuildTree() {
   return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
@@ -91,6 +93,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Exiftool = false;
     } else if (word == "--no-peers") {
       options.Peers = false;
+    } else if (word == "--exif") {
+      options.Exif = true;
     } else if (word == "--help") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -188,11 +192,17 @@ Contender Peer(const std::string& name, std::vector<std::string> argv, const Cor
           true, true};
 }
 
+// hizuke-cli's dating run, with --exif when the corpus is made for it.
+std::vector<std::string> ToLong(const Options& options, const std::string& dir) {
+  if (options.Exif) return {options.Cli, "--exif", "short-to-long", dir};
+  return {options.Cli, "short-to-long", dir};
+}
+
 std::vector<Contender> Contenders(const Options& options, const Corpus& corpus) {
   const std::string& dir = corpus.Folder;
   std::vector<Contender> contenders;
   contenders.push_back({"hizuke-cli", [&] {
-                          const double forward = Timed({options.Cli, "short-to-long", dir});
+                          const double forward = Timed(ToLong(options, dir));
                           return Timing{forward, Timed({options.Cli, "long-to-short", dir})};
                         }});
   contenders.push_back({"floor", [&] {
@@ -302,8 +312,9 @@ int Main(int argc, char** argv) {
   const Corpus corpus = options.Camera
                             ? MakeCameraCorpus((BuildTree() / "bench-camera-sources").string(),
                                                options.Folder, options.Files, 20261220)
-                            : MakeCorpus(options.Folder, options.Files, 20261220);
+                            : MakeCorpus(options.Folder, options.Files, 20261220, options.Exif);
   const std::string& dir = corpus.Folder;
+  const std::vector<std::string> toLong = ToLong(options, dir);
 
   std::vector<Contender> contenders = Contenders(options, corpus);
   Rounds rounds{options, corpus};
@@ -318,7 +329,7 @@ int Main(int argc, char** argv) {
   }
   const double startup = CliStartup(options.Cli);
   const std::string self = BesideSelf("hizuke-bench");
-  const double toLongRss = PeakRssMiB(self, {options.Cli, "short-to-long", dir});
+  const double toLongRss = PeakRssMiB(self, toLong);
   const double peakRss = std::max(toLongRss, PeakRssMiB(self, {options.Cli, "long-to-short", dir}));
   if (!HoldsShortNames(corpus)) throw std::runtime_error("the memory pass did not restore");
 

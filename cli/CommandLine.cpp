@@ -24,11 +24,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
-      return {Command{Action::Help, std::nullopt, false}, {}};
+      command.Chosen = Action::Help;
+      return {command, {}};
     } else if (argument == "--version") {
-      return {Command{Action::Version, std::nullopt, false}, {}};
+      command.Chosen = Action::Version;
+      return {command, {}};
     } else if (argument == "--dry-run" || argument == "-n") {
       command.DryRun = true;
+    } else if (argument == "--exif") {
+      command.Exif = true;
+    } else if (argument == "--verbose" || argument == "-v") {
+      command.Verbose = true;
+    } else if (argument == "--all") {
+      command.All = true;
     } else {
       return Failure("unknown option: " + argument);
     }
@@ -38,6 +46,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   if (!action) return Failure("unknown command: " + words[0]);
   if (words.size() > 2) return Failure("too many arguments");
   command.Chosen = *action;
+  if (command.Exif && command.Chosen != Action::ShortToLong) {
+    return Failure("--exif goes with short-to-long only");
+  }
   if (words.size() == 2) {
     // An empty folder would become the root folder once its delimiter is added.
     if (words[1].empty()) return Failure("the folder must not be empty");
@@ -47,8 +58,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 const char* UsageText() {
-  return "Usage: hizuke-cli [--dry-run] short-to-long [DIR]\n"
-         "       hizuke-cli [--dry-run] long-to-short [DIR]\n"
+  return "Usage: hizuke-cli [-n] [-v] [--all] [--exif] short-to-long [DIR]\n"
+         "       hizuke-cli [-n] [-v] [--all] long-to-short [DIR]\n"
          "       hizuke-cli --help | --version\n"
          "\n"
          "Puts the minute each picture was taken in front of the names of DIR's *.jpg files,\n"
@@ -56,16 +67,30 @@ const char* UsageText() {
          "\n"
          "  short-to-long  names of at most 12 bytes get a dated name, for example\n"
          "                 DSC00012.JPG -> 1999-04-14 09;05 DSC00012.JPG\n"
-         "                 (\"_\" before the name when the time is the file's last-write time)\n"
+         "                 The time is the file's TimeDate tag, else its last-write time,\n"
+         "                 shown with \"_\" before the name: 1999-04-14 09;05_DSC00012.JPG\n"
          "  long-to-short  dated names get their short name back\n"
-         "  -n, --dry-run  print each planned \"old -> new\" and change nothing\n"
+         "      --exif     short-to-long: a file without a tag takes the time its camera\n"
+         "                 recorded (EXIF DateTimeOriginal, else DateTimeDigitized), as the\n"
+         "                 camera's clock showed it, before its last-write time\n"
+         "  -n, --dry-run  print each planned \"old -> new\" and change nothing; a rename that\n"
+         "                 would be refused says why\n"
+         "  -v, --verbose  print \"old -> new\" for each rename, \"old: kept (reason)\" for each\n"
+         "                 refusal, the names left alone, and how the file system renames\n"
+         "      --all      run again until every name is done (one run takes at most 5001)\n"
          "  -h, --help     show this text\n"
          "      --version  show the version\n"
          "\n"
-         "At most 5001 files are renamed by one run; run again for more. An existing name is\n"
-         "never replaced: that file keeps its name.\n"
-         "Exit status: 0 done, 1 stopped on an error (the files renamed before it keep their\n"
-         "new names), 2 the command line was not understood.\n";
+         "An existing name is never replaced: that file keeps its name. A file that stops the\n"
+         "run is named on stderr (\"hizuke-cli: /full/path/b.jpg: <why>.\"); the files renamed\n"
+         "before it keep their new names. The summary counts them all:\n"
+         "  N selected, R renamed, K kept[, 1 stopped the run, M not reached]\n"
+         "Exit status: 0 done, 1 stopped on an error, a folder that cannot be read, or output\n"
+         "that cannot be written; 2 the command line was not understood.\n"
+         "\n"
+         "A folder of phone pictures, looked at first, then renamed:\n"
+         "  hizuke-cli -n --exif --all short-to-long ~/Pictures/phone\n"
+         "  hizuke-cli -v --exif --all short-to-long ~/Pictures/phone\n";
 }
 
 }  // namespace hizuke::cli

@@ -13,6 +13,9 @@ struct Command {
   Action Chosen = Action::Help;
   std::optional<std::string> Folder;  // none: the current folder
   bool DryRun = false;
+  bool Exif = false;     // short-to-long only: EXIF times before last-write times
+  bool Verbose = false;  // a line for every entry
+  bool All = false;      // runs again while a full run renamed something
 };
 
 // The command, or the reason the words do not make one.

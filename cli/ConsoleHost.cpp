@@ -4,38 +4,76 @@
 namespace hizuke::cli {
 namespace {
 
-void WriteBytes(std::FILE* to, const std::string& bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), to);
+void WriteLine(const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fputc('\n', stdout);
 }
 
 }  // namespace
 
-ConsoleHost::ConsoleHost(std::string folder, bool dryRun, bool showProgress)
-    : folder_(std::move(folder)), dryRun_(dryRun), showProgress_(showProgress) {}
+const char* SourceWord(TimeSource source) {
+  switch (source) {
+    case TimeSource::FromTag:
+      return "tag";
+    case TimeSource::FromExif:
+      return "exif";
+    case TimeSource::FromLastWrite:
+      break;
+  }
+  return "last-write";
+}
 
-void ConsoleHost::BeginProgress(std::size_t count) { selected_ = count; }
+ConsoleHost::ConsoleHost(std::string folder, ConsoleOptions options)
+    : folder_(std::move(folder)), options_(options) {}
+
+void ConsoleHost::BeginRun() {
+  runSelected_ = 0;
+  runDone_ = 0;
+  runRenamed_ = 0;
+}
+
+void ConsoleHost::BeginProgress(std::size_t count) {
+  runSelected_ = count;
+  selected_ += count;
+}
 
 void ConsoleHost::StepProgress(const FileOutcome& outcome) {
   ++done_;
-  if (outcome.Renamed) ++renamed_;
-  if (dryRun_) {
-    WriteBytes(stdout, outcome.OldName + " -> " + outcome.NewName);
-    std::fputs(outcome.Renamed ? "\n" : "  (name taken: would be kept)\n", stdout);
+  ++runDone_;
+  if (outcome.Renamed) {
+    ++renamed_;
+    ++runRenamed_;
   }
-  if (showProgress_) std::fprintf(stderr, "\r%zu/%zu", done_, selected_);
+  List(outcome);
+  if (options_.ShowProgress) std::fprintf(stderr, "\r%zu/%zu", runDone_, runSelected_);
+}
+
+void ConsoleHost::List(const FileOutcome& outcome) const {
+  if (!options_.DryRun && !options_.Verbose) return;
+  if (!outcome.Renamed && !options_.DryRun) {
+    WriteLine(outcome.OldName + ": kept (" + outcome.Refusal + ")");
+    return;
+  }
+  std::string line = outcome.OldName + " -> " + outcome.NewName;
+  if (!outcome.Renamed) {
+    line += "  (" + outcome.Refusal + ": would be kept)";
+  } else if (options_.ShowSources && outcome.Source) {
+    line += "  (time from " + std::string(SourceWord(*outcome.Source)) + ")";
+  }
+  WriteLine(line);
 }
 
 void ConsoleHost::EndProgress() {
-  if (showProgress_) std::fputc('\n', stderr);
+  if (options_.ShowProgress) std::fputc('\n', stderr);
 }
 
 std::string ConsoleHost::Summary() const {
-  const std::string would = dryRun_ ? "would be " : "";
+  const std::string would = options_.DryRun ? "would be " : "";
   std::string line = std::to_string(selected_) + " selected, " + std::to_string(renamed_) + " " +
-                     would + "renamed, " + std::to_string(done_ - renamed_) + " " + would +
-                     "kept (rename refused)";
-  // Only a run that stopped on an error leaves names it never reached.
-  if (done_ < selected_) line += ", " + std::to_string(selected_ - done_) + " not reached";
+                     would + "renamed, " + std::to_string(done_ - renamed_) + " " + would + "kept";
+  if (stoppedAt_) {
+    line += ", 1 stopped the run, " + std::to_string(selected_ - done_ - 1) + " not reached";
+  }
   return line;
 }
 

@@ -3,34 +3,60 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/RunHost.h"
 
 namespace hizuke::cli {
 
-// The command line's side of a run: the folder it was given, progress for a person
-// watching, the planned renames of a dry run, and the counts for the summary.
+struct ConsoleOptions {
+  bool DryRun = false;        // every planned rename is listed, and counted as "would be"
+  bool Verbose = false;       // every rename and refusal is listed
+  bool ShowSources = false;   // the listing says where each time came from
+  bool ShowProgress = false;  // a counter on stderr, for a person watching
+};
+
+// The command line's side of one or more runs over a folder: progress, the listing, and the
+// counts for one summary of them all.
 class ConsoleHost : public RunHost {
  public:
-  ConsoleHost(std::string folder, bool dryRun, bool showProgress);
+  ConsoleHost(std::string folder, ConsoleOptions options);
 
   std::string CurrentFolder() override { return folder_; }
   void BeginProgress(std::size_t count) override;
   void StepProgress(const FileOutcome& outcome) override;
+  void StoppedAt(const std::string& name) override { stoppedAt_ = name; }
   void EndProgress() override;
   void RereadFileList() override {}
 
+  // "N selected, R renamed, K kept", and for a run that stopped on an error,
+  // ", 1 stopped the run, M not reached".
   std::string Summary() const;
-  std::size_t Selected() const { return selected_; }
+  // The name whose step raised an error, if one did.
+  const std::optional<std::string>& Stopper() const { return stoppedAt_; }
+
+  // Called before each run; what the last run did.
+  void BeginRun();
+  std::size_t RunSelected() const { return runSelected_; }
+  std::size_t RunRenamed() const { return runRenamed_; }
+  std::size_t Renamed() const { return renamed_; }
 
  private:
+  void List(const FileOutcome& outcome) const;
+
   std::string folder_;
-  bool dryRun_;
-  bool showProgress_;
+  ConsoleOptions options_;
   std::size_t selected_ = 0;
   std::size_t done_ = 0;
   std::size_t renamed_ = 0;
+  std::size_t runSelected_ = 0;
+  std::size_t runDone_ = 0;
+  std::size_t runRenamed_ = 0;
+  std::optional<std::string> stoppedAt_;
 };
+
+// How a time source is named in a listing: "tag", "exif", "last-write".
+const char* SourceWord(TimeSource source);
 
 }  // namespace hizuke::cli

@@ -1,22 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "engine/CaptureTime.h"
 
+#include "engine/ExifTime.h"
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/StrToInt.h"
 
 namespace hizuke {
-
-TDateTime TagSecondsToDateTime(std::int32_t seconds) {
-  // In extended precision, rounded to a double once at the end: the same result the
-  // original 80-bit arithmetic gave, so no name comes out a minute off.
-  constexpr long double kDaysPerSecond = 1.0L / 86400.0L;
-  return static_cast<TDateTime>(static_cast<long double>(seconds) * kDaysPerSecond +
-                                static_cast<long double>(UnixDateDelta));
-}
-
 namespace {
+
+std::int32_t TagSeconds(std::string_view value, CharWidthRule width) {
+  if (const auto seconds = TryStrToInt(value)) return *seconds;
+  throw EConvertError(InvalidIntegerMessage(QuotedTagValue(value, width)));
+}
 
 // Scans each piece of the file for the tag as soon as it has been read, while it is still in
 // the core's cache, instead of reading the whole file back from memory afterwards.
@@ -35,13 +32,35 @@ class TagWatch final : public ReadObserver {
 
 }  // namespace
 
-CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path) {
+TDateTime TagSecondsToDateTime(std::int32_t seconds) {
+  // In extended precision, rounded to a double once at the end: the same result the
+  // original 80-bit arithmetic gave, so no name comes out a minute off.
+  constexpr long double kDaysPerSecond = 1.0L / 86400.0L;
+  return static_cast<TDateTime>(static_cast<long double>(seconds) * kDaysPerSecond +
+                                static_cast<long double>(UnixDateDelta));
+}
+
+std::string QuotedTagValue(std::string_view value, CharWidthRule width) {
+  if (value.size() <= MaxQuotedTagValue) return std::string(value);
+  std::size_t end = 0;
+  while (end < MaxQuotedTagValue) {
+    const std::size_t next = end + width(value.substr(end));
+    if (next > MaxQuotedTagValue) break;
+    end = next;
+  }
+  return std::string(value.substr(0, end)) + "...";
+}
+
+CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse exif) {
   {
     TagWatch watch;
     const TMemoryStream bytes = runTime.ReadWholeFileObserved(path, watch);
     if (const std::size_t tag = watch.Finish(bytes.View()); tag != std::string_view::npos) {
-      return {TagSecondsToDateTime(StrToInt(TimeTagValueAt(bytes.View(), tag))),
-              TimeSource::FromTag};
+      const std::string_view value = TimeTagValueAt(bytes.View(), tag);
+      return {TagSecondsToDateTime(TagSeconds(value, runTime.CharWidth())), TimeSource::FromTag};
+    }
+    if (exif == ExifUse::Read) {
+      if (const auto time = ExifCaptureTime(bytes.View())) return {*time, TimeSource::FromExif};
     }
   }
   const auto packed = runTime.LastWriteDosTime(path);

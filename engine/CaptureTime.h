@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/DatedName.h"
 #include "platform/runtime/DateTime.h"
@@ -15,12 +17,25 @@ struct CaptureTime {
   TimeSource Source = TimeSource::FromTag;
 };
 
+// Whether a file without a time tag is asked for its EXIF time before its last-write time.
+enum class ExifUse { Ignore, Read };
+
 // Seconds since 1970-01-01 00:00, with no time-zone adjustment.
 TDateTime TagSecondsToDateTime(std::int32_t seconds);
 
-// The time from the file's first time tag, or else its last-write time in local time.
-// Raises the run-time layer's errors for a file that cannot be opened or read, a tag value
-// that is not a whole number, and a last-write time that has no packed form.
-CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path);
+// How much of a tag value an error quotes: a value with no CR or NUL runs on to the end of
+// the file, which may be megabytes.
+inline constexpr std::size_t MaxQuotedTagValue = 64;
+
+// The value as the error quotes it: whole when it has at most MaxQuotedTagValue bytes, else
+// its first characters that fit in them, followed by "...".
+std::string QuotedTagValue(std::string_view value, CharWidthRule width);
+
+// The time from the file's first time tag, or else (when asked) its EXIF time, or else its
+// last-write time in local time. Raises the run-time layer's errors for a file that cannot
+// be opened or read, a tag value that is not a whole number, and a last-write time that has
+// no packed form; EXIF that cannot be used is passed over, never an error.
+CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path,
+                            ExifUse exif = ExifUse::Ignore);
 
 }  // namespace hizuke

@@ -7,7 +7,7 @@ namespace {
 constexpr std::size_t kShortNameStart = 17;  // byte 18, counted from 0
 constexpr std::size_t kLongestShortName = 13;
 
-char SourceMark(TimeSource source) { return source == TimeSource::FromTag ? ' ' : '_'; }
+char SourceMark(TimeSource source) { return source == TimeSource::FromLastWrite ? '_' : ' '; }
 
 }  // namespace
 

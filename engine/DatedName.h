@@ -8,10 +8,11 @@
 
 namespace hizuke {
 
-// Where a capture time came from; a dated name shows it in its 17th byte.
-enum class TimeSource { FromTag, FromLastWrite };
+// Where a capture time came from; a dated name shows it in its 17th byte. A time the
+// camera recorded in the file's EXIF data is a time from inside the file, like the tag's.
+enum class TimeSource { FromTag, FromLastWrite, FromExif };
 
-// "yyyy-mm-dd hh;nn" and the source mark (" " from the tag, "_" from the last-write time)
+// "yyyy-mm-dd hh;nn" and the source mark ("_" from the last-write time, " " otherwise)
 // in front of the unchanged short name. Seconds are dropped, not rounded into the minute.
 std::string ComposeDatedName(TDateTime time, TimeSource source, std::string_view shortName);
 

@@ -2,14 +2,14 @@
 #include "engine/RenameRun.h"
 
 #include <algorithm>
+#include <functional>
 
-#include "engine/CaptureTime.h"
 #include "engine/DatedName.h"
 
 namespace hizuke {
 namespace {
 
-using FileStep = FileOutcome (*)(RunTime&, const std::string& folder, const std::string& name);
+using FileStep = std::function<FileOutcome(const std::string& name)>;
 
 // Runs `body`, then `cleanup`, whether `body` returns or throws.
 template <class Body, class Cleanup>
@@ -25,14 +25,14 @@ void WithCleanup(Body&& body, Cleanup&& cleanup) {
 
 FileOutcome RenameTo(RunTime& runTime, const std::string& folder, const std::string& name,
                      std::string newName) {
-  const bool renamed = runTime.RenameFile(folder + name, folder + newName);
-  return {name, std::move(newName), renamed};
+  RenameResult result = runTime.RenameFile(folder + name, folder + newName);
+  return {name, std::move(newName), result.Renamed, std::move(result.Reason), std::nullopt};
 }
 
 // The per-file steps in search order, each file's successors up to `readAhead` names on
 // hinted to the run-time layer before it.
 void RenameAll(RunTime& runTime, RunHost& host, const std::string& folder,
-               const std::vector<std::string>& names, FileStep step, std::size_t readAhead) {
+               const std::vector<std::string>& names, const FileStep& step, std::size_t readAhead) {
   host.BeginProgress(names.size());
   std::size_t hinted = 0;  // names before this one have been hinted, or are being read
   WithCleanup(
@@ -42,18 +42,24 @@ void RenameAll(RunTime& runTime, RunHost& host, const std::string& folder,
                ++hinted) {
             runTime.WillRead(folder + names[hinted]);
           }
-          host.StepProgress(step(runTime, folder, names[i]));
+          try {
+            host.StepProgress(step(names[i]));
+          } catch (...) {
+            host.StoppedAt(names[i]);
+            throw;
+          }
         }
       },
       [&] { host.EndProgress(); });
 }
 
-void Run(RunTime& runTime, RunHost& host, NameTest test, FileStep step, std::size_t readAhead) {
+void Run(RunTime& runTime, RunHost& host, NameTest test,
+         const std::function<FileStep(const std::string& folder)>& stepIn, std::size_t readAhead) {
   WithCleanup(
       [&] {
         const std::string folder = MakeRunFolder(host.CurrentFolder(), runTime);
         const std::vector<std::string> names = SelectNames(runTime, folder, test);
-        if (!names.empty()) RenameAll(runTime, host, folder, names, step, readAhead);
+        if (!names.empty()) RenameAll(runTime, host, folder, names, stepIn(folder), readAhead);
       },
       [&] { host.RereadFileList(); });
 }
@@ -81,10 +87,13 @@ std::vector<std::string> SelectNames(RunTime& runTime, const std::string& runFol
   return names;
 }
 
-FileOutcome RenameShortToLong(RunTime& runTime, const std::string& folder,
-                              const std::string& name) {
-  const CaptureTime capture = ReadCaptureTime(runTime, folder + name);
-  return RenameTo(runTime, folder, name, ComposeDatedName(capture.Time, capture.Source, name));
+FileOutcome RenameShortToLong(RunTime& runTime, const std::string& folder, const std::string& name,
+                              ExifUse exif) {
+  const CaptureTime capture = ReadCaptureTime(runTime, folder + name, exif);
+  FileOutcome outcome =
+      RenameTo(runTime, folder, name, ComposeDatedName(capture.Time, capture.Source, name));
+  outcome.Source = capture.Source;
+  return outcome;
 }
 
 FileOutcome RenameLongToShort(RunTime& runTime, const std::string& folder,
@@ -93,11 +102,29 @@ FileOutcome RenameLongToShort(RunTime& runTime, const std::string& folder,
 }
 
 void RunShortToLong(RunTime& runTime, RunHost& host) {
-  Run(runTime, host, IsShortName, RenameShortToLong, ReadAheadNames);
+  RunShortToLongUsing(runTime, host, ExifUse::Ignore);
+}
+
+void RunShortToLongUsing(RunTime& runTime, RunHost& host, ExifUse exif) {
+  Run(
+      runTime, host, IsShortName,
+      [&](const std::string& folder) {
+        return [&runTime, folder, exif](const std::string& name) {
+          return RenameShortToLong(runTime, folder, name, exif);
+        };
+      },
+      ReadAheadNames);
 }
 
 void RunLongToShort(RunTime& runTime, RunHost& host) {
-  Run(runTime, host, IsDatedName, RenameLongToShort, 0);
+  Run(
+      runTime, host, IsDatedName,
+      [&](const std::string& folder) {
+        return [&runTime, folder](const std::string& name) {
+          return RenameLongToShort(runTime, folder, name);
+        };
+      },
+      0);
 }
 
 }  // namespace hizuke

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/CaptureTime.h"
 #include "engine/RunHost.h"
 #include "platform/runtime/RunTime.h"
 
@@ -32,13 +33,16 @@ std::vector<std::string> SelectNames(RunTime& runTime, const std::string& runFol
 
 // The per-file steps. Each raises what ReadCaptureTime raises; a refused rename is only
 // reported in the outcome.
-FileOutcome RenameShortToLong(RunTime& runTime, const std::string& folder, const std::string& name);
+FileOutcome RenameShortToLong(RunTime& runTime, const std::string& folder, const std::string& name,
+                              ExifUse exif = ExifUse::Ignore);
 FileOutcome RenameLongToShort(RunTime& runTime, const std::string& folder, const std::string& name);
 
 // The two runs over the host's current folder. An error ends the run at the file that
 // raised it, after the progress has ended and the file list has been re-read; it then
-// goes on to the host's caller.
+// goes on to the host's caller, once the host has been told which name raised it.
 void RunShortToLong(RunTime& runTime, RunHost& host);
+// The same, asking files without a time tag for their EXIF time as `exif` says.
+void RunShortToLongUsing(RunTime& runTime, RunHost& host, ExifUse exif);
 void RunLongToShort(RunTime& runTime, RunHost& host);
 
 }  // namespace hizuke

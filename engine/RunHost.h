@@ -2,16 +2,22 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "engine/DatedName.h"
 
 namespace hizuke {
 
 // What one file's step did: the entry's name, the name it was given, and whether the file
-// system took the rename (a refusal is not an error; the entry just keeps its name).
+// system took the rename (a refusal is not an error; the entry just keeps its name, and
+// Refusal says why, as the run-time layer put it).
 struct FileOutcome {
   std::string OldName;
   std::string NewName;
   bool Renamed = false;
+  std::string Refusal;
+  std::optional<TimeSource> Source;  // where the time in the new name came from, if it has one
 };
 
 // What a run needs from whoever started it: the window, or the command line.
@@ -23,6 +29,8 @@ class RunHost {
   virtual void BeginProgress(std::size_t count) = 0;
   virtual void StepProgress(const FileOutcome& outcome) = 0;
   virtual void EndProgress() = 0;
+  // The name whose step raised the error that ends the run, before EndProgress.
+  virtual void StoppedAt(const std::string& name) { static_cast<void>(name); }
   // Called at the end of every run, also one that selected nothing or stopped on an error.
   virtual void RereadFileList() = 0;
 };

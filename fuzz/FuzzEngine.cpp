@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One libFuzzer target over the engine's parsers: the tag scan and its value, the
-// text-to-number rules, and the dated-name round trip. Any broken property aborts.
+// text-to-number rules, the dated-name round trip, and the EXIF reader. Any broken property
+// aborts; a read outside the input is the sanitizer's to catch.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "engine/CaptureTime.h"
 #include "engine/DatedName.h"
+#include "engine/ExifTime.h"
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/StrToInt.h"
@@ -74,7 +76,30 @@ void CheckRoundTrip(TDateTime time, TimeSource source, std::string_view shortNam
   Require(dated.size() == shortName.size() + 17);
   Require(IsDatedName(dated));
   Require(ShortNameOf(dated) == shortName);
-  Require(dated[16] == (source == TimeSource::FromTag ? ' ' : '_'));
+  Require(dated[16] == (source == TimeSource::FromLastWrite ? '_' : ' '));
+}
+
+// A time the reader finds is a real one in 1980 to 2107, and gives a dated name.
+void CheckExifTime(std::optional<TDateTime> time, std::string_view shortName = "a.jpg") {
+  if (!time) return;
+  const DateTimeFields fields = DecodeDateTime(*time);
+  Require(fields.Year >= 1980 && fields.Year <= 2107 && fields.MilliSecond == 0);
+  CheckRoundTrip(*time, TimeSource::FromExif, shortName);
+}
+
+void CheckQuotedValue(std::string_view value) {
+  for (const CharWidthRule width : {Utf8CharWidth, ShiftJisCharWidth}) {
+    const std::string quoted = QuotedTagValue(value, width);
+    if (value.size() <= MaxQuotedTagValue) {
+      Require(quoted == value);
+      continue;
+    }
+    // A character is at most four bytes, so the cut falls in the last four.
+    Require(quoted.size() >= 3 && quoted.ends_with("..."));
+    const std::size_t cut = quoted.size() - 3;
+    Require(cut <= MaxQuotedTagValue && cut + 4 > MaxQuotedTagValue);
+    Require(value.substr(0, cut) == std::string_view(quoted).substr(0, cut));
+  }
 }
 
 void CheckTagValue(std::string_view bytes, std::string_view shortName, TimeSource source) {
@@ -83,6 +108,7 @@ void CheckTagValue(std::string_view bytes, std::string_view shortName, TimeSourc
   Require(value->find('\r') == std::string_view::npos);
   Require(value->find('\0') == std::string_view::npos);
   CheckNumber(*value);
+  CheckQuotedValue(*value);
   if (const auto seconds = TryStrToInt(*value)) {
     CheckRoundTrip(TagSecondsToDateTime(*seconds), source, shortName);
   }
@@ -96,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckTagScan(bytes);
   CheckNumber(bytes);
+  CheckExifTime(ExifCaptureTime(bytes));
+  CheckExifTime(ParseExifDateTime(bytes));
 
   // The first bytes choose a short name of 4 to 12 bytes, a source and a date-time.
   if (size < 10) return 0;

@@ -40,6 +40,17 @@ class ReadObserver {
   virtual void Arrived(std::string_view filled) = 0;
 };
 
+// What a rename did. A refusal says why in a few words for a person ("name taken",
+// "read-only file system", "permission denied", ...).
+struct RenameResult {
+  bool Renamed = false;
+  std::string Reason;
+  explicit operator bool() const { return Renamed; }
+};
+
+// The reason for a rename refused because the new name exists.
+inline constexpr const char* NameTakenReason = "name taken";
+
 // Everything the engine asks of the operating system. One implementation per OS is linked
 // in; tests and tools wrap it (see RunTimeWrapper) to observe or to inject faults.
 // Paths and names are byte strings in the platform's code page.
@@ -57,8 +68,20 @@ class RunTime {
   // A folder that cannot be searched yields no entries.
   virtual std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) = 0;
 
-  // Renames within one folder; never replaces an existing entry. False when refused.
-  virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+  // Renames within one folder; never replaces an existing entry.
+  virtual RenameResult RenameFile(const std::string& from, const std::string& to) = 0;
+
+  // Why a rename of `from` to `to` within its folder would be refused, as far as that can be
+  // known without trying it (the folder or the file system will not take a change, the entry
+  // may not be moved); empty when nothing speaks against it. Whether `to` is taken is left
+  // to EntryExists, so that a caller can keep count of names it has planned.
+  virtual std::string RenameRefusalFor(const std::string& from, const std::string& to) = 0;
+
+  // Why the folder's entries cannot be listed, in a few words; empty when they can.
+  virtual std::string FolderListError(const std::string& folder) = 0;
+
+  // How renames are done on the folder's file system, in a few words, for a user who asks.
+  virtual std::string RenameMethodFor(const std::string& /*folder*/) { return "the OS's rename"; }
 
   // The whole file, read in one go. Raises EFOpenError for anything that is not a regular
   // file that can be opened, EReadError when fewer bytes than its size can be read, and
@@ -101,8 +124,17 @@ class RunTimeWrapper : public RunTime {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return target_.FindFirst(pattern, attributes);
   }
-  bool RenameFile(const std::string& from, const std::string& to) override {
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
     return target_.RenameFile(from, to);
+  }
+  std::string RenameRefusalFor(const std::string& from, const std::string& to) override {
+    return target_.RenameRefusalFor(from, to);
+  }
+  std::string FolderListError(const std::string& folder) override {
+    return target_.FolderListError(folder);
+  }
+  std::string RenameMethodFor(const std::string& folder) override {
+    return target_.RenameMethodFor(folder);
   }
   TMemoryStream ReadWholeFile(const std::string& path) override {
     return target_.ReadWholeFile(path);

@@ -4,9 +4,14 @@
 HIZUKE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 
-# The Debian packages the build and the tests need.
+# The Debian packages the build and the tests need. exiftool and ImageMagick make and read
+# the EXIF corpus the engine's reader is held to; FUSE and the file-system tools let the
+# tests mount a FAT and an exFAT image and a pass-through folder (skipped where /dev/fuse
+# cannot be used).
 HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
-  qt6-base-dev fonts-ipafont-gothic desktop-file-utils)
+  qt6-base-dev fonts-ipafont-gothic desktop-file-utils
+  libimage-exiftool-perl imagemagick
+  fuse3 bindfs fusefat dosfstools exfat-fuse exfatprogs)
 
 # What scripts/bench needs besides: the peers it times hizuke against, and what makes its
 # camera-sized corpus.

@@ -49,7 +49,7 @@ TEST(CliProgramTest, DryRunPlansAndChangesNothing) {
   EXPECT_NE(result.Out.find("a.jpg -> 2000-01-01 10;00 a.jpg\n"), std::string::npos);
   EXPECT_NE(result.Out.find("b.jpg -> 1970-01-01 00;00 b.jpg  (name taken: would be kept)\n"),
             std::string::npos);
-  EXPECT_NE(result.Out.find("2 selected, 1 would be renamed, 1 would be kept (rename refused)\n"),
+  EXPECT_NE(result.Out.find("2 selected, 1 would be renamed, 1 would be kept\n"),
             std::string::npos);
   EXPECT_EQ(folder.Names(), (Names{"1970-01-01 00;00 b.jpg", "a.jpg", "b.jpg"}));
 }
@@ -68,7 +68,7 @@ TEST(CliProgramTest, RunsInTheCurrentFolderByDefault) {
   folder.WriteFile("a.jpg", "TimeDate:946720800\r");
   const auto toLong = Cli({"short-to-long"}, folder.Path());
   EXPECT_EQ(toLong.ExitCode, 0);
-  EXPECT_EQ(toLong.Out, "1 selected, 1 renamed, 0 kept (rename refused)\n");
+  EXPECT_EQ(toLong.Out, "1 selected, 1 renamed, 0 kept\n");
   EXPECT_EQ(toLong.Err, "");  // no progress when nobody watches
   EXPECT_EQ(folder.Names(), Names{"2000-01-01 10;00 a.jpg"});
   const auto toShort = Cli({"long-to-short", "."}, folder.Path());
@@ -82,7 +82,7 @@ TEST(CliProgramTest, ErrorStopsWithTheMessageAndExitOne) {
   const auto result = Cli({"short-to-long", folder.Path()});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Err, "ﾌｧｲﾙ " + folder.Path() + "/f.jpg は開けません.\n");
-  EXPECT_EQ(result.Out, "1 selected, 0 renamed, 0 kept (rename refused), 1 not reached\n");
+  EXPECT_EQ(result.Out, "1 selected, 0 renamed, 0 kept, 1 stopped the run, 0 not reached\n");
   EXPECT_EQ(folder.Names(), Names{"f.jpg"});
 }
 
@@ -91,10 +91,10 @@ TEST(CliProgramTest, AFullRunSaysThereMayBeMore) {
   for (int i = 0; i < 5002; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
   const auto first = Cli({"short-to-long", folder.Path()});
   EXPECT_EQ(first.ExitCode, 0);
-  EXPECT_EQ(first.Out, "5001 selected, 5001 renamed, 0 kept (rename refused)\n");
+  EXPECT_EQ(first.Out, "5001 selected, 5001 renamed, 0 kept\n");
   EXPECT_EQ(first.Err, "hizuke-cli: one run takes at most 5001 files; run again for any left.\n");
   const auto second = Cli({"short-to-long", folder.Path()});
-  EXPECT_EQ(second.Out, "1 selected, 1 renamed, 0 kept (rename refused)\n");
+  EXPECT_EQ(second.Out, "1 selected, 1 renamed, 0 kept\n");
   EXPECT_EQ(second.Err, "");
 }
 

@@ -98,6 +98,30 @@ TEST(RenameContractTest, RenamesButNeverReplaces) {
   EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
 }
 
+// A refusal says why, in the same words on every OS; the folder check and the refusals known
+// beforehand agree with it.
+TEST(RenameContractTest, RefusalsSayWhy) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "A");
+  folder.WriteFile("b.jpg", "B");
+  folder.MakeFolder("d.jpg");
+
+  EXPECT_EQ(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("b.jpg")).Reason,
+            NameTakenReason);
+  EXPECT_EQ(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("d.jpg")).Reason,
+            NameTakenReason);
+  EXPECT_EQ(System().RenameFile(folder.PathOf("gone.jpg"), folder.PathOf("new.jpg")).Reason,
+            "no such file");
+  EXPECT_EQ(System().RenameRefusalFor(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")), "");
+  EXPECT_EQ(System().RenameRefusalFor(folder.PathOf("gone.jpg"), folder.PathOf("c.jpg")),
+            "no such file");
+  EXPECT_EQ(System().FolderListError(folder.Path()), "");
+  EXPECT_EQ(System().FolderListError(folder.PathOf("missing")), "no such file");
+  const RenameResult done = System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("c.jpg"));
+  EXPECT_TRUE(done.Renamed);
+  EXPECT_EQ(done.Reason, "");
+}
+
 TEST(ReadContractTest, ReadsEveryByteOfAFile) {
   TempFolder folder;
   const std::string bytes = RandomBytes(3 * 1024 * 1024 + 17, 7);

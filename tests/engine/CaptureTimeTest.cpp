@@ -9,6 +9,7 @@
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/StrToInt.h"
+#include "tests/support/ExifJpeg.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -135,6 +136,70 @@ TEST(CaptureTimeTest, TagSecondsGiveTheExactCivilTime) {
                                   static_cast<int>(time.seconds().count()),
                                   0};
     ASSERT_EQ(DecodeDateTime(TagSecondsToDateTime(static_cast<std::int32_t>(s))), expected) << s;
+  }
+}
+
+TEST(CaptureTimeTest, ExifTimeOnlyWhenAskedAndOnlyWithoutATag) {
+  const ScopedTimeZone tokyo("JST-9");  // a camera's wall-clock time is taken as it stands
+  const std::string exif = test::ExifSegment(
+      test::TiffBlock(false, {}, {test::DateTimeOriginal("2024:06:15 14:32:10")}));
+  const std::string broken = test::ExifSegment(test::TiffBlock(false, {}, {}));
+  const struct {
+    std::string bytes;
+    ExifUse use;
+    TimeSource source;
+    std::string minute;
+  } cases[] = {
+      {test::JpegWith({exif}), ExifUse::Read, TimeSource::FromExif, "2024-06-15 14;32:10"},
+      {test::JpegWith({exif}), ExifUse::Ignore, TimeSource::FromLastWrite, "2003-05-06 10;30:00"},
+      {test::JpegWith({exif}) + "TimeDate:0\r", ExifUse::Read, TimeSource::FromTag,
+       "1970-01-01 00;00:00"},
+      {test::JpegWith({broken}), ExifUse::Read, TimeSource::FromLastWrite, "2003-05-06 10;30:00"},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    folder.WriteFile("a.jpg", c.bytes);
+    folder.SetLastWrite("a.jpg", LocalTime(2003, 5, 6, 10, 30, 0));
+    const CaptureTime capture = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"), c.use);
+    EXPECT_EQ(capture.Source, c.source) << c.minute;
+    EXPECT_EQ(Minute(capture), c.minute);
+  }
+}
+
+TEST(CaptureTimeTest, ATagErrorStillStopsWithExif) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", test::JpegWith({test::ExifSegment(test::TiffBlock(
+                                false, {}, {test::DateTimeOriginal("2024:06:15 14:32:10")}))}) +
+                                "TimeDate:12x4\r");
+  EXPECT_THROW(ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"), ExifUse::Read),
+               EConvertError);
+}
+
+TEST(CaptureTimeTest, ALongTagValueIsQuotedByItsStart) {
+  const std::string a64(64, 'a');
+  const std::string kana = "\xE3\x81\x82";  // three bytes in UTF-8
+  const struct {
+    std::string value;
+    CharWidthRule width;
+    std::string quoted;
+  } cases[] = {
+      {"12x4", Utf8CharWidth, "12x4"},
+      {a64, Utf8CharWidth, a64},
+      {a64 + "b", Utf8CharWidth, a64 + "..."},
+      {std::string(62, 'a') + kana + "b", Utf8CharWidth, std::string(62, 'a') + "..."},
+      {std::string(61, 'a') + kana + "b", Utf8CharWidth, std::string(61, 'a') + kana + "..."},
+      {std::string(63, 'a') + "\x82\xA0" + "b", ShiftJisCharWidth, std::string(63, 'a') + "..."},
+      {std::string(62, 'a') + "\x82\xA0", ShiftJisCharWidth, std::string(62, 'a') + "\x82\xA0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedTagValue(c.value, c.width), c.quoted) << c.value;
+
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:" + std::string(3'000'000, '7') + "x");
+  try {
+    ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+    FAIL() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'" + std::string(64, '7') + "...' は整数ではありません");
   }
 }
 

@@ -177,7 +177,8 @@ TEST(HostileEntriesTest, EachEndsAsItShouldWithinSeconds) {
       }
     }
 
-    const bool readError = result.Err == "ｽﾄﾘｰﾑからの読み込みｴﾗｰ.\n";
+    const std::string named = "hizuke-cli: " + folder.PathOf(c.name) + ": ";
+    const bool readError = result.Err == named + "ｽﾄﾘｰﾑからの読み込みｴﾗｰ.\n";
     switch (c.ends) {
       case Ends::RenamedOrReadError:
         if (readError) {
@@ -202,7 +203,8 @@ TEST(HostileEntriesTest, EachEndsAsItShouldWithinSeconds) {
         break;
       case Ends::MemoryError:
         EXPECT_EQ(result.ExitCode, 1);
-        EXPECT_EQ(ProgramErrors(result.Err), "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました.\n");
+        EXPECT_EQ(ProgramErrors(result.Err),
+                  named + "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました.\n");
         ExpectStoppedAt(order, after, c.name);
         break;
     }

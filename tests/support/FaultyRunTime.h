@@ -21,9 +21,9 @@ class FaultyRunTime : public RunTimeWrapper {
     if (FailReads.count(path) != 0) throw EReadError(StreamReadMessage());
     return RunTimeWrapper::ReadWholeFile(path);
   }
-  bool RenameFile(const std::string& from, const std::string& to) override {
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
     ++Renames;
-    if (RefuseRenames.count(from) != 0) return false;
+    if (RefuseRenames.count(from) != 0) return {false, "permission denied"};
     return RunTimeWrapper::RenameFile(from, to);
   }
 

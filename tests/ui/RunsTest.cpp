@@ -119,6 +119,17 @@ class RunsTest : public QObject {
     for (const std::string& name : Shown(*form_->FileListBox1)) QVERIFY(IsDatedName(name));
   }
 
+  // A tag value with no CR or NUL runs to the end of the file: the box quotes its start.
+  void ErrorBoxQuotesALongTagValueByItsStart() {
+    folder_->WriteFile("v.jpg", "TimeDate:" + std::string(300'000, '5'));
+    QString text;
+    const auto answered = AnswerNextMessageBox(
+        [&](QWidget& widget) { text = static_cast<QMessageBox&>(widget).text(); });
+    ClickButton(*form_->Button1);
+    QVERIFY(*answered);
+    QCOMPARE(text, QString::fromUtf8("'" + std::string(64, '5') + "...' は整数ではありません."));
+  }
+
   void ProgressBarEndsFullAndIsNeverAheadOfTheWork() {
     QWidget owner;
     owner.resize(300, 200);

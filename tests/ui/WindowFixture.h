@@ -23,7 +23,7 @@ class RenameWatcher : public RunTimeWrapper {
  public:
   explicit RenameWatcher(std::function<void()> look)
       : RunTimeWrapper(RunTime::Default()), look_(std::move(look)) {}
-  bool RenameFile(const std::string& from, const std::string& to) override {
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
     look_();
     return RunTimeWrapper::RenameFile(from, to);
   }

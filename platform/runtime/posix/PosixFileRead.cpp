@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
+#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -45,7 +46,7 @@ void ReadExactly(int fd, char* into, std::size_t size, ReadObserver* observer) {
 
 TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer) {
   // Non-blocking, so that opening a FIFO does not wait for a writer that never comes.
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const FileDescriptor file(OpenInFolder(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat status;
   if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     throw EFOpenError(FileOpenMessage(path));

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <ctime>
 
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -23,7 +25,7 @@ void RefreshTimeZone() {
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) {
   struct stat status;
-  if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+  if (StatInFolder(path, status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   RefreshTimeZone();
   std::tm local{};
   if (localtime_r(&status.st_mtim.tv_sec, &local) == nullptr) return std::nullopt;

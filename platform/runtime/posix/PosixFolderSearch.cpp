@@ -2,10 +2,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
 #include "platform/runtime/Wildcard.h"
+#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -57,13 +59,20 @@ class PosixFolderSearch : public FolderSearch {
   int attributes_;
 };
 
+DIR* OpenForSearch(const std::string& folder) {
+  const int fd = OpenFolderPath(folder, O_RDONLY);
+  if (fd < 0) return nullptr;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) close(fd);
+  return dir;
+}
+
 }  // namespace
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes) {
-  const std::size_t slash = pattern.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
-  std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-  return std::make_unique<PosixFolderSearch>(opendir(folder.c_str()), std::move(mask), attributes);
+  PathParts parts = SplitPath(pattern);
+  return std::make_unique<PosixFolderSearch>(OpenForSearch(parts.Folder), std::move(parts.Name),
+                                             attributes);
 }
 
 }  // namespace hizuke::posix

@@ -2,7 +2,7 @@
 #pragma once
 
 // The pieces the POSIX run-time is assembled from; separate so that each can be tested on
-// its own, the rename's fallback in particular.
+// its own, the rename's methods in particular.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +17,49 @@ namespace hizuke::posix {
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
 
-// renameat2 with RENAME_NOREPLACE; where the file system refuses that flag, RenameByLink.
-bool RenameNoReplace(const std::string& from, const std::string& to);
+// How a file system renames without replacing, best first. Chosen once per file system,
+// by the first rename on it, and remembered for as long as the program runs.
+enum class RenameMethod {
+  NoReplace,      // renameat2 with RENAME_NOREPLACE: the kernel refuses a taken name
+  LinkUnlink,     // link() refuses a taken name; the old name is unlinked after
+  CheckedRename,  // no hard links: the new name is looked up, found free, then renamed to
+};
+const char* RenameMethodText(RenameMethod method);
+
+// Renames within one folder and never replaces; 0 when renamed, else the errno that says
+// why not (EEXIST when the name is taken).
+int RenameNoReplace(const std::string& from, const std::string& to);
+
+// One method on its own, relative to the folder's descriptor; 0 or the errno.
+int RenameWith(RenameMethod method, int folder, const char* from, const char* to);
+
+// The link+unlink method, telling whether the link step was made (the unlink may fail).
+int RenameByLinkAt(int folder, const char* from, const char* to, bool* linked);
 
 // link() fails when the target exists, so link-then-unlink never replaces anything. It
 // cannot move a folder, or anything on a file system without hard links: those are refused.
 bool RenameByLink(const std::string& from, const std::string& to);
+
+// RenameNoReplace, and why it was refused.
+RenameResult RenameReporting(const std::string& from, const std::string& to);
+
+// errno in a few words ("name taken", "permission denied", ...).
+std::string ReasonFor(int error);
+
+std::string RenameRefusalFor(const std::string& from, const std::string& to);
+std::string FolderListError(const std::string& folder);
+
+// The method chosen for the folder's file system; nothing before its first rename.
+std::optional<RenameMethod> RenameMethodOf(const std::string& folder);
+
+// For tests: take a method as chosen for the folder's file system, or forget every choice.
+void RememberRenameMethod(const std::string& folder, RenameMethod method);
+void ForgetRenameMethods();
+
+// For tests: called between the two steps of a link+unlink rename. When it returns false
+// the rename stops there, as a kill at that instant would leave it: both names on the file.
+using LinkStepHook = bool (*)();
+void SetBetweenLinkAndUnlink(LinkStepHook hook);
 
 // How much of a file is read before the observer sees it: small enough to stay in the core's
 // cache until the observer has looked at it.

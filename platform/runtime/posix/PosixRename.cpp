@@ -1,33 +1,180 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
-#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
 
+#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
 namespace {
 
-// errno values with which renameat2 says "not this flag here", as opposed to "no".
-bool FlagUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
+// Which method each file system got, decided by its first rename that told.
+class MethodMemory {
+ public:
+  std::optional<RenameMethod> Known(const FileSystemKey& key) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    const auto found = methods_.find(key);
+    if (found == methods_.end()) return std::nullopt;
+    return found->second;
+  }
+  void Remember(const FileSystemKey& key, RenameMethod method) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    methods_[key] = method;
+  }
+  void Forget(const FileSystemKey& key) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    methods_.erase(key);
+  }
+  void ForgetAll() {
+    const std::lock_guard<std::mutex> guard(lock_);
+    methods_.clear();
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<FileSystemKey, RenameMethod> methods_;
+};
+
+// A rename's folder, open, and the file system it is on, looked up once per rename.
+struct Place {
+  int Fd;
+  FileSystemKey Key;
+};
+
+MethodMemory& Memory() {
+  static MethodMemory memory;
+  return memory;
+}
+
+// errno values with which renameat2 says "not this flag here", as opposed to "no". EPERM
+// is a "no" (a sticky folder, an immutable file): taking it for the flag would try a link
+// that the same rule may leave undone.
+bool FlagUnsupported(int error) {
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// Whether a refused link says that the file system has no hard links, rather than that this
+// one entry cannot be linked. Linux refuses links to folders everywhere, and to others'
+// files where protected_hardlinks is set, both with EPERM.
+bool LinksUnsupported(int error, const struct stat& source) {
+  if (error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP) return true;
+  if (error != EPERM || !S_ISREG(source.st_mode)) return false;
+  return geteuid() == 0 || source.st_uid == geteuid();
+}
+
+bool IsEntryName(const char* name) {
+  return *name != '\0' && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+// A name and another that differs only in ASCII case may be one entry on a file system
+// that ignores case; the engine never renames between such names.
+bool SameIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// The one case in which a taken name is not a refusal: it holds the source itself, a second
+// hard link of the same file, as a link+unlink rename stopped between its two steps leaves
+// it. Removing the source name finishes that rename; nothing is lost, both names are one
+// file. One link only (a single entry found under two spellings) is never taken for it.
+int FinishInterruptedLink(int folder, const char* from, const char* to) {
+  if (SameIgnoringCase(from, to)) return EEXIST;
+  struct stat source;
+  struct stat target;
+  if (fstatat(folder, from, &source, AT_SYMLINK_NOFOLLOW) != 0 ||
+      fstatat(folder, to, &target, AT_SYMLINK_NOFOLLOW) != 0) {
+    return EEXIST;
+  }
+  const bool oneFile = source.st_dev == target.st_dev && source.st_ino == target.st_ino;
+  if (!oneFile || !S_ISREG(source.st_mode) || source.st_nlink < 2) return EEXIST;
+  return unlinkat(folder, from, 0) == 0 ? 0 : errno;
+}
+
+// Neither the flag nor a link: this entry is a folder (a rename never replaces a file with
+// one) or the file system has no hard links, which is then remembered.
+int RenameWithoutLink(const Place& folder, const char* from, const char* to, int linkError) {
+  struct stat source;
+  if (fstatat(folder.Fd, from, &source, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (linkError == EPERM && S_ISDIR(source.st_mode)) {
+    return RenameWith(RenameMethod::CheckedRename, folder.Fd, from, to);
+  }
+  if (!LinksUnsupported(linkError, source)) return linkError;
+  // Remembered only once it worked: a name the file system cannot hold is refused by every
+  // call, the flag's too, and says nothing about the flag.
+  const int result = RenameWith(RenameMethod::CheckedRename, folder.Fd, from, to);
+  if (result == 0) Memory().Remember(folder.Key, RenameMethod::CheckedRename);
+  return result;
+}
+
+// link+unlink, or what is left where the link is refused. A link that was made shows that
+// the file system has them, whatever the unlink after it says.
+int RenameByLinkOrWithout(const Place& folder, const char* from, const char* to) {
+  bool linked = false;
+  const int result = RenameByLinkAt(folder.Fd, from, to, &linked);
+  if (linked) Memory().Remember(folder.Key, RenameMethod::LinkUnlink);
+  if (linked || result == EEXIST) return result;
+  return RenameWithoutLink(folder, from, to, result);
+}
+
+// The first rename on a file system tries the methods best first, each on the rename that
+// was asked for, so that finding out renames or creates nothing else. A taken name says
+// nothing about the methods: the kernel checks it before the file system is asked. A
+// remembered method that says "not here" means the folder's file system is no longer the
+// one it was chosen on: the choice is made again.
+int RenameChoosing(const Place& folder, const char* from, const char* to) {
+  std::optional<RenameMethod> known = Memory().Known(folder.Key);
+  if (known == RenameMethod::CheckedRename) {
+    return RenameWith(RenameMethod::CheckedRename, folder.Fd, from, to);
+  }
+  if (!known || known == RenameMethod::NoReplace) {
+    const int result = RenameWith(RenameMethod::NoReplace, folder.Fd, from, to);
+    if (result == 0 && !known) Memory().Remember(folder.Key, RenameMethod::NoReplace);
+    if (!FlagUnsupported(result)) return result;
+    if (known) Memory().Forget(folder.Key);
+  }
+  return RenameByLinkOrWithout(folder, from, to);
+}
+
+int RenameInFolder(const Place& folder, const char* from, const char* to) {
+  if (!IsEntryName(from) || !IsEntryName(to) || std::strcmp(from, to) == 0) return EINVAL;
+  const int result = RenameChoosing(folder, from, to);
+  return result == EEXIST ? FinishInterruptedLink(folder.Fd, from, to) : result;
+}
 
 }  // namespace
 
-bool RenameByLink(const std::string& from, const std::string& to) {
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  if (unlink(from.c_str()) == 0) return true;
-  // Both names now point at the file; take the new one back so the entry keeps its name.
-  unlink(to.c_str());
-  return false;
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  const PathParts source = SplitPath(from);
+  const PathParts target = SplitPath(to);
+  // Renames move nothing between folders: the target's folder must be the source's.
+  if (source.Folder != target.Folder) return EXDEV;
+  const auto folder = FolderOf(source.Folder);
+  if (folder == nullptr) return errno;
+  return RenameInFolder({folder->Fd(), folder->Key()}, source.Name.c_str(), target.Name.c_str());
 }
 
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return true;
-  }
-  return FlagUnsupported(errno) && RenameByLink(from, to);
+bool RenameByLink(const std::string& from, const std::string& to) {
+  const PathParts source = SplitPath(from);
+  const PathParts target = SplitPath(to);
+  const auto folder = FolderOf(source.Folder);
+  if (folder == nullptr || source.Folder != target.Folder) return false;
+  return RenameWith(RenameMethod::LinkUnlink, folder->Fd(), source.Name.c_str(),
+                    target.Name.c_str()) == 0;
 }
+
+std::optional<RenameMethod> RenameMethodOf(const std::string& folder) {
+  const auto open = FolderOf(folder);
+  if (open == nullptr) return std::nullopt;
+  return Memory().Known(open->Key());
+}
+
+void RememberRenameMethod(const std::string& folder, RenameMethod method) {
+  if (const auto open = FolderOf(folder)) Memory().Remember(open->Key(), method);
+}
+
+void ForgetRenameMethods() { Memory().ForgetAll(); }
 
 }  // namespace hizuke::posix

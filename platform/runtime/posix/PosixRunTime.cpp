@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
 
+#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke {
@@ -18,8 +20,14 @@ class PosixRunTime : public RunTime {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return posix::OpenFolderSearch(pattern, attributes);
   }
-  bool RenameFile(const std::string& from, const std::string& to) override {
-    return posix::RenameNoReplace(from, to);
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
+    return posix::RenameReporting(from, to);
+  }
+  std::string RenameRefusalFor(const std::string& from, const std::string& to) override {
+    return posix::RenameRefusalFor(from, to);
+  }
+  std::string FolderListError(const std::string& folder) override {
+    return posix::FolderListError(folder);
   }
   TMemoryStream ReadWholeFile(const std::string& path) override {
     return posix::ReadWholeFile(path);
@@ -31,13 +39,18 @@ class PosixRunTime : public RunTime {
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
     return posix::LastWriteDosTime(path);
   }
+  std::string RenameMethodFor(const std::string& folder) override {
+    const auto method = posix::RenameMethodOf(folder);
+    return method ? posix::RenameMethodText(*method) : "not chosen yet (no rename there so far)";
+  }
   bool EntryExists(const std::string& path) override {
     struct stat status;
-    return lstat(path.c_str(), &status) == 0;
+    return posix::StatInFolder(path, status, AT_SYMLINK_NOFOLLOW) == 0;
   }
   bool DirectoryExists(const std::string& path) override {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    const int fd = posix::OpenFolderPath(path, O_PATH);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
   }
   std::string CurrentDirectory() override {
     std::vector<char> buffer(4096);

@@ -12,6 +12,7 @@
 
 #include "platform/runtime/Console.h"
 #include "platform/runtime/win32/Win32Parts.h"
+#include "platform/runtime/win32/Win32Refusal.h"
 
 namespace hizuke {
 namespace {
@@ -29,8 +30,14 @@ class Win32RunTime : public RunTime {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return win32::OpenFolderSearch(pattern, attributes);
   }
-  bool RenameFile(const std::string& from, const std::string& to) override {
-    return win32::RenameNoReplace(from, to);
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
+    return win32::RenameReporting(from, to);
+  }
+  std::string RenameRefusalFor(const std::string& from, const std::string& to) override {
+    return win32::RenameRefusalFor(from, to);
+  }
+  std::string FolderListError(const std::string& folder) override {
+    return win32::FolderListError(folder);
   }
   TMemoryStream ReadWholeFile(const std::string& path) override {
     return win32::ReadWholeFile(path);

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "platform/runtime/posix/PosixFolder.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace hizuke::posix {
+namespace {
+
+constexpr int kPathOnly = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// close() may change errno; the caller wants the error that made it give up.
+int CloseKeepingErrno(int fd) {
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return -1;
+}
+
+// The end of the next piece of `path` from `start` that the kernel takes in one call: the
+// rest, or up to the last delimiter that keeps it short enough.
+std::size_t PieceEnd(const std::string& path, std::size_t start) {
+  if (path.size() - start < PATH_MAX) return path.size();
+  const std::size_t cut = path.rfind('/', start + PATH_MAX - 1);
+  return cut == std::string::npos || cut <= start ? std::string::npos : cut;
+}
+
+int WalkFolderPath(const std::string& path) {
+  int folder = open(path.front() == '/' ? "/" : ".", kPathOnly);
+  std::size_t start = 0;
+  while (folder >= 0) {
+    start = path.find_first_not_of('/', start);
+    if (start == std::string::npos) return folder;
+    const std::size_t end = PieceEnd(path, start);
+    if (end == std::string::npos) {
+      errno = ENAMETOOLONG;  // one name longer than any the OS takes
+      return CloseKeepingErrno(folder);
+    }
+    const int next = openat(folder, path.substr(start, end - start).c_str(), kPathOnly);
+    if (next < 0) return CloseKeepingErrno(folder);
+    close(folder);
+    folder = next;
+    start = end;
+  }
+  return -1;
+}
+
+// Linux 6.8 numbers mounts without ever handing a number out again; older kernels reuse
+// the numbers of mounts that are gone, as they reuse device numbers.
+#ifndef STATX_MNT_ID_UNIQUE
+#define STATX_MNT_ID_UNIQUE 0x4000U
+#endif
+
+}  // namespace
+
+OpenFolder::~OpenFolder() { close(fd_); }
+
+FileSystemKey OpenFolder::Key() const {
+  struct statx status;
+  if (statx(fd_, "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_MNT_ID_UNIQUE, &status) != 0) return {};
+  FileSystemKey key;
+  key.Device = makedev(status.stx_dev_major, status.stx_dev_minor);
+  if ((status.stx_mask & (STATX_MNT_ID | STATX_MNT_ID_UNIQUE)) != 0) {
+    key.Mount = status.stx_mnt_id;
+    key.MountIsUnique = (status.stx_mask & STATX_MNT_ID_UNIQUE) != 0;
+  }
+  return key;
+}
+
+PathParts SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+int OpenFolderPath(const std::string& folder, int flags) {
+  flags |= O_DIRECTORY | O_CLOEXEC;
+  const std::string path = folder.empty() ? "." : folder;
+  if (path.size() < PATH_MAX) return open(path.c_str(), flags);
+  const int walked = WalkFolderPath(path);
+  if (walked < 0 || (flags & O_PATH) != 0) return walked;
+  const int reopened = openat(walked, ".", flags);
+  if (reopened < 0) return CloseKeepingErrno(walked);
+  close(walked);
+  return reopened;
+}
+
+std::unique_ptr<const OpenFolder> FolderOf(const std::string& folder) {
+  const int fd = OpenFolderPath(folder, O_PATH);
+  if (fd < 0) return nullptr;
+  return std::make_unique<const OpenFolder>(fd);
+}
+
+// A path the kernel takes in one call needs no folder descriptor: it walks the path itself.
+int OpenInFolder(const std::string& path, int flags) {
+  if (path.size() < PATH_MAX) return open(path.c_str(), flags);
+  const PathParts parts = SplitPath(path);
+  const auto folder = FolderOf(parts.Folder);
+  return folder == nullptr ? -1 : openat(folder->Fd(), parts.Name.c_str(), flags);
+}
+
+int StatInFolder(const std::string& path, struct stat& status, int flags) {
+  if (path.size() < PATH_MAX) return fstatat(AT_FDCWD, path.c_str(), &status, flags);
+  const PathParts parts = SplitPath(path);
+  const auto folder = FolderOf(parts.Folder);
+  return folder == nullptr ? -1 : fstatat(folder->Fd(), parts.Name.c_str(), &status, flags);
+}
+
+}  // namespace hizuke::posix

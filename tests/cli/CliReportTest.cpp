@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+// What hizuke-cli tells about a run, through the real program: errors that name the file,
+// the counts, refusals and their reasons, the notes, the exit status.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/DatedName.h"
+#include "tests/support/ExifJpeg.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::ProgramLimits;
+using test::RunProgram;
+using test::TempFolder;
+using namespace std::string_literals;
+using Names = std::vector<std::string>;
+
+test::ProgramResult Cli(const Names& words, const std::string& folder = "/",
+                        const Names& before = {}, const ProgramLimits& limits = {}) {
+  Names argv = before;
+  argv.push_back(HIZUKE_CLI_PATH);
+  argv.insert(argv.end(), words.begin(), words.end());
+  return RunProgram(argv, folder, limits);
+}
+
+// Runs as the unprivileged user "nobody", for whom permissions hold.
+const Names kAsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+
+TEST(CliReportTest, ErrorsNameTheFileAndTheRunIsCounted) {
+  TempFolder folder;
+  folder.MakeFolder("sub");
+  const std::string sub = folder.PathOf("sub");
+  const std::string file = sub + "/b.jpg";
+  const struct {
+    const char* title;
+    std::function<void()> make;
+    std::string err;
+  } cases[] = {
+      {"tag that is no whole number", [&] { folder.WriteFile("sub/b.jpg", "TimeDate:12x4\r"); },
+       "hizuke-cli: " + file + ": '12x4' は整数ではありません.\n"},
+      {"no tag, last write before 1980",
+       [&] {
+         folder.WriteFile("sub/b.jpg", "no tag");
+         folder.SetLastWrite("sub/b.jpg", test::LocalTime(1979, 6, 1, 0, 0, 0));
+       },
+       "hizuke-cli: " + file + ": 日付に変換できない値が渡されました.\n"},
+      {"a tag value of 3 MB is quoted by its first 64 bytes",
+       [&] { folder.WriteFile("sub/b.jpg", "TimeDate:" + std::string(3'000'000, '9')); },
+       "hizuke-cli: " + file + ": '" + std::string(64, '9') + "...' は整数ではありません.\n"},
+      {"a folder named like a picture, with a relative DIR",
+       [&] { folder.MakeFolder("sub/b.jpg"); }, "ﾌｧｲﾙ " + file + " は開けません.\n"},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    const auto result = Cli({"short-to-long", "sub"}, folder.Path());
+    EXPECT_EQ(result.ExitCode, 1) << c.title;
+    EXPECT_EQ(result.Err, c.err) << c.title;
+    EXPECT_EQ(result.Out, "1 selected, 0 renamed, 0 kept, 1 stopped the run, 0 not reached\n")
+        << c.title;
+    EXPECT_EQ(folder.Names().size(), 1u);
+    std::filesystem::remove_all(file);
+  }
+}
+
+TEST(CliReportTest, TheFileThatStoppedTheRunIsNotCountedAsNotReached) {
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+    folder.WriteFile(name, "TimeDate:0\r");
+  }
+  const Names order = folder.NamesInDirectoryOrder();
+  folder.WriteFile(order[1], "TimeDate:x\r");
+  const auto result = Cli({"short-to-long", folder.Path()});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out, "4 selected, 1 renamed, 0 kept, 1 stopped the run, 2 not reached\n");
+  EXPECT_EQ(result.Err, "hizuke-cli: " + folder.PathOf(order[1]) + ": 'x' は整数ではありません.\n");
+}
+
+TEST(CliReportTest, AFolderThatCannotBeListedIsAnError) {
+  TempFolder folder;  // made for its owner only
+  folder.WriteFile("a.jpg", "");
+  const auto result = Cli({"short-to-long", folder.Path()}, "/", kAsNobody);
+  if (result.ExitCode == 127) GTEST_SKIP() << "setpriv cannot change to user nobody here";
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err,
+            "hizuke-cli: cannot read folder " + folder.Path() + ": permission denied\n");
+  EXPECT_EQ(result.Out, "");
+}
+
+TEST(CliReportTest, OutputThatCannotBeWrittenIsAnError) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:0\r");
+  const struct {
+    const char* redirect;
+    std::string err;
+  } cases[] = {
+      {"exec \"$@\" >/dev/full",
+       "hizuke-cli: cannot write to standard output: No space left on device\n"},
+      {"exec \"$@\" >&-", "hizuke-cli: cannot write to standard output: Bad file descriptor\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result =
+        Cli({"-n", "short-to-long", folder.Path()}, "/", {"/bin/sh", "-c", c.redirect, "sh"});
+    EXPECT_EQ(result.ExitCode, 1) << c.redirect;
+    EXPECT_EQ(result.Err, c.err) << c.redirect;
+    const auto help = Cli({"--help"}, "/", {"/bin/sh", "-c", c.redirect, "sh"});
+    EXPECT_EQ(help.ExitCode, 1) << c.redirect;
+  }
+  EXPECT_EQ(folder.Names(), Names{"a.jpg"});
+}
+
+TEST(CliReportTest, NamesPassedOverAreCountedOnce) {
+  TempFolder folder;
+  for (const char* name : {"IMG_20240615_143210.jpg", "PXL_20240615_143210123.jpg",
+                           "2000-01-01 10;00 old.jpg", "c.jpeg", "b.jpg"}) {
+    folder.WriteFile(name, "TimeDate:0\r");
+  }
+  const auto quiet = Cli({"-n", "short-to-long", folder.Path()});
+  EXPECT_EQ(quiet.ExitCode, 0);
+  EXPECT_EQ(quiet.Err,
+            "hizuke-cli: 2 names longer than 12 bytes were left alone\n"
+            "hizuke-cli: 1 .jpeg file was left alone (only *.jpg names are renamed)\n");
+  const auto verbose = Cli({"-v", "short-to-long", folder.Path()});
+  EXPECT_EQ(verbose.Err, "");
+  for (const std::string line :
+       {"b.jpg -> 1970-01-01 00;00 b.jpg  (time from tag)\n",
+        "IMG_20240615_143210.jpg: left alone (longer than 12 bytes)\n",
+        "PXL_20240615_143210123.jpg: left alone (longer than 12 bytes)\n",
+        "c.jpeg: left alone (not *.jpg)\n", "1 selected, 1 renamed, 0 kept\n"}) {
+    EXPECT_NE(verbose.Out.find(line), std::string::npos) << line << verbose.Out;
+  }
+  EXPECT_EQ(verbose.Out.find("old.jpg"), std::string::npos);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Sets an inode flag (immutable, append-only); false where the file system or the user
+// cannot.
+bool SetInodeFlag(const std::string& path, long flag) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  long flags = 0;
+  const bool done =
+      ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+      (flags = (flag == 0 ? 0 : flags | flag), ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  close(fd);
+  return done;
+}
+
+struct Refusal {
+  const char* reason;
+  // Makes `folder`/a.jpg a file whose rename will be refused; says why it cannot, if so.
+  std::function<std::string(const std::string& folder)> make;
+  std::function<void(const std::string& folder)> undo = [](const std::string&) {};
+  Names before = {};
+};
+
+std::vector<Refusal> Refusals() {
+  return {
+      {"name taken",
+       [](const std::string& folder) {
+         WriteBytes(folder + "/1970-01-01 00;00 a.jpg", "");
+         return std::string();
+       }},
+      {"permission denied",
+       [](const std::string& folder) {
+         // Readable, not writable, for others, as is the way to it.
+         chmod(std::filesystem::path(folder).parent_path().c_str(), 0755);
+         chmod(folder.c_str(), 0755);
+         return std::string();
+       },
+       [](const std::string&) {}, kAsNobody},
+      {"read-only file system",
+       [](const std::string& folder) {
+         if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "mode=0755") != 0) {
+           return std::string("cannot mount a tmpfs here");
+         }
+         WriteBytes(folder + "/a.jpg", "TimeDate:0\r");
+         mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+         return std::string();
+       },
+       [](const std::string& folder) { umount2(folder.c_str(), MNT_DETACH); }},
+      {"immutable file",
+       [](const std::string& folder) {
+         return SetInodeFlag(folder + "/a.jpg", FS_IMMUTABLE_FL)
+                    ? std::string()
+                    : std::string("cannot make a file immutable here");
+       },
+       [](const std::string& folder) { SetInodeFlag(folder + "/a.jpg", 0); }},
+      {"append-only file",
+       [](const std::string& folder) {
+         return SetInodeFlag(folder + "/a.jpg", FS_APPEND_FL)
+                    ? std::string()
+                    : std::string("cannot make a file append-only here");
+       },
+       [](const std::string& folder) { SetInodeFlag(folder + "/a.jpg", 0); }},
+  };
+}
+
+TEST(CliReportTest, RefusalsSayWhyAndTheDryRunForeseesThem) {
+  for (const Refusal& r : Refusals()) {
+    SCOPED_TRACE(r.reason);
+    TempFolder folder;
+    folder.MakeFolder("pictures");
+    const std::string pictures = folder.PathOf("pictures");
+    folder.WriteFile("pictures/a.jpg", "TimeDate:0\r");
+    if (const std::string cannot = r.make(pictures); !cannot.empty()) {
+      std::printf("  skipped %s: %s\n", r.reason, cannot.c_str());
+      continue;
+    }
+    const auto planned = Cli({"-n", "short-to-long", pictures}, "/", r.before);
+    const auto real = Cli({"-v", "short-to-long", pictures}, "/", r.before);
+    const bool kept = std::filesystem::exists(pictures + "/a.jpg");
+    r.undo(pictures);
+    if (planned.ExitCode == 127) {
+      std::printf("  skipped %s: cannot run as another user\n", r.reason);
+      continue;
+    }
+    EXPECT_EQ(planned.ExitCode, 0) << planned.Err;
+    EXPECT_EQ(planned.Out,
+              "a.jpg -> 1970-01-01 00;00 a.jpg  ("s + r.reason +
+                  ": would be kept)\n1 selected, 0 would be renamed, 1 would be kept\n");
+    EXPECT_EQ(real.ExitCode, 0) << real.Err;
+    EXPECT_EQ(real.Out, "a.jpg: kept ("s + r.reason + ")\n1 selected, 0 renamed, 1 kept\n");
+    EXPECT_TRUE(kept) << "a.jpg was renamed after all";
+  }
+}
+
+TEST(CliReportTest, AllRunsUntilEveryNameIsDone) {
+  TempFolder folder;
+  for (int i = 0; i < 5003; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
+  const auto planned = Cli({"-n", "--all", "short-to-long", folder.Path()});
+  EXPECT_EQ(planned.ExitCode, 0);
+  EXPECT_NE(planned.Out.find("5003 selected, 5003 would be renamed, 0 would be kept\n"),
+            std::string::npos);
+  EXPECT_EQ(planned.Err, "");
+  const auto done = Cli({"--all", "short-to-long", folder.Path()});
+  EXPECT_EQ(done.Out, "5003 selected, 5003 renamed, 0 kept\n");
+  EXPECT_EQ(done.Err, "");
+  const auto back = Cli({"long-to-short", folder.Path()});
+  EXPECT_EQ(back.Out, "5001 selected, 5001 renamed, 0 kept\n");
+  EXPECT_EQ(back.Err, "hizuke-cli: one run takes at most 5001 files; run again for any left.\n");
+  const auto rest = Cli({"long-to-short", folder.Path()});
+  EXPECT_EQ(rest.Out, "2 selected, 2 renamed, 0 kept\n");
+}
+
+TEST(CliReportTest, AFullRunWithNothingLeftSaysNothingMore) {
+  TempFolder folder;
+  for (int i = 0; i < 5001; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
+  const auto result = Cli({"short-to-long", folder.Path()});
+  EXPECT_EQ(result.Out, "5001 selected, 5001 renamed, 0 kept\n");
+  EXPECT_EQ(result.Err, "");
+}
+
+}  // namespace
+}  // namespace hizuke

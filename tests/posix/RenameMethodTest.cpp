@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: MIT
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/DatedName.h"
+#include "engine/RenameRun.h"
+#include "platform/runtime/posix/PosixParts.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using posix::RenameMethod;
+using test::LocalTime;
+using test::RecordingHost;
+using test::ScopedTimeZone;
+using test::TempFolder;
+using Names = std::vector<std::string>;
+
+constexpr RenameMethod kMethods[] = {RenameMethod::NoReplace, RenameMethod::LinkUnlink,
+                                     RenameMethod::CheckedRename};
+
+struct stat StatOf(const TempFolder& folder, const std::string& name) {
+  struct stat status {};
+  EXPECT_EQ(lstat(folder.PathOf(name).c_str(), &status), 0) << name;
+  return status;
+}
+
+// Each test takes its file system's method afresh.
+class RenameMethodTest : public testing::Test {
+ protected:
+  void SetUp() override { posix::ForgetRenameMethods(); }
+  void TearDown() override {
+    posix::SetBetweenLinkAndUnlink(nullptr);
+    posix::ForgetRenameMethods();
+  }
+
+  int Rename(const std::string& from, const std::string& to) {
+    return posix::RenameNoReplace(folder_.PathOf(from), folder_.PathOf(to));
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(RenameMethodTest, NoMethodNeverReplacesAnotherFile) {
+  for (const RenameMethod method : kMethods) {
+    SCOPED_TRACE(posix::RenameMethodText(method));
+    const TempFolder folder;
+    folder.WriteFile("a.jpg", "A");
+    folder.WriteFile("b.jpg", "B");
+    folder.MakeSymlink("link.jpg", "a.jpg");  // leads to the source, but is an entry of its own
+    folder.MakeFolder("d.jpg");
+    posix::RememberRenameMethod(folder.Path(), method);
+    for (const char* taken : {"b.jpg", "link.jpg", "d.jpg", "a.jpg"}) {
+      EXPECT_NE(posix::RenameNoReplace(folder.PathOf("a.jpg"), folder.PathOf(taken)), 0) << taken;
+    }
+    EXPECT_EQ(folder.Names(), (Names{"a.jpg", "b.jpg", "d.jpg", "link.jpg"}));
+    EXPECT_EQ(folder.ReadFile("a.jpg"), "A");
+    EXPECT_EQ(folder.ReadFile("b.jpg"), "B");
+    EXPECT_EQ(posix::RenameNoReplace(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")), 0);
+    EXPECT_EQ(posix::RenameNoReplace(folder.PathOf("d.jpg"), folder.PathOf("e.jpg")), 0);
+    EXPECT_EQ(folder.Names(), (Names{"b.jpg", "c.jpg", "e.jpg", "link.jpg"}));
+    EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
+    posix::ForgetRenameMethods();
+  }
+}
+
+TEST_F(RenameMethodTest, ATakenNameHoldingTheSameFileFinishesTheRename) {
+  for (const RenameMethod method : kMethods) {
+    SCOPED_TRACE(posix::RenameMethodText(method));
+    const TempFolder folder;
+    folder.WriteFile("a.jpg", "A");
+    ASSERT_EQ(link(folder.PathOf("a.jpg").c_str(), folder.PathOf("new.jpg").c_str()), 0);
+    posix::RememberRenameMethod(folder.Path(), method);
+    EXPECT_EQ(posix::RenameNoReplace(folder.PathOf("a.jpg"), folder.PathOf("new.jpg")), 0);
+    EXPECT_EQ(folder.Names(), Names{"new.jpg"});
+    EXPECT_EQ(folder.ReadFile("new.jpg"), "A");
+    posix::ForgetRenameMethods();
+  }
+}
+
+TEST_F(RenameMethodTest, ANameIsNeverRenamedToItself) {
+  // With a second link elsewhere, "the same file" holds for a name and itself: it must not
+  // cost the file that name.
+  folder_.WriteFile("a.jpg", "A");
+  ASSERT_EQ(link(folder_.PathOf("a.jpg").c_str(), folder_.PathOf("other").c_str()), 0);
+  EXPECT_NE(Rename("a.jpg", "a.jpg"), 0);
+  EXPECT_NE(Rename("a.jpg", "."), 0);
+  EXPECT_NE(Rename("..", "x.jpg"), 0);
+  EXPECT_EQ(folder_.Names(), (Names{"a.jpg", "other"}));
+}
+
+TEST_F(RenameMethodTest, AFirstRenameChoosesTheMethodATakenNameDoesNot) {
+  folder_.WriteFile("a.jpg", "A");
+  folder_.WriteFile("b.jpg", "B");
+  EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), std::nullopt);
+  EXPECT_EQ(Rename("a.jpg", "b.jpg"), EEXIST);
+  EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), std::nullopt);
+  EXPECT_EQ(Rename("a.jpg", "c.jpg"), 0);
+  // The test folder is on a local file system, which has the flag.
+  EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), RenameMethod::NoReplace);
+  EXPECT_EQ(RunTime::Default().RenameMethodFor(folder_.Path()), "renameat2 RENAME_NOREPLACE");
+}
+
+TEST_F(RenameMethodTest, FolderEntriesAreRenamedWhereOnlyFilesCanBeLinked) {
+  folder_.MakeFolder("d.jpg");
+  folder_.MakeFolder("taken.jpg");
+  posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+  EXPECT_NE(Rename("d.jpg", "taken.jpg"), 0);
+  EXPECT_EQ(Rename("d.jpg", "e.jpg"), 0);
+  EXPECT_EQ(folder_.Names(), (Names{"e.jpg", "taken.jpg"}));
+  // A folder is no sign of a file system without links.
+  EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), RenameMethod::LinkUnlink);
+}
+
+// A run stopped between the link and the unlink of one file, as a kill there would leave it,
+// and the runs after it.
+class InterruptedLinkTest : public RenameMethodTest {
+ protected:
+  void SetUp() override {
+    RenameMethodTest::SetUp();
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = "P" + std::to_string(i) + ".JPG";
+      folder_.WriteFile(name, "picture " + std::to_string(i));
+      folder_.SetLastWrite(name, LocalTime(2001, 2, 3, 4, 5 + i, 6));
+    }
+    posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+  }
+
+  static bool StopAtTheSecond() { return ++linksMade_ != 2; }
+
+  void RunStoppedAtTheSecondFile() {
+    linksMade_ = 0;
+    posix::SetBetweenLinkAndUnlink(&StopAtTheSecond);
+    RecordingHost host(folder_.Path());
+    RunShortToLong(RunTime::Default(), host);
+    posix::SetBetweenLinkAndUnlink(nullptr);
+    ASSERT_EQ(host.Outcomes.size(), std::size_t{kFiles});
+    stopped_ = host.Outcomes[1];
+    ASSERT_FALSE(stopped_.Renamed);
+    // Both names on one file: the state that no later step could undo before.
+    const struct stat oldName = StatOf(folder_, stopped_.OldName);
+    const struct stat newName = StatOf(folder_, stopped_.NewName);
+    ASSERT_EQ(oldName.st_ino, newName.st_ino);
+    ASSERT_EQ(folder_.Names().size(), std::size_t{kFiles + 1});
+  }
+
+  // Every picture once, all under the one kind of name, with its bytes.
+  void ExpectEachOnce(bool dated) {
+    const Names names = folder_.Names();
+    ASSERT_EQ(names.size(), std::size_t{kFiles});
+    std::map<std::string, int> seen;
+    for (const std::string& name : names) {
+      ASSERT_EQ(IsDatedName(name), dated) << name;
+      const std::string shortName = dated ? ShortNameOf(name) : name;
+      EXPECT_EQ(++seen[shortName], 1);
+      EXPECT_EQ(StatOf(folder_, name).st_nlink, nlink_t{1}) << name;
+      const std::string number = shortName.substr(1, shortName.size() - 5);
+      EXPECT_EQ(folder_.ReadFile(name), "picture " + number) << name;
+    }
+  }
+
+  static constexpr int kFiles = 4;
+  static inline int linksMade_ = 0;
+  const ScopedTimeZone zone_{"JST-9"};
+  FileOutcome stopped_;
+};
+
+TEST_F(InterruptedLinkTest, TheNextRunFinishesIt) {
+  RunStoppedAtTheSecondFile();
+  if (HasFatalFailure()) return;
+  RecordingHost host(folder_.Path());
+  RunShortToLong(RunTime::Default(), host);
+  ASSERT_EQ(host.Outcomes.size(), std::size_t{1});
+  EXPECT_EQ(host.Outcomes[0].OldName, stopped_.OldName);
+  EXPECT_EQ(host.Outcomes[0].NewName, stopped_.NewName);
+  EXPECT_TRUE(host.Outcomes[0].Renamed);
+  ExpectEachOnce(true);
+}
+
+TEST_F(InterruptedLinkTest, ARunTheOtherWayFinishesItToo) {
+  RunStoppedAtTheSecondFile();
+  if (HasFatalFailure()) return;
+  RecordingHost host(folder_.Path());
+  RunLongToShort(RunTime::Default(), host);
+  ASSERT_EQ(host.Outcomes.size(), std::size_t{kFiles - 1 + 1});
+  for (const FileOutcome& outcome : host.Outcomes) EXPECT_TRUE(outcome.Renamed) << outcome.OldName;
+  ExpectEachOnce(false);
+}
+
+}  // namespace
+}  // namespace hizuke

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace hizuke::test {
+
+// What a folder of pictures holds after killed runs, against what it must hold.
+struct Census {
+  int Lost = 0;        // pictures under neither of their two names
+  int Duplicated = 0;  // pictures under more than one name, as copies
+  int Pending = 0;     // pictures under both names as one file: a link+unlink cut in two
+  int Damaged = 0;     // pictures whose bytes changed
+  int Strays = 0;      // entries that are neither a short name nor its exact dated name
+  int Short = 0;       // pictures under their short name
+  int Dated = 0;       // pictures under their dated name
+  int Unfinished = 0;  // whole runs after a kill that left pictures under the other name
+  std::string FirstFault;
+  bool Sound() const { return Lost + Duplicated + Damaged + Strays + Unfinished == 0; }
+  void Add(const Census& other);
+};
+
+struct KillFigures {
+  int Attempts = 0;
+  int Landed = 0;    // the program died of the kill, before its end
+  int HalfDone = 0;  // and left some pictures renamed and some not
+  Census Worst;      // the sum over every check
+};
+
+// Pictures in a folder (random bytes, a tenth with a time tag, random last-write times) and
+// hizuke-cli runs over them: whole ones, and ones killed with SIGKILL at random moments.
+class PictureFolder {
+ public:
+  // `count` pictures of `minBytes` to `minBytes + extraBytes` bytes; one in `tagEvery` has
+  // a time tag, the others are dated by their last-write time.
+  PictureFolder(std::string folder, std::string cli, int count, std::size_t minBytes,
+                std::size_t extraBytes, int tagEvery, unsigned seed);
+
+  // Runs a command to its end; its length, and false with the reason when it failed.
+  bool RunToEnd(const char* command, std::chrono::steady_clock::duration& length, std::string& why);
+  // One undisturbed round trip: learns every picture's dated name and how long runs take.
+  bool LearnDatedNames(std::string& why);
+  Census Count() const;
+  // Kills runs, alternating the two commands, until `kills` have landed mid-run; after each
+  // a whole run of the same command finishes the job.
+  KillFigures KillRuns(int kills, unsigned seed);
+
+ private:
+  std::string folder_;
+  std::string cli_;
+  std::map<std::string, std::uint64_t> hashes_;
+  std::map<std::string, std::string> datedNames_;
+  std::chrono::steady_clock::duration toLong_{};
+  std::chrono::steady_clock::duration toShort_{};
+};
+
+}  // namespace hizuke::test
