@@ -5,6 +5,7 @@
 //   hizuke-window-bench [--files N] [--rounds R] [--dir DIR] [--only window|engine]
 // --only runs just one side, for a profiler.
 // Needs a display; QT_QPA_PLATFORM=offscreen measures without one.
+#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "bench/Corpus.h"
 #include "engine/RenameRun.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/qt/QtForm.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
   const double open = SecondsOf([&] {
     form = std::make_unique<hizuke::TForm1>();
     opened = form->DirectoryListBox1->SetDirectory(std::filesystem::absolute(corpus.Folder));
-    form->show();
+    hizuke::QtWindowOf(*form).show();
     QApplication::processEvents();
   });
   // The buttons run on whatever folder the window shows: never on any other than the corpus.
@@ -92,8 +94,8 @@ int main(int argc, char** argv) {
   std::vector<double> window, engine;
   for (int round = 0; round <= options.Rounds; ++round) {
     const double byWindow = options.Only == "engine" ? 0 : SecondsOf([&] {
-      form->Button1->click();
-      form->Button2->click();
+      form->Button1->Clicked();
+      form->Button2->Clicked();
     });
     const double byEngine = options.Only == "window" ? 0 : SecondsOf([&] {
       hizuke::RunShortToLong(hizuke::RunTime::Default(), silent);
@@ -109,14 +111,14 @@ int main(int argc, char** argv) {
   }
   std::vector<double> rereads;
   for (int i = 0; i < options.Rounds; ++i)
-    rereads.push_back(SecondsOf([&] { form->FileListBox1->Update(); }));
+    rereads.push_back(SecondsOf([&] { form->FileListBox1->Reread(); }));
   std::printf("both runs, seconds, median of %d rounds\n", options.Rounds);
   std::printf("  by the window's buttons   %.3f\n", Median(window));
   std::printf("  by the engine, no host    %.3f\n", Median(engine));
   std::printf("  of which the file list's two re-reads  %.3f\n", 2 * Median(rereads));
   std::printf("opening the window on the folder  %.3f s, %d files listed\n", open,
-              form->FileListBox1->count());
+              static_cast<int>(form->FileListBox1->Rows().size()));
   std::printf("window_over_engine=%.3f files=%zu platform=%s\n", Median(window) / Median(engine),
-              corpus.Files.size(), qPrintable(QGuiApplication::platformName()));
+              corpus.Files.size(), qPrintable(QApplication::platformName()));
   return 0;
 }

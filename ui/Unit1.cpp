@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include "engine/RenameRun.h"
 
@@ -15,23 +15,34 @@ std::string CaptionBanner(const std::string& contact) {
   return banner;
 }
 
-TForm1::TForm1(QWidget* parent) : TForm(parent) {
-  setupUi(this);
-  Loaded();
+TForm1::TForm1() {
+  Load(Form1Design(), {
+                          {"FormCreate", [this](TObject* sender) { FormCreate(sender); }},
+                          {"Button1Click", [this](TObject* sender) { Button1Click(sender); }},
+                          {"Button2Click", [this](TObject* sender) { Button2Click(sender); }},
+                      });
+  Designed(DirectoryListBox1, "DirectoryListBox1");
+  Designed(DriveComboBox1, "DriveComboBox1");
+  Designed(FileListBox1, "FileListBox1");
+  Designed(Button1, "Button1");
+  Designed(Button2, "Button2");
+  Designed(BitBtn1, "BitBtn1");
+  Designed(Image1, "Image1");
+  Created();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::FormCreate(QObject*) { SetCaption(CaptionBanner(HIZUKE_CONTACT)); }
+void TForm1::FormCreate(TObject*) { SetCaption(CaptionBanner(HIZUKE_CONTACT)); }
 
-void TForm1::Button1Click(QObject*) { RunShortToLong(*runTime_, *this); }
+void TForm1::Button1Click(TObject*) { RunShortToLong(Files(), *this); }
 
-void TForm1::Button2Click(QObject*) { RunLongToShort(*runTime_, *this); }
+void TForm1::Button2Click(TObject*) { RunLongToShort(Files(), *this); }
 
 std::string TForm1::CurrentFolder() { return DirectoryListBox1->Directory(); }
 
 void TForm1::BeginProgress(std::size_t count) {
-  progress_ = std::make_unique<TProgressBar>(this);
+  progress_ = TProgressBar::Create(*this);
   progress_->SetAlign(TAlign::alBottom);
   progress_->SetMin(0);
   progress_->SetMax(static_cast<int>(count));
@@ -42,6 +53,6 @@ void TForm1::StepProgress(const FileOutcome&) { progress_->StepIt(); }
 
 void TForm1::EndProgress() { progress_.reset(); }
 
-void TForm1::RereadFileList() { FileListBox1->Update(); }
+void TForm1::RereadFileList() { FileListBox1->Reread(); }
 
 }  // namespace hizuke

@@ -14,8 +14,10 @@ std::string DateEncodeMessage();
 std::string StreamReadMessage();
 std::string OutOfMemoryMessage();
 
-// The texts are written in UTF-8; this gives them in the platform's code page. One
-// implementation per OS (the identity where the code page is UTF-8).
+// The texts are written in UTF-8; this gives them in the platform's code page (the identity
+// where the code page is UTF-8). A link-time seam: each OS's run-time layer defines it in its
+// main file (posix/PosixRunTime.cpp, win32/Win32RunTime.cpp), and the one for the OS being
+// built is the one linked in; there is no other way to swap it.
 std::string InPlatformCodePage(std::string_view utf8);
 
 }  // namespace hizuke

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QApplication>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +10,8 @@ namespace hizuke {
 
 class TForm;
 
-// The application object: owns Qt's application, the main form and the standard handling of
-// errors that leave an event handler.
+// The application object: owns the toolkit, the forms and the standard handling of errors
+// that leave an event handler.
 class TApplication {
  public:
   // The one application object; Application points at it while it lives.
@@ -21,22 +20,23 @@ class TApplication {
   TApplication& operator=(const TApplication&) = delete;
   ~TApplication();
 
-  // Creates Qt's application. Only the program's own path is passed on: the program takes
-  // nothing from its command line.
+  // Starts the toolkit. Only the program's own path is passed on: the program takes nothing
+  // from its command line.
   void Initialize(const char* programPath);
 
   // Creates a form, owned by the application; the first one created is the main form.
   template <typename Form>
   void CreateForm(Form*& reference) {
-    reference = new Form();
-    Adopt(reference);
+    auto form = std::make_unique<Form>();
+    reference = form.get();
+    forms_.push_back(std::move(form));
   }
 
   // Shows the main form and handles events until it closes.
   int Run();
 
   const std::string& Title() const { return title_; }
-  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
   // The standard error box: error icon, one OK button, the title, the message with its full
   // stop rule applied. Returns when the user has dismissed it.
@@ -45,11 +45,11 @@ class TApplication {
   void HandleException();
 
  private:
-  void Adopt(TForm* form);
-
-  std::unique_ptr<QApplication> qt_;
+  struct Toolkit;  // the toolkit's own application state, one kind per toolkit
+  std::unique_ptr<Toolkit> toolkit_;
   std::string title_;
-  std::vector<TForm*> forms_;
+  // After the toolkit, so that the forms go first.
+  std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 extern TApplication* Application;
@@ -58,8 +58,8 @@ extern TApplication* Application;
 // lower case (TOOL.V2.EXE gives Tool).
 std::string TitleFromExecutable(std::string_view path);
 
-// Runs an event handler so that nothing it raises crosses into Qt's event loop: an error
-// goes to the application's error box and the window goes on.
+// Runs an event handler so that nothing it raises crosses into the toolkit's event loop: an
+// error goes to the application's error box and the window goes on.
 template <typename Handler>
 void CallHandler(Handler&& handler) {
   try {

@@ -1,30 +1,38 @@
 // SPDX-License-Identifier: MIT
-#include "Button.h"
+#include "platform/vcl/Button.h"
 
-#include <QStyle>
-
-#include "Application.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Form.h"
 
 namespace hizuke {
 
-TButton::TButton(QWidget* parent) : QPushButton(parent) {
-  connect(this, &QAbstractButton::clicked, this,
-          [this] { CallHandler([this] { emit Click(this); }); });
+bool TButton::SetEvent(std::string_view event, TNotifyEvent handler) {
+  if (event != "Click") return false;
+  OnClick = std::move(handler);
+  return true;
 }
 
-TBitBtn::TBitBtn(QWidget* parent) : TButton(parent) {
-  connect(this, &QAbstractButton::clicked, this, [this] {
-    if (kind_ == TBitBtnKind::bkClose) window()->close();
-  });
+void TButton::Clicked() {
+  if (OnClick) CallHandler([this] { OnClick(this); });
 }
 
-void TBitBtn::Loaded() {
-  if (DesignedText(*this, "Kind") == "bkClose") SetKind(TBitBtnKind::bkClose);
+void TBitBtn::Loaded(const TControlDesign& design) {
+  const std::string_view kind = design.Setting("Kind");
+  if (kind == "bkClose") {
+    SetKind(TBitBtnKind::bkClose);
+  } else if (!kind.empty()) {
+    throw EDesignError(Name() + ": unknown Kind " + std::string(kind));
+  }
+}
+
+void TBitBtn::Clicked() {
+  TButton::Clicked();
+  if (kind_ == TBitBtnKind::bkClose) Owner().Close();
 }
 
 void TBitBtn::SetKind(TBitBtnKind kind) {
   kind_ = kind;
-  if (kind_ == TBitBtnKind::bkClose) setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  ShowKindGlyph(kind);
 }
 
 }  // namespace hizuke

@@ -1,38 +1,36 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QPushButton>
-
-#include "Designed.h"
+#include "platform/vcl/Control.h"
 
 namespace hizuke {
 
-// A push button. Click is raised for a click, Enter or its Alt shortcut; whatever its
-// handler raises goes to the application's error box.
-class TButton : public QPushButton, public TDesigned {
-  Q_OBJECT
-
+// A push button. Clicked() is what a click, Enter or its Alt shortcut does: it raises
+// OnClick, and whatever the handler raises goes to the application's error box.
+class TButton : public TControl {
  public:
-  explicit TButton(QWidget* parent = nullptr);
-  void Loaded() override {}
+  using TControl::TControl;
+  bool SetEvent(std::string_view event, TNotifyEvent handler) override;
+  virtual void Clicked();
 
- signals:
-  void Click(QObject* Sender);
+  TNotifyEvent OnClick;
 };
 
 enum class TBitBtnKind { bkCustom, bkClose };
 
-// A button with a glyph. Of its kinds only bkClose is needed: the style's close glyph, and a
-// click closes the button's form.
+// A button with a glyph. Of its kinds only bkClose is needed: the platform's close glyph,
+// and a click closes the button's form.
 class TBitBtn : public TButton {
-  Q_OBJECT
-
  public:
-  explicit TBitBtn(QWidget* parent = nullptr);
-  void Loaded() override;
+  using TButton::TButton;
+  void Loaded(const TControlDesign& design) override;
+  void Clicked() override;
 
   TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind kind);
+
+ protected:
+  virtual void ShowKindGlyph(TBitBtnKind kind) = 0;
 
  private:
   TBitBtnKind kind_ = TBitBtnKind::bkCustom;

@@ -1,48 +1,53 @@
 // SPDX-License-Identifier: MIT
-#include "DirectoryListBox.h"
+#include "platform/vcl/DirectoryListBox.h"
 
-#include <QKeyEvent>
-#include <QStyle>
 #include <algorithm>
 
-#include "Application.h"
-#include "FileListBox.h"
-#include "Form.h"
 #include "platform/runtime/RunTime.h"
+#include "platform/vcl/DriveComboBox.h"
+#include "platform/vcl/Drives.h"
+#include "platform/vcl/FileListBox.h"
+#include "platform/vcl/Form.h"
 
 namespace hizuke {
 namespace {
 
-// "/a/b/" and "/a/b" are one folder; the root keeps its only delimiter.
-std::string WithoutTrailingDelimiter(std::string path, char delimiter) {
-  while (path.size() > 1 && path.back() == delimiter) path.pop_back();
+// "/a/b/" and "/a/b" are one folder; a root keeps its delimiter.
+std::string WithoutTrailingDelimiter(const RunTime& runTime, std::string path) {
+  const std::size_t root = PathRoot(path).size();
+  while (path.size() > root && LastCharIs(path, runTime.PathDelimiter(), runTime.CharWidth())) {
+    path.pop_back();
+  }
   return path;
 }
 
 }  // namespace
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent) : TCustomListBox(parent) {
-  connect(this, &QListWidget::itemDoubleClicked, this,
-          [this](QListWidgetItem* item) { CallHandler([&] { OpenRow(row(item)); }); });
-  if (!SetDirectory(RunTime::Default().CurrentDirectory())) {
-    SetDirectory(std::string(1, RunTime::Default().PathDelimiter()));
-  }
+void TDirectoryListBox::Loaded(const TControlDesign& design) {
+  TCustomListBox::Loaded(design);
+  RunTime& files = Owner().Files();
+  const std::string current = files.CurrentDirectory();
+  if (!SetDirectory(current)) SetDirectory(PathRoot(current));
 }
 
-void TDirectoryListBox::Bind(TForm& form) {
-  const QString fileList = DesignedText(*this, "FileList");
-  if (!fileList.isEmpty()) SetFileList(form.findChild<TFileListBox*>(fileList));
+void TDirectoryListBox::Bind(const TControlDesign& design) {
+  const std::string_view fileList = design.Setting("FileList");
+  if (fileList.empty()) return;
+  auto* list = Owner().FindControl<TFileListBox>(fileList);
+  if (list == nullptr) throw EDesignError(Name() + ": no file list " + std::string(fileList));
+  SetFileList(list);
 }
 
 bool TDirectoryListBox::SetDirectory(const std::string& directory) {
-  RunTime& runTime = RunTime::Default();
-  // The rows are built from the path itself, so it must start at the root.
-  if (directory.empty() || directory.front() != runTime.PathDelimiter()) return false;
-  if (!runTime.DirectoryExists(directory)) return false;
-  directory_ = WithoutTrailingDelimiter(directory, runTime.PathDelimiter());
+  RunTime& files = Owner().Files();
+  // The rows are built from the path itself, so it must start at a root.
+  const std::string root = PathRoot(directory);
+  if (root.empty() || directory.compare(0, root.size(), root) != 0) return false;
+  if (!files.DirectoryExists(directory)) return false;
+  directory_ = WithoutTrailingDelimiter(files, directory);
   Rebuild();
   if (fileList_ != nullptr) fileList_->SetDirectory(directory_);
-  emit DirectoryChanged(directory_);
+  if (driveCombo_ != nullptr) driveCombo_->ShowDriveOf(directory_);
   return true;
 }
 
@@ -56,52 +61,50 @@ void TDirectoryListBox::OpenRow(int row) {
   SetDirectory(rowPaths_[static_cast<std::size_t>(row)]);
 }
 
-void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    CallHandler([this] { OpenRow(currentRow()); });
-    return;
-  }
-  TCustomListBox::keyPressEvent(event);
-}
-
 void TDirectoryListBox::Rebuild() {
-  clear();
+  std::vector<TListRow> rows;
   rowPaths_.clear();
-  AddAncestors();
-  setCurrentRow(count() - 1);
-  AddSubfolders(count());
+  AddAncestors(rows);
+  const int current = static_cast<int>(rows.size()) - 1;
+  AddSubfolders(rows, static_cast<int>(rows.size()));
+  SetRows(std::move(rows), current);
 }
 
 // The root, then each folder on the way down to the current one, each shown by its own name.
-void TDirectoryListBox::AddAncestors() {
-  const char delimiter = RunTime::Default().PathDelimiter();
-  const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-  const std::string root(1, delimiter);
-  AddItem(root, 0, open);
+// The walk goes by characters: the second byte of a double-byte character is no delimiter.
+void TDirectoryListBox::AddAncestors(std::vector<TListRow>& rows) {
+  const RunTime& files = Owner().Files();
+  const std::string root = PathRoot(directory_);
+  rows.push_back({root, 0, TRowGlyph::OpenFolder});
   rowPaths_.push_back(root);
-  std::size_t start = 1;
+  std::size_t start = root.size();
   int level = 1;
-  while (start < directory_.size()) {
-    std::size_t end = directory_.find(delimiter, start);
-    if (end == std::string::npos) end = directory_.size();
-    AddItem(std::string_view(directory_).substr(start, end - start), level++, open);
-    rowPaths_.push_back(directory_.substr(0, end));
-    start = end + 1;
+  for (std::size_t at = start; start < directory_.size();) {
+    const bool end = at >= directory_.size();
+    if (end || directory_[at] == files.PathDelimiter()) {
+      rows.push_back({directory_.substr(start, at - start), level++, TRowGlyph::OpenFolder});
+      rowPaths_.push_back(directory_.substr(0, at));
+      start = at + 1;
+      at = start;
+      continue;
+    }
+    at += files.CharWidth()(std::string_view(directory_).substr(at));
   }
 }
 
-void TDirectoryListBox::AddSubfolders(int level) {
-  RunTime& runTime = RunTime::Default();
+void TDirectoryListBox::AddSubfolders(std::vector<TListRow>& rows, int level) {
+  RunTime& files = Owner().Files();
   std::vector<std::string> names;
-  const auto search = runTime.FindFirst(JoinPath(directory_, "*"), faDirectory);
+  // Without faHidden: hidden folders are not listed.
+  const auto search = files.FindFirst(JoinPath(files, directory_, "*"), faDirectory);
   for (std::string name; search->Next(name);) {
-    if (runTime.DirectoryExists(JoinPath(directory_, name))) names.push_back(name);
+    if (name == "." || name == "..") continue;
+    if (files.DirectoryExists(JoinPath(files, directory_, name))) names.push_back(name);
   }
   std::sort(names.begin(), names.end(), NameLess);
-  const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
   for (const std::string& name : names) {
-    AddItem(name, level, closed);
-    rowPaths_.push_back(JoinPath(directory_, name));
+    rows.push_back({name, level, TRowGlyph::ClosedFolder});
+    rowPaths_.push_back(JoinPath(files, directory_, name));
   }
 }
 

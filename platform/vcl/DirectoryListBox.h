@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ListBox.h"
+#include "platform/vcl/ListBox.h"
 
 namespace hizuke {
 
+class TDriveComboBox;
 class TFileListBox;
 
 // The classic folder list: one row per folder from the root down to the current folder, then
 // the current folder's subfolders. A double click or Enter opens the highlighted folder and
 // makes it the current one; a single click only highlights.
 class TDirectoryListBox : public TCustomListBox {
-  Q_OBJECT
-
  public:
-  explicit TDirectoryListBox(QWidget* parent = nullptr);
-  void Bind(TForm& form) override;
+  using TCustomListBox::TCustomListBox;
+  // Opens the process's current folder, or the root when that cannot be listed.
+  void Loaded(const TControlDesign& design) override;
+  void Bind(const TControlDesign& design) override;
 
   const std::string& Directory() const { return directory_; }
   // False, and nothing changes, when the path is not a folder.
@@ -27,20 +28,17 @@ class TDirectoryListBox : public TCustomListBox {
   // Opens the folder of that row, as a double click on it does.
   void OpenRow(int row);
 
- signals:
-  void DirectoryChanged(const std::string& directory);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
+  friend class TDriveComboBox;
+
   void Rebuild();
-  void AddAncestors();
-  void AddSubfolders(int level);
+  void AddAncestors(std::vector<TListRow>& rows);
+  void AddSubfolders(std::vector<TListRow>& rows, int level);
 
   std::string directory_;
   std::vector<std::string> rowPaths_;
   TFileListBox* fileList_ = nullptr;
+  TDriveComboBox* driveCombo_ = nullptr;
 };
 
 }  // namespace hizuke

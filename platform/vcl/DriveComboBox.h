@@ -1,50 +1,44 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QComboBox>
 #include <string>
 #include <vector>
 
-#include "Designed.h"
+#include "platform/vcl/Control.h"
+#include "platform/vcl/Drives.h"
 
 namespace hizuke {
 
 class TDirectoryListBox;
 
-// One mounted volume as the drive list shows it.
-struct TDrive {
-  std::string Root;   // the volume's root folder
-  std::string Label;  // its file-system label, when it has one
-};
-
-// The mounted volumes that hold real file systems, in order of their roots; the volume of
-// the current folder is always among them.
-std::vector<TDrive> MountedDrives();
-// The folder a volume opens at: the process's current folder when that lies on the
-// volume, else the volume's root.
-std::string DriveCurrentFolder(const std::string& root);
-
 // The drive selector. Choosing a drive moves its folder list to that drive's current folder;
-// when the folder list moves to another volume, the selector follows.
-class TDriveComboBox : public QComboBox, public TDesigned {
-  Q_OBJECT
-
+// when the folder list moves to another drive, the selector follows.
+class TDriveComboBox : public TControl {
  public:
-  explicit TDriveComboBox(QWidget* parent = nullptr);
-  void Loaded() override {}
-  void Bind(TForm& form) override;
+  using TControl::TControl;
+  // Reads the machine's drives and shows the current folder's.
+  void Loaded(const TControlDesign& design) override;
+  void Bind(const TControlDesign& design) override;
 
+  // The chosen drive's root, or "" when none is.
   std::string Drive() const;
+  const std::vector<TDrive>& Drives() const { return drives_; }
   TDirectoryListBox* DirList() const { return dirList_; }
   void SetDirList(TDirectoryListBox* dirList);
 
   // What choosing the row does.
   void ChooseDrive(int row);
 
+ protected:
+  virtual void ShowDrives(const std::vector<std::string>& texts) = 0;
+  virtual void ShowChosen(int row) = 0;
+
  private:
+  friend class TDirectoryListBox;
   void ShowDriveOf(const std::string& folder);
 
   std::vector<TDrive> drives_;
+  int chosen_ = -1;
   TDirectoryListBox* dirList_ = nullptr;
 };
 

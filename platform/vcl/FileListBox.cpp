@@ -1,40 +1,41 @@
 // SPDX-License-Identifier: MIT
-#include "FileListBox.h"
+#include "platform/vcl/FileListBox.h"
 
 #include <algorithm>
 
-#include "Text.h"
 #include "platform/runtime/RunTime.h"
+#include "platform/vcl/Form.h"
 
 namespace hizuke {
 
-TFileListBox::TFileListBox(QWidget* parent) : TCustomListBox(parent) {}
-
-void TFileListBox::Loaded() {
-  TCustomListBox::Loaded();
-  const QString mask = DesignedText(*this, "Mask");
-  if (!mask.isEmpty()) SetMask(FromDisplayText(mask));
+void TFileListBox::Loaded(const TControlDesign& design) {
+  TCustomListBox::Loaded(design);
+  const std::string_view mask = design.Setting("Mask");
+  if (!mask.empty()) SetMask(std::string(mask));
 }
 
 void TFileListBox::SetDirectory(const std::string& directory) {
   directory_ = directory;
-  Update();
+  Reread();
 }
 
 void TFileListBox::SetMask(const std::string& mask) {
   mask_ = mask;
-  Update();
+  Reread();
 }
 
-void TFileListBox::Update() {
-  clear();
-  if (directory_.empty()) return;
-  std::vector<std::string> names;
-  // No attribute bits: neither folders nor hidden entries are listed.
-  const auto search = RunTime::Default().FindFirst(JoinPath(directory_, mask_), 0);
-  for (std::string name; search->Next(name);) names.push_back(name);
-  std::sort(names.begin(), names.end(), NameLess);
-  for (const std::string& name : names) AddItem(name, 0, QIcon());
+void TFileListBox::Reread() {
+  std::vector<TListRow> rows;
+  if (!directory_.empty()) {
+    RunTime& files = Owner().Files();
+    std::vector<std::string> names;
+    // No attribute bits: neither folders nor hidden entries are listed.
+    const auto search = files.FindFirst(JoinPath(files, directory_, mask_), 0);
+    for (std::string name; search->Next(name);) names.push_back(name);
+    std::sort(names.begin(), names.end(), NameLess);
+    for (std::string& name : names) rows.push_back({std::move(name), 0, TRowGlyph::None});
+  }
+  SetRows(std::move(rows), -1);
 }
 
 }  // namespace hizuke

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ListBox.h"
+#include "platform/vcl/ListBox.h"
 
 namespace hizuke {
 
-// The files of one folder that match a mask (without regard to case): ordinary files only,
-// no folders and no hidden files, sorted by name.
+// The files of one folder that match a mask (without regard to case), found by the form's
+// run-time layer: ordinary files only, no folders and no hidden files, sorted by name.
 class TFileListBox : public TCustomListBox {
-  Q_OBJECT
-
  public:
-  explicit TFileListBox(QWidget* parent = nullptr);
-  void Loaded() override;
+  using TCustomListBox::TCustomListBox;
+  void Loaded(const TControlDesign& design) override;
 
   const std::string& Directory() const { return directory_; }
   void SetDirectory(const std::string& directory);
@@ -20,7 +18,7 @@ class TFileListBox : public TCustomListBox {
   void SetMask(const std::string& mask);
 
   // Reads the folder again.
-  void Update();
+  void Reread();
 
  private:
   std::string directory_;

@@ -1,77 +1,58 @@
 // SPDX-License-Identifier: MIT
-#include "Form.h"
+#include "platform/vcl/Form.h"
 
-#include <QScreen>
-#include <QShowEvent>
-#include <QVariant>
-#include <vector>
+#include <algorithm>
 
-#include "Application.h"
-#include "Text.h"
+#include "platform/vcl/Application.h"
 
 namespace hizuke {
 
-QString DesignedText(const QObject& object, const char* name) {
-  return object.property(name).toString();
+TForm::TForm() : window_(NewFormWindow(*this)) {}
+
+TForm::~TForm() = default;
+
+TControl* TForm::FindControl(std::string_view name) const {
+  const auto named = [&](const TControl* control) { return control->Name() == name; };
+  const auto found = std::find_if(controls_.begin(), controls_.end(), named);
+  return found == controls_.end() ? nullptr : *found;
 }
 
-int DesignedNumber(const QObject& object, const char* name, int fallback) {
-  bool ok = false;
-  const int value = object.property(name).toInt(&ok);
-  return ok ? value : fallback;
-}
-
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
-
-std::string TForm::Caption() const { return FromDisplayText(windowTitle()); }
-
-void TForm::SetCaption(const std::string& caption) { setWindowTitle(ToDisplayText(caption)); }
-
-void TForm::Loaded() {
-  ApplyFontHeights();
-  ApplyBorderStyle();
-  centreWhenShown_ = DesignedText(*this, "Position") == "poScreenCenter";
-  std::vector<TDesigned*> designed;
-  for (QWidget* child : findChildren<QWidget*>()) {
-    if (auto* control = dynamic_cast<TDesigned*>(child)) designed.push_back(control);
+void TForm::Load(const TFormDesign& design, const THandlers& handlers) {
+  CheckDesignedSettings(design.Form);
+  window_->ApplyDesign(design);
+  for (const TControlDesign& control : design.Controls) {
+    CheckDesignedSettings(control);
+    controls_.push_back(&window_->CreateControl(design, control));
   }
-  for (TDesigned* control : designed) control->Loaded();
-  for (TDesigned* control : designed) control->Bind(*this);
-  CallHandler([this] { emit Create(this); });
+  std::vector<TControl*> tabOrder;
+  for (const std::string& name : design.TabOrder) {
+    TControl* control = FindControl(name);
+    if (control == nullptr) throw EDesignError("tab stop " + name + " is no control");
+    tabOrder.push_back(control);
+  }
+  window_->SetTabOrder(tabOrder);
+  for (std::size_t i = 0; i < controls_.size(); ++i) controls_[i]->Loaded(design.Controls[i]);
+  for (std::size_t i = 0; i < controls_.size(); ++i) controls_[i]->Bind(design.Controls[i]);
+  Connect(design, handlers);
 }
 
-// Layout files give font sizes in points; the design's sizes are character heights in pixels.
-void TForm::ApplyFontHeights() {
-  QList<QWidget*> widgets = findChildren<QWidget*>();
-  widgets.prepend(this);
-  for (QWidget* widget : widgets) {
-    const int height = DesignedNumber(*widget, "FontHeight", 0);
-    if (height <= 0) continue;
-    QFont font = widget->font();
-    font.setPixelSize(height);
-    widget->setFont(font);
+void TForm::Connect(const TFormDesign& design, const THandlers& handlers) {
+  for (const TConnectionDesign& connection : design.Connections) {
+    const auto handler = handlers.find(connection.Handler);
+    if (handler == handlers.end()) throw EDesignError("no handler " + connection.Handler);
+    if (connection.Sender == design.Form.Name && connection.Event == "Create") {
+      OnCreate = handler->second;
+      continue;
+    }
+    TControl* sender = FindControl(connection.Sender);
+    if (sender == nullptr || !sender->SetEvent(connection.Event, handler->second)) {
+      throw EDesignError(connection.Sender + " has no event " + connection.Event);
+    }
   }
 }
 
-void TForm::ApplyBorderStyle() {
-  if (DesignedText(*this, "BorderStyle") != "bsDialog") return;
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(size());
-}
-
-void TForm::showEvent(QShowEvent* event) {
-  if (!shownBefore_ && centreWhenShown_) CentreOnScreen();
-  shownBefore_ = true;
-  QWidget::showEvent(event);
-}
-
-void TForm::CentreOnScreen() {
-  const QScreen* target = screen();
-  if (target == nullptr) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(target->availableGeometry().center());
-  move(frame.topLeft());
+void TForm::Created() {
+  if (OnCreate) CallHandler([this] { OnCreate(this); });
 }
 
 }  // namespace hizuke

@@ -1,41 +1,71 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QWidget>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "Designed.h"
+#include "platform/runtime/RunTime.h"
+#include "platform/vcl/Control.h"
+#include "platform/vcl/DesignError.h"
+#include "platform/vcl/FormWindow.h"
 
 namespace hizuke {
 
-// A top-level window built from a designed layout. A derived form calls Loaded() once its
-// layout has been set up; that applies the layout's own settings and then raises Create.
-class TForm : public QWidget {
-  Q_OBJECT
-
+// A top-level window built from a designed layout. A derived form calls Load() with its
+// design and its handlers, takes its controls with Designed(), then calls Created().
+class TForm : public TObject {
  public:
-  explicit TForm(QWidget* parent = nullptr);
+  TForm();
+  ~TForm() override;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
 
-  std::string Caption() const;
-  void SetCaption(const std::string& caption);
+  std::string Caption() const { return window_->Caption(); }
+  void SetCaption(const std::string& caption) { window_->SetCaption(caption); }
+  int ClientWidth() const { return window_->ClientWidth(); }
+  int ClientHeight() const { return window_->ClientHeight(); }
+  void Show() { window_->ShowForm(); }
+  void Close() { window_->CloseForm(); }
 
-  int ClientWidth() const { return width(); }
-  int ClientHeight() const { return height(); }
+  // The run-time layer for everything on this form: its lists and the runs it starts. The
+  // OS's own unless a test observes it.
+  RunTime& Files() const { return *files_; }
+  void SetFiles(RunTime& files) { files_ = &files; }
 
- signals:
-  void Create(QObject* Sender);
+  // The designed control of that name, or nullptr.
+  TControl* FindControl(std::string_view name) const;
+  template <typename Control>
+  Control* FindControl(std::string_view name) const {
+    return dynamic_cast<Control*>(FindControl(name));
+  }
+
+  TFormWindow& Window() const { return *window_; }
+
+  TNotifyEvent OnCreate;
 
  protected:
-  void Loaded();
-  void showEvent(QShowEvent* event) override;
+  using THandlers = std::map<std::string, TNotifyEvent, std::less<>>;
+
+  // Builds the designed layout: each control made, given its own settings, bound to the
+  // controls it names, and its events connected to the named handlers.
+  void Load(const TFormDesign& design, const THandlers& handlers);
+  // The designed control of that name and class; EDesignError when the design has none.
+  template <typename Control>
+  void Designed(Control*& member, std::string_view name) {
+    member = FindControl<Control>(name);
+    if (member == nullptr) throw EDesignError("no designed control " + std::string(name));
+  }
+  // Raises OnCreate; what it raises goes to the application's error box.
+  void Created();
 
  private:
-  void ApplyFontHeights();
-  void ApplyBorderStyle();
-  void CentreOnScreen();
+  void Connect(const TFormDesign& design, const THandlers& handlers);
 
-  bool centreWhenShown_ = false;
-  bool shownBefore_ = false;
+  std::unique_ptr<TFormWindow> window_;
+  std::vector<TControl*> controls_;
+  RunTime* files_ = &RunTime::Default();
 };
 
 }  // namespace hizuke

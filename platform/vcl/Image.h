@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QLabel>
+#include "platform/vcl/Control.h"
 
 namespace hizuke {
 
 // A picture, drawn at its natural size from the top-left corner; it takes no focus.
-class TImage : public QLabel {
-  Q_OBJECT
-
+class TImage : public TControl {
  public:
-  explicit TImage(QWidget* parent = nullptr) : QLabel(parent) {
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setFocusPolicy(Qt::NoFocus);
-  }
+  using TControl::TControl;
 };
 
 }  // namespace hizuke

@@ -1,47 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "ListBox.h"
+#include "platform/vcl/ListBox.h"
 
-#include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "Text.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/RunTime.h"
 
 namespace hizuke {
-namespace {
-
-constexpr int NameRole = Qt::UserRole;
-constexpr int LevelRole = Qt::UserRole + 1;
-constexpr int IndentPixels = 8;
-
-class RowDelegate : public QStyledItemDelegate {
- public:
-  RowDelegate(const TCustomListBox& list) : QStyledItemDelegate(nullptr), list_(list) {}
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setWidth(size.width() + Indent(index));
-    size.setHeight(list_.ItemHeight());
-    return size;
-  }
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    QStyleOptionViewItem shifted(option);
-    shifted.rect.setLeft(shifted.rect.left() + Indent(index));
-    QStyledItemDelegate::paint(painter, shifted, index);
-  }
-
- private:
-  static int Indent(const QModelIndex& index) {
-    return index.data(LevelRole).toInt() * IndentPixels;
-  }
-
-  const TCustomListBox& list_;
-};
-
-}  // namespace
 
 bool NameLess(std::string_view a, std::string_view b) {
   const auto folded = [](char x, char y) {
@@ -52,8 +17,7 @@ bool NameLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  const RunTime& runTime = RunTime::Default();
+std::string JoinPath(const RunTime& runTime, std::string_view folder, std::string_view name) {
   std::string path(folder);
   if (!LastCharIs(path, runTime.PathDelimiter(), runTime.CharWidth())) {
     path.push_back(runTime.PathDelimiter());
@@ -62,37 +26,24 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
-TCustomListBox::TCustomListBox(QWidget* parent) : QListWidget(parent) {
-  auto* delegate = new RowDelegate(*this);
-  delegate->setParent(this);
-  setItemDelegate(delegate);
-  setUniformItemSizes(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+void TCustomListBox::Loaded(const TControlDesign& design) {
+  SetItemHeight(design.SettingNumber("ItemHeight", itemHeight_));
 }
-
-void TCustomListBox::Loaded() { SetItemHeight(DesignedNumber(*this, "ItemHeight", itemHeight_)); }
 
 void TCustomListBox::SetItemHeight(int height) {
   itemHeight_ = height;
-  doItemsLayout();
+  ShowItemHeight(height);
 }
 
 std::vector<std::string> TCustomListBox::ItemNames() const {
   std::vector<std::string> names;
-  for (int row = 0; row < count(); ++row) names.push_back(ItemName(*item(row)));
+  for (const TListRow& row : rows_) names.push_back(row.Name);
   return names;
 }
 
-void TCustomListBox::AddItem(std::string_view name, int level, const QIcon& icon) {
-  auto* row = new QListWidgetItem(icon, ToDisplayText(name));
-  row->setData(NameRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
-  row->setData(LevelRole, level);
-  addItem(row);
-}
-
-std::string TCustomListBox::ItemName(const QListWidgetItem& item) {
-  const QByteArray bytes = item.data(NameRole).toByteArray();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+void TCustomListBox::SetRows(std::vector<TListRow> rows, int current) {
+  rows_ = std::move(rows);
+  ShowRows(rows_, current);
 }
 
 }  // namespace hizuke

@@ -1,42 +1,56 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QListWidget>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Designed.h"
+#include "platform/vcl/Control.h"
 
 namespace hizuke {
 
-// What the folder and file lists share: rows of a fixed height, each row's true name kept as
-// bytes beside the text shown, and an indentation level per row.
-class TCustomListBox : public QListWidget, public TDesigned {
-  Q_OBJECT
+class RunTime;
 
+enum class TRowGlyph { None, OpenFolder, ClosedFolder };
+
+// One row of a list: the entry's true name as bytes, how far it is indented, its glyph.
+struct TListRow {
+  std::string Name;
+  int Level = 0;
+  TRowGlyph Glyph = TRowGlyph::None;
+};
+
+// What the folder and file lists share: rows of a fixed height, each row's true name kept as
+// bytes beside the text shown, and an indentation level per row. The toolkit shows the rows.
+class TCustomListBox : public TControl {
  public:
-  explicit TCustomListBox(QWidget* parent = nullptr);
-  void Loaded() override;
+  using TControl::TControl;
+  void Loaded(const TControlDesign& design) override;
 
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int height);
 
   // The rows' names, as bytes, top to bottom.
   std::vector<std::string> ItemNames() const;
+  const std::vector<TListRow>& Rows() const { return rows_; }
 
  protected:
-  void AddItem(std::string_view name, int level, const QIcon& icon);
-  static std::string ItemName(const QListWidgetItem& item);
+  void SetRows(std::vector<TListRow> rows, int current);
+  virtual void ShowRows(const std::vector<TListRow>& rows, int current) = 0;
+  virtual void ShowItemHeight(int height) = 0;
 
  private:
+  std::vector<TListRow> rows_;
   int itemHeight_ = 16;
 };
+
+// Pixels a row is indented per level.
+inline constexpr int RowIndentPixels = 8;
 
 // The lists' order: by name without regard to ASCII case, then by bytes.
 bool NameLess(std::string_view a, std::string_view b);
 
 // `folder` and `name` joined with exactly one delimiter between them.
-std::string JoinPath(std::string_view folder, std::string_view name);
+std::string JoinPath(const RunTime& runTime, std::string_view folder, std::string_view name);
 
 }  // namespace hizuke

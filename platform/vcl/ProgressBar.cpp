@@ -1,72 +1,57 @@
 // SPDX-License-Identifier: MIT
-#include "ProgressBar.h"
+#include "platform/vcl/ProgressBar.h"
 
-#include <QEvent>
-#include <QStyle>
 #include <algorithm>
+
+#include "platform/vcl/Form.h"
 
 namespace hizuke {
 
-TProgressBar::TProgressBar(QWidget* owner) : QProgressBar(owner) {
-  setMinimum(0);
-  setMaximum(100);
-  Show(0);
-  setTextVisible(false);
-  if (owner != nullptr) owner->installEventFilter(this);
-  show();
+std::unique_ptr<TProgressBar> TProgressBar::Create(TForm& owner) {
+  return owner.Window().CreateProgressBar();
 }
 
 void TProgressBar::SetMin(int min) {
-  setMinimum(min);
-  Show(std::max(position_, min));
+  min_ = min;
+  ShowRange(min_, max_);
+  Shown(std::max(position_, min));
 }
 
 void TProgressBar::SetMax(int max) {
-  setMaximum(max);
-  Show(std::min(position_, max));
+  max_ = max;
+  ShowRange(min_, max_);
+  Shown(std::min(position_, max));
 }
 
-// QProgressBar repaints at once, without going through the event loop, whenever its value
-// moves the bar by a chunk; each such repaint flushes the window, which costs the better part
-// of a millisecond. The bar is shown anew when its filled part has grown by a pixel and a
-// frame's time has passed, and always at the end: smooth to the eye, and a run of thousands of
-// small files is not slowed by its own progress bar.
+// Showing a step repaints the bar at once, without going through the event loop, and
+// flushes the window: the better part of a millisecond. The bar is shown anew when its
+// filled part has grown by a pixel and a frame's time has passed, and always at the end:
+// smooth to the eye, and a run of thousands of small files is not slowed by its own bar.
 void TProgressBar::StepIt() {
-  position_ = std::min(position_ + step_, maximum());
+  position_ = std::min(position_ + step_, max_);
   const auto now = std::chrono::steady_clock::now();
-  const bool moved = Pixels(position_) != Pixels(value());
-  if (position_ == maximum() || (moved && now - shownAt_ >= kFrame)) {
-    Show(position_);
+  const bool moved = Pixels(position_) != Pixels(shown_);
+  if (position_ == max_ || (moved && now - shownAt_ >= kFrame)) {
+    Shown(position_);
     shownAt_ = now;
   }
 }
 
-void TProgressBar::Show(int position) {
+void TProgressBar::Shown(int position) {
   position_ = position;
-  setValue(position);
+  shown_ = position;
+  ShowPosition(position);
 }
 
 int TProgressBar::Pixels(int position) const {
-  const long long range = static_cast<long long>(maximum()) - minimum();
+  const long long range = static_cast<long long>(max_) - min_;
   if (range <= 0) return 0;
-  return static_cast<int>((static_cast<long long>(position) - minimum()) * width() / range);
+  return static_cast<int>((static_cast<long long>(position) - min_) * WidthInPixels() / range);
 }
 
 void TProgressBar::SetAlign(TAlign align) {
   align_ = align;
-  Realign();
-}
-
-bool TProgressBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parent() && event->type() == QEvent::Resize) Realign();
-  return QProgressBar::eventFilter(watched, event);
-}
-
-void TProgressBar::Realign() {
-  const QWidget* owner = parentWidget();
-  if (align_ != TAlign::alBottom || owner == nullptr) return;
-  const int height = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  setGeometry(0, owner->height() - height, owner->width(), height);
+  ShowAlign(align);
 }
 
 }  // namespace hizuke

@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QProgressBar>
 #include <chrono>
+#include <memory>
 
 namespace hizuke {
 
+class TForm;
+
 enum class TAlign { alNone, alBottom };
 
-// A progress bar. StepIt repaints at once when the bar visibly moves, so it advances during
+// A progress bar on a form, made with Create() and shown at once; it goes when destroyed.
+// StepIt shows the new position at once when the bar visibly moves, so it advances during
 // work that handles no events: nothing else of the window runs meanwhile.
-class TProgressBar : public QProgressBar {
-  Q_OBJECT
-
+class TProgressBar {
  public:
-  // Owner and parent are the same window; the bar is shown at once.
-  explicit TProgressBar(QWidget* owner);
+  static std::unique_ptr<TProgressBar> Create(TForm& owner);
+  virtual ~TProgressBar() = default;
 
-  int Min() const { return minimum(); }
-  int Max() const { return maximum(); }
+  int Min() const { return min_; }
+  int Max() const { return max_; }
   int Step() const { return step_; }
   int Position() const { return position_; }
   void SetMin(int min);
@@ -26,21 +27,29 @@ class TProgressBar : public QProgressBar {
   void SetStep(int step) { step_ = step; }
   void StepIt();
 
-  // alBottom: along the bottom edge of the parent's client area, over its full width, as
-  // high as the style's scroll bar is wide.
+  // alBottom: along the bottom edge of the owner's client area, over its full width, as
+  // high as the platform's horizontal scroll bar.
   void SetAlign(TAlign align);
+  TAlign Align() const { return align_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  TProgressBar() = default;
+  // What the toolkit's bar shows.
+  virtual void ShowRange(int min, int max) = 0;
+  virtual void ShowPosition(int position) = 0;
+  virtual void ShowAlign(TAlign align) = 0;
+  virtual int WidthInPixels() const = 0;
 
  private:
-  void Realign();
-  void Show(int position);
+  void Shown(int position);
   int Pixels(int position) const;
 
   static constexpr std::chrono::milliseconds kFrame{16};
 
+  int min_ = 0;
+  int max_ = 100;
   int position_ = 0;
+  int shown_ = 0;
   int step_ = 10;
   std::chrono::steady_clock::time_point shownAt_{};
   TAlign align_ = TAlign::alNone;

@@ -4,9 +4,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "UiTests.h"
-#include "WindowFixture.h"
 #include "platform/vcl/Application.h"
+#include "tests/ui/UiTests.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
@@ -17,9 +17,9 @@ class ClosingTest : public QObject {
  private slots:
   void CloseButtonClosesTheWindow() {
     auto form = ShowFormAt(RunTime::Default().CurrentDirectory());
-    QVERIFY(form->isVisible());
+    QVERIFY(WindowOf(*form).isVisible());
     ClickButton(*form->BitBtn1);
-    QVERIFY(!form->isVisible());
+    QVERIFY(!WindowOf(*form).isVisible());
   }
 
   // Last: the main form it makes lives as long as the application does.
@@ -29,15 +29,15 @@ class ClosingTest : public QObject {
     QCOMPARE(static_cast<TForm*>(form), Application->MainForm());
     bool pressed = false;
     QTimer::singleShot(0, [&] {
-      QVERIFY(QTest::qWaitForWindowActive(form));
-      QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
+      QVERIFY(QTest::qWaitForWindowActive(&WindowOf(*form)));
+      QTest::keyClick(&WindowOf(*form), Qt::Key_C, Qt::AltModifier);
       pressed = true;
     });
     // Should Alt+C not close the window, the loop is ended from here and the test fails.
     QTimer::singleShot(10000, [] { QApplication::exit(99); });
     QCOMPARE(Application->Run(), 0);
     QVERIFY(pressed);
-    QVERIFY(!form->isVisible());
+    QVERIFY(!WindowOf(*form).isVisible());
   }
 };
 

@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: MIT
 // The window as designed: size, frame, placement, controls, fonts, tab order, caption and
 // picture.
+#include <QAbstractButton>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <set>
 
-#include "UiTests.h"
-#include "WindowFixture.h"
 #include "platform/vcl/Application.h"
+#include "tests/support/ExpectedLayout.h"
+#include "tests/ui/UiTests.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
 
-const QString DesignedFace = QString::fromUtf8("ＭＳ ゴシック");
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 class LayoutTest : public QObject {
   Q_OBJECT
@@ -24,13 +30,16 @@ class LayoutTest : public QObject {
   void cleanup() { form_.reset(); }
 
   void ClientAreaIsFixedAt602By396() {
-    QCOMPARE(form_->size(), QSize(602, 396));
-    QCOMPARE(form_->minimumSize(), QSize(602, 396));
-    QCOMPARE(form_->maximumSize(), QSize(602, 396));
+    const QSize designed(DesignedClientWidth, DesignedClientHeight);
+    QCOMPARE(window().size(), designed);
+    QCOMPARE(window().minimumSize(), designed);
+    QCOMPARE(window().maximumSize(), designed);
+    QCOMPARE(form_->ClientWidth(), 602);
+    QCOMPARE(form_->ClientHeight(), 396);
   }
 
   void FrameIsADialogWithoutMinimiseOrMaximise() {
-    const Qt::WindowFlags flags = form_->windowFlags();
+    const Qt::WindowFlags flags = window().windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowTitleHint));
@@ -41,98 +50,79 @@ class LayoutTest : public QObject {
 
   void OpensCentredWhereverItWasPlaced() {
     auto form = std::make_unique<TForm1>();
-    form->move(3, 5);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    const QPoint screenCentre = form->screen()->availableGeometry().center();
-    const QPoint offset = form->frameGeometry().center() - screenCentre;
+    QWidget& window = WindowOf(*form);
+    window.move(3, 5);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint screenCentre = window.screen()->availableGeometry().center();
+    const QPoint offset = window.frameGeometry().center() - screenCentre;
     QVERIFY2(offset.manhattanLength() <= 1, "the window is not centred on its screen");
   }
 
-  void ControlsSitWhereDesigned_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<int>("pixelSize");
-    QTest::addColumn<bool>("boldItalic");
-    QTest::addColumn<QString>("caption");
-    const auto row = [](const char* name, const char* cls, QRect geometry, int size, bool bold,
-                        const char* caption) {
-      QTest::newRow(name) << name << cls << geometry << size << bold << caption;
-    };
-    row("DirectoryListBox1", "hizuke::TDirectoryListBox", {2, 24, 225, 357}, 13, false, "");
-    row("DriveComboBox1", "hizuke::TDriveComboBox", {2, 0, 225, 19}, 13, false, "");
-    row("FileListBox1", "hizuke::TFileListBox", {232, 0, 233, 381}, 13, false, "");
-    row("Button1", "hizuke::TButton", {470, 64, 129, 89}, 16, true, "Short to Long");
-    row("Button2", "hizuke::TButton", {470, 176, 129, 89}, 16, true, "Long to Short");
-    row("BitBtn1", "hizuke::TBitBtn", {470, 296, 129, 81}, 16, true, "End(&C)");
-    row("Image1", "hizuke::TImage", {520, 16, 33, 33}, 16, false, "");
-  }
-
   void ControlsSitWhereDesigned() {
-    QFETCH(QString, name);
-    QFETCH(QString, className);
-    QFETCH(QRect, geometry);
-    QFETCH(int, pixelSize);
-    QFETCH(bool, boldItalic);
-    QFETCH(QString, caption);
-    auto* control = form_->findChild<QWidget*>(name);
-    QVERIFY(control != nullptr);
-    QCOMPARE(QString(control->metaObject()->className()), className);
-    QCOMPARE(control->parentWidget(), form_.get());
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->font().family(), DesignedFace);
-    QCOMPARE(control->font().pixelSize(), pixelSize);
-    QCOMPARE(control->font().bold(), boldItalic);
-    QCOMPARE(control->font().italic(), boldItalic);
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) QCOMPARE(button->text(), caption);
+    for (const ExpectedControl& expected : ExpectedControls) {
+      const QByteArray name(expected.Name.data(), static_cast<qsizetype>(expected.Name.size()));
+      TControl* control = form_->FindControl(expected.Name);
+      QVERIFY2(control != nullptr, name);
+      QVERIFY2(IsOfClass(*control, expected.ClassName), name);
+      const QWidget& widget = QtWidgetOf(*control);
+      QCOMPARE(widget.parentWidget(), &window());
+      QCOMPARE(widget.geometry(),
+               QRect(expected.Left, expected.Top, expected.Width, expected.Height));
+      QCOMPARE(widget.font().family(), Text(DesignedFace));
+      QCOMPARE(widget.font().pixelSize(), expected.FontHeight);
+      QCOMPARE(widget.font().bold(), expected.BoldItalic);
+      QCOMPARE(widget.font().italic(), expected.BoldItalic);
+      if (auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        QCOMPARE(button->text(), Text(expected.Caption));
+    }
   }
 
   void WindowFontIsTheJapaneseGothicAt16Pixels() {
-    QCOMPARE(form_->font().family(), DesignedFace);
-    QCOMPARE(form_->font().pixelSize(), 16);
+    QCOMPARE(window().font().family(), Text(DesignedFace));
+    QCOMPARE(window().font().pixelSize(), DesignedFormFontHeight);
     // The designed face is a Windows one; it must land on a Japanese face that is installed.
     const std::set<QString> gothic = {"IPAGothic", "Noto Sans CJK JP", "VL Gothic"};
-    const QString face = QFontInfo(form_->font()).family();
+    const QString face = QFontInfo(window().font()).family();
     QVERIFY2(gothic.count(face) == 1, qPrintable("resolved to " + face));
   }
 
   void ListRowsHaveTheirDesignedHeights() {
-    QCOMPARE(form_->DirectoryListBox1->ItemHeight(), 16);
-    QCOMPARE(form_->FileListBox1->ItemHeight(), 13);
-    QVERIFY(form_->DirectoryListBox1->count() > 0);
-    QCOMPARE(form_->DirectoryListBox1->visualItemRect(form_->DirectoryListBox1->item(0)).height(),
-             16);
+    QCOMPARE(form_->DirectoryListBox1->ItemHeight(), DirectoryRowHeight);
+    QCOMPARE(form_->FileListBox1->ItemHeight(), FileRowHeight);
+    QListWidget& folders = ViewOf(*form_->DirectoryListBox1);
+    QVERIFY(folders.count() > 0);
+    QCOMPARE(folders.visualItemRect(folders.item(0)).height(), DirectoryRowHeight);
   }
 
   void TabOrderFollowsTheDesign() {
-    const std::vector<QWidget*> expected = {form_->DirectoryListBox1, form_->DriveComboBox1,
-                                            form_->FileListBox1,      form_->Button1,
-                                            form_->Button2,           form_->BitBtn1};
-    QWidget* at = expected.front();
-    for (std::size_t i = 1; i < expected.size(); ++i) {
+    QWidget* at = &QtWidgetOf(*form_->FindControl(ExpectedTabOrder.front()));
+    for (std::size_t i = 1; i < ExpectedTabOrder.size(); ++i) {
       do at = at->nextInFocusChain();
       while (!(at->focusPolicy() & Qt::TabFocus));
-      QCOMPARE(at->objectName(), expected[i]->objectName());
+      QCOMPARE(at->objectName(), Text(ExpectedTabOrder[i]));
     }
-    QCOMPARE(form_->Image1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(QtWidgetOf(*form_->Image1).focusPolicy(), Qt::NoFocus);
   }
 
   void CaptionIsTheBannerFourSpacesApart() {
     const QString expected =
         QString::fromUtf8("hizuke 1.0    Dated names for JPEG files    " HIZUKE_CONTACT);
-    QCOMPARE(form_->windowTitle(), expected);
+    QCOMPARE(window().windowTitle(), expected);
     QCOMPARE(QString::fromStdString(CaptionBanner("")),
              QString("hizuke 1.0    Dated names for JPEG files"));
   }
 
   void PictureIsTheSixteenColourIconWithAMask() {
-    const QImage shown = form_->Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = dynamic_cast<QLabel&>(QtWidgetOf(*form_->Image1))
+                             .pixmap()
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
     const QImage icon = QImage(":/hizuke/hizuke.xpm").convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(shown, icon);
-    QVERIFY(!form_->windowIcon().isNull());
-    QCOMPARE(form_->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+    QVERIFY(!window().windowIcon().isNull());
+    QCOMPARE(window().windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
              icon);
     std::set<QRgb> colours;
     int transparent = 0;
@@ -156,9 +146,38 @@ class LayoutTest : public QObject {
     const QImage installed = QImage(HIZUKE_SOURCE_DIR "/app/hizuke.png").convertToFormat(format);
     const QImage icon = QImage(":/hizuke/hizuke.xpm").convertToFormat(format);
     QCOMPARE(installed, icon);
+    // The Windows program's icon: a 4-bit icon of the same picture.
+    QFile file(HIZUKE_SOURCE_DIR "/app/hizuke.ico");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() > 40);
+    QCOMPARE(int(bytes[4]), 1);            // one picture
+    QCOMPARE(int(bytes[6 + 16 + 14]), 4);  // of 4 bits a pixel
+    QCOMPARE(QImage::fromData(bytes, "ICO").convertToFormat(format), icon);
   }
 
-  void CloseButtonShowsTheCloseGlyph() { QVERIFY(!form_->BitBtn1->icon().isNull()); }
+  void CloseButtonShowsTheCloseGlyph() {
+    QVERIFY(!dynamic_cast<QAbstractButton&>(QtWidgetOf(*form_->BitBtn1)).icon().isNull());
+  }
+
+  // Settings the layout format has no property for are listed once; any other is an error.
+  void MisspeltDesignedSettingIsAnError() {
+    class MisspeltForm : public TForm {
+     public:
+      explicit MisspeltForm(const TFormDesign& design) { Load(design, {}); }
+    };
+    TFormDesign design = Form1Design();
+    design.Connections.clear();
+    MisspeltForm right(design);
+    QVERIFY(right.FindControl<TFileListBox>("FileListBox1") != nullptr);
+    for (TControlDesign& control : design.Controls) {
+      if (control.Name != "FileListBox1") continue;
+      for (auto& [name, value] : control.Settings) {
+        if (name == "ItemHeight") name = "ItemHieght";
+      }
+    }
+    QVERIFY_THROWS_EXCEPTION(EDesignError, MisspeltForm{design});
+  }
 
   void TitleFollowsTheExecutablesName_data() {
     QTest::addColumn<QString>("path");
@@ -180,6 +199,8 @@ class LayoutTest : public QObject {
   }
 
  private:
+  QWidget& window() const { return WindowOf(*form_); }
+
   std::unique_ptr<TForm1> form_;
 };
 

@@ -2,24 +2,51 @@
 // The drive, folder and file lists bound together, on a real folder tree.
 #include <unistd.h>
 
+#include <QComboBox>
+#include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
+#include "platform/vcl/qt/QtControls.h"
 
-#include "UiTests.h"
-#include "WindowFixture.h"
 #include "engine/DatedName.h"
 #include "platform/vcl/DriveComboBox.h"
+#include "tests/support/ExpectedLayout.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/UiTests.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
 
-int RowOf(const QListWidget& list, const std::string& name) {
+int RowOf(const TCustomListBox& list, const std::string& name) {
   const std::vector<std::string> names = Shown(list);
   for (std::size_t row = 0; row < names.size(); ++row) {
     if (names[row] == name) return static_cast<int>(row);
   }
   return -1;
+}
+
+struct InkSeen {
+  int Lines = 0;       // lines with any ink
+  int LongestRun = 0;  // the longest stretch of ink along one line
+};
+
+// Ink: pixels well apart from the background, which the right-hand edge shows.
+InkSeen InkOf(const QImage& image) {
+  const int background = qGray(image.pixel(image.width() - 1, image.height() / 2));
+  InkSeen seen;
+  for (int y = 0; y < image.height(); ++y) {
+    int run = 0;
+    bool inked = false;
+    for (int x = 0; x < image.width(); ++x) {
+      run = std::abs(qGray(image.pixel(x, y)) - background) > 48 ? run + 1 : 0;
+      inked = inked || run > 0;
+      seen.LongestRun = std::max(seen.LongestRun, run);
+    }
+    seen.Lines += inked ? 1 : 0;
+  }
+  return seen;
 }
 
 class ListsTest : public QObject {
@@ -53,7 +80,7 @@ class ListsTest : public QObject {
     // Subfolders sorted without regard to case; hidden ones left out.
     QCOMPARE(names[names.size() - 2], std::string("Alpha"));
     QCOMPARE(names.back(), std::string("beta"));
-    QCOMPARE(list.currentRow(), static_cast<int>(names.size()) - 3);
+    QCOMPARE(ViewOf(list).currentRow(), static_cast<int>(names.size()) - 3);
     QCOMPARE(form_->FileListBox1->Directory(), folder_->Path());
     QVERIFY(Shown(*form_->FileListBox1).empty());
   }
@@ -61,9 +88,10 @@ class ListsTest : public QObject {
   void SingleClickOnlyHighlights() {
     TDirectoryListBox& list = *form_->DirectoryListBox1;
     const int row = RowOf(list, "Alpha");
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      list.visualItemRect(list.item(row)).center());
-    QCOMPARE(list.currentRow(), row);
+    QListWidget& view = ViewOf(list);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.visualItemRect(view.item(row)).center());
+    QCOMPARE(ViewOf(list).currentRow(), row);
     QCOMPARE(list.Directory(), folder_->Path());
     QCOMPARE(form_->FileListBox1->Directory(), folder_->Path());
   }
@@ -80,13 +108,14 @@ class ListsTest : public QObject {
 
   void EnterOpensTheHighlightedFolder() {
     TDirectoryListBox& list = *form_->DirectoryListBox1;
-    list.setFocus();
-    list.setCurrentRow(RowOf(list, "beta"));
-    QTest::keyClick(&list, Qt::Key_Return);
+    QListWidget& view = ViewOf(list);
+    view.setFocus();
+    view.setCurrentRow(RowOf(list, "beta"));
+    QTest::keyClick(&view, Qt::Key_Return);
     QCOMPARE(list.Directory(), folder_->PathOf("beta"));
     // Back up the path: the row of the folder above.
-    list.setCurrentRow(RowOf(list, folder_->Path().substr(folder_->Path().rfind('/') + 1)));
-    QTest::keyClick(&list, Qt::Key_Enter);
+    view.setCurrentRow(RowOf(list, folder_->Path().substr(folder_->Path().rfind('/') + 1)));
+    QTest::keyClick(&view, Qt::Key_Enter);
     QCOMPARE(list.Directory(), folder_->Path());
   }
 
@@ -105,22 +134,54 @@ class ListsTest : public QObject {
   }
 
   void ChoosingADriveOpensItsCurrentFolder() {
-    const std::vector<TDrive> drives = MountedDrives();
+    const std::vector<TDrive> drives = MountedDrives(RunTime::Default());
     QVERIFY(!drives.empty());
     const std::string current = RunTime::Default().CurrentDirectory();
     TDriveComboBox& combo = *form_->DriveComboBox1;
-    QCOMPARE(combo.count(), static_cast<int>(drives.size()));
+    auto& box = dynamic_cast<QComboBox&>(QtWidgetOf(combo));
+    QCOMPARE(box.count(), static_cast<int>(drives.size()));
     for (std::size_t row = 0; row < drives.size(); ++row) {
       combo.ChooseDrive(static_cast<int>(row));
       QCOMPARE(combo.Drive(), drives[row].Root);
-      const std::string expected = DriveCurrentFolder(drives[row].Root);
+      const std::string expected = DriveCurrentFolder(RunTime::Default(), drives[row].Root);
       QCOMPARE(form_->DirectoryListBox1->Directory(), expected);
       QCOMPARE(form_->FileListBox1->Directory(), expected);
       QVERIFY(expected == drives[row].Root || expected == current);
     }
     // The current folder's own volume is listed, and choosing it leads back there.
-    const int own = combo.findText(QString::fromStdString(combo.Drive()), Qt::MatchStartsWith);
+    const int own = box.findText(QString::fromStdString(combo.Drive()), Qt::MatchStartsWith);
     QVERIFY(own >= 0);
+  }
+
+  // The file list's rows are 13 pixels high: the whole of every glyph must show in them, the
+  // "_" that marks a last-write time and the dots of "Ü" in particular. The row is drawn as
+  // the list draws it, and the same text in the row's font with nothing to cut it off: both
+  // must ink as many lines.
+  void RowsShowTheirGlyphsWhole() {
+    const std::string name = "Ü_____.jpg";
+    folder_->MakeFolder("rows");
+    folder_->WriteFile("rows/" + name, "x");
+    QVERIFY(form_->DirectoryListBox1->SetDirectory(folder_->PathOf("rows")));
+    QListWidget& view = ViewOf(*form_->FileListBox1);
+    QCOMPARE(Shown(*form_->FileListBox1), std::vector<std::string>{name});
+    const QRect row = view.visualItemRect(view.item(0));
+    QCOMPARE(row.height(), FileRowHeight);
+    const QImage drawn = view.viewport()->grab(row).toImage();
+
+    const QFont font = RowFont(view.font(), FileRowHeight);
+    QImage free(row.width(), 4 * FileRowHeight, QImage::Format_RGB32);
+    free.fill(view.palette().color(QPalette::Base));
+    QPainter painter(&free);
+    painter.setFont(font);
+    painter.setPen(view.palette().color(QPalette::Text));
+    painter.drawText(QPoint(4, 2 * FileRowHeight), QString::fromStdString(name));
+    painter.end();
+
+    const InkSeen inRow = InkOf(drawn);
+    const InkSeen unclipped = InkOf(free);
+    QCOMPARE(inRow.Lines, unclipped.Lines);
+    // Five "_" side by side make one line of ink several characters long.
+    QVERIFY2(inRow.LongestRun >= 12, qPrintable(QString("longest ink %1").arg(inRow.LongestRun)));
   }
 
   void ListsStartAtTheProcesssCurrentFolder() {

@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "UiTests.h"
-#include "WindowFixture.h"
 #include "engine/DatedName.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ListBox.h"
+#include "platform/vcl/qt/QtProgressBar.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/UiTests.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
@@ -33,7 +34,7 @@ class RunsTest : public QObject {
     form_ = ShowFormAt(folder_->Path());
     watcher_ = std::make_unique<RenameWatcher>(
         [this] { sightings_.push_back(LookAtProgressBars(*form_)); });
-    form_->SetRunTime(*watcher_);
+    form_->SetFiles(*watcher_);
   }
   void cleanup() {
     form_.reset();
@@ -134,7 +135,7 @@ class RunsTest : public QObject {
     QWidget owner;
     owner.resize(300, 200);
     owner.show();  // a hidden widget's resize reaches no one until it is shown
-    TProgressBar bar(&owner);
+    QtProgressBar bar(&owner);
     bar.SetAlign(TAlign::alBottom);
     bar.SetMax(5001);
     bar.SetStep(1);
@@ -156,7 +157,7 @@ class RunsTest : public QObject {
  private:
   void ExpectOneBarPerRenameThenNone(int count) {
     QCOMPARE(static_cast<int>(sightings_.size()), count);
-    const int height = form_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int height = WindowOf(*form_).style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int i = 0; i < count; ++i) {
       const BarSighting& seen = sightings_[static_cast<std::size_t>(i)];
       QCOMPARE(seen.Count, 1);

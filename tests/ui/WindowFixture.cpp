@@ -1,28 +1,36 @@
 // SPDX-License-Identifier: MIT
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "platform/vcl/ListBox.h"
+#include "platform/vcl/qt/QtProgressBar.h"
 
 namespace hizuke::test {
 
 std::unique_ptr<TForm1> ShowFormAt(const std::string& folder) {
   auto form = std::make_unique<TForm1>();
   form->DirectoryListBox1->SetDirectory(folder);
-  form->show();
-  (void)QTest::qWaitForWindowExposed(form.get());
+  WindowOf(*form).show();
+  (void)QTest::qWaitForWindowExposed(&WindowOf(*form));
   return form;
+}
+
+QWidget& WindowOf(const TForm& form) { return QtWindowOf(form); }
+
+QListWidget& ViewOf(const TCustomListBox& list) {
+  return dynamic_cast<QListWidget&>(QtWidgetOf(list));
 }
 
 BarSighting LookAtProgressBars(const TForm1& form) {
   BarSighting sighting;
-  const QList<TProgressBar*> bars = form.findChildren<TProgressBar*>();
+  const QList<QtProgressBar*> bars = WindowOf(form).findChildren<QtProgressBar*>();
   sighting.Count = static_cast<int>(bars.size());
   if (bars.isEmpty()) return sighting;
-  const TProgressBar& bar = *bars.front();
+  const QtProgressBar& bar = *bars.front();
   sighting.Min = bar.Min();
   sighting.Max = bar.Max();
   sighting.Position = bar.Position();
@@ -31,9 +39,10 @@ BarSighting LookAtProgressBars(const TForm1& form) {
   return sighting;
 }
 
-void ClickButton(QWidget& button) { QTest::mouseClick(&button, Qt::LeftButton); }
+void ClickButton(const TButton& button) { QTest::mouseClick(&QtWidgetOf(button), Qt::LeftButton); }
 
-void DoubleClickRow(QListWidget& list, int row) {
+void DoubleClickRow(const TCustomListBox& rows, int row) {
+  QListWidget& list = ViewOf(rows);
   const QPoint centre = list.visualItemRect(list.item(row)).center();
   // A double click arrives as press, release, then the second press as a double click.
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);
@@ -58,8 +67,6 @@ std::shared_ptr<bool> AnswerNextMessageBox(std::function<void(QWidget& box)> ins
   return answered;
 }
 
-std::vector<std::string> Shown(const QListWidget& list) {
-  return static_cast<const TCustomListBox&>(list).ItemNames();
-}
+std::vector<std::string> Shown(const TCustomListBox& list) { return list.ItemNames(); }
 
 }  // namespace hizuke::test

@@ -11,6 +11,7 @@
 
 #include "platform/runtime/RunTime.h"
 #include "platform/vcl/ProgressBar.h"
+#include "platform/vcl/qt/QtForm.h"
 #include "ui/Unit1.h"
 
 namespace hizuke::test {
@@ -44,16 +45,20 @@ struct BarSighting {
 
 BarSighting LookAtProgressBars(const TForm1& form);
 
+// The Qt widgets behind the form and its lists.
+QWidget& WindowOf(const TForm& form);
+QListWidget& ViewOf(const TCustomListBox& list);
+
 // Clicks a button as the user does: press and release of the left mouse button on it.
-void ClickButton(QWidget& button);
+void ClickButton(const TButton& button);
 // Double-clicks the list's row, as the user opens a folder.
-void DoubleClickRow(QListWidget& list, int row);
+void DoubleClickRow(const TCustomListBox& list, int row);
 
 // Answers the next modal message box when it appears: `inspect` sees it, then OK is clicked.
 // Returns a flag that is set once that has happened.
 std::shared_ptr<bool> AnswerNextMessageBox(std::function<void(QWidget& box)> inspect);
 
 // The names shown by a list, as bytes.
-std::vector<std::string> Shown(const QListWidget& list);
+std::vector<std::string> Shown(const TCustomListBox& list);
 
 }  // namespace hizuke::test

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "UiTests.h"
 #include "platform/vcl/Application.h"
+#include "tests/ui/UiTests.h"
 
 int main(int argc, char** argv) {
   const std::map<std::string, std::function<std::unique_ptr<QObject>()>> classes = {

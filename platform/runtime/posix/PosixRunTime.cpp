@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/runtime/Console.h"
+#include "platform/runtime/Messages.h"
 #include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
@@ -71,5 +73,16 @@ RunTime& RunTime::Default() {
   static PosixRunTime runTime;
   return runTime;
 }
+
+// The free functions each OS gives at link time, here as in the Windows layer's one file.
+
+// POSIX systems name files in UTF-8, the texts' own encoding.
+std::string InPlatformCodePage(std::string_view utf8) { return std::string(utf8); }
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace hizuke

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Text.h"
+#include "platform/vcl/qt/QtText.h"
 
 #include <QByteArray>
 

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+// hizuke.exe itself, started as a user starts it in a folder and driven from outside through
+// its window's messages: the caption, both buttons, the error box, Return and Alt+C.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "platform/runtime/Messages.h"
+#include "platform/vcl/win32/Win32Form.h"
+#include "tests/support/TempFolder.h"
+#include "tests/windows/WindowFixture.h"
+
+namespace hizuke::test {
+namespace {
+
+// The designed controls' identifiers follow the layout file's order.
+constexpr int Button1Id = FirstControlId + 3;
+constexpr int Button2Id = FirstControlId + 4;
+
+// The Linux path of the build tree, as Wine's Z: drive shows it.
+std::string OnDriveZ(std::string path) {
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return "Z:" + path;
+}
+
+// Waits up to 10 s for `found` to give a window.
+HWND WaitFor(const std::function<HWND()>& found) {
+  for (int i = 0; i < 500; ++i) {
+    if (const HWND window = found()) return window;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return nullptr;
+}
+
+// The top-level window of that class, title and process.
+HWND WindowOfProcess(const char* windowClass, const char* title, DWORD process) {
+  for (HWND window = FindWindowExA(nullptr, nullptr, windowClass, title); window != nullptr;
+       window = FindWindowExA(nullptr, window, windowClass, title)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == process && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+// Text of a window of another process: WM_GETTEXT is carried across.
+std::string TextAcross(HWND window) {
+  char text[1024] = {};
+  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::string BoxText(HWND box) {
+  std::string text;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    char kind[32] = {};
+    GetClassNameA(child, kind, sizeof kind);
+    if (lstrcmpiA(kind, "Static") == 0 && !TextAcross(child).empty()) text = TextAcross(child);
+  }
+  return text;
+}
+
+class Started {
+ public:
+  explicit Started(const std::string& folder) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string command = "\"" + OnDriveZ(HIZUKE_EXE) + "\"";
+    ok_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         folder.c_str(), &startup, &process_) != 0;
+  }
+  ~Started() {
+    if (!ok_) return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 1);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+  bool Ok() const { return ok_; }
+  DWORD Id() const { return process_.dwProcessId; }
+  // The exit code once it has ended within 10 s, else STILL_ACTIVE.
+  DWORD Ended() const {
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(process_.hProcess, 10000) == WAIT_OBJECT_0) {
+      GetExitCodeProcess(process_.hProcess, &code);
+    }
+    return code;
+  }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  bool ok_ = false;
+};
+
+// The version in its resources is the project's; its icon is the designed picture's size.
+TEST(HizukeExeTest, CarriesTheProjectsVersionAndItsIcon) {
+  const std::string exe = OnDriveZ(HIZUKE_EXE);
+  std::string info(GetFileVersionInfoSizeA(exe.c_str(), nullptr), '\0');
+  ASSERT_FALSE(info.empty());
+  ASSERT_TRUE(GetFileVersionInfoA(exe.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &size));
+  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(HIZUKE_VERSION_MINOR, HIZUKE_VERSION_MAJOR));
+  char* text = nullptr;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\041103A4\\ProductVersion",
+                             reinterpret_cast<void**>(&text), &size));
+  EXPECT_STREQ(text, HIZUKE_VERSION);
+
+  const HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const auto icon = static_cast<HICON>(LoadImageA(module, "MAINICON", IMAGE_ICON, 32, 32, 0));
+  EXPECT_NE(icon, nullptr);
+  ICONINFO parts{};
+  ASSERT_TRUE(GetIconInfo(icon, &parts));
+  BITMAP mask{};
+  GetObjectA(parts.hbmMask, sizeof mask, &mask);
+  EXPECT_EQ(mask.bmWidth, 32);
+  DeleteObject(parts.hbmMask);
+  DeleteObject(parts.hbmColor);
+  DestroyIcon(icon);
+  FreeLibrary(module);
+}
+
+TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
+  TempFolder folder;
+  const std::string photo = InCodePage932(L"写真.jpg");
+  folder.WriteFile(photo, "\xFF\xD8 TimeDate:924080700\r\n");
+  folder.WriteFile("h.jpg", "\xFF\xD8 TimeDate:924080700\r\n");
+  folder.MakeHidden("h.jpg");
+  Started hizuke(folder.Path());
+  ASSERT_TRUE(hizuke.Ok());
+  const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TextOf(window), "hizuke 1.0    Dated names for JPEG files    " HIZUKE_CONTACT);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 602);
+  EXPECT_EQ(client.bottom, 396);
+
+  const std::string dated = "1999-04-14 09;05 ";
+  SendMessageA(GetDlgItem(window, Button1Id), BM_CLICK, 0, 0);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{dated + "h.jpg", dated + photo}));
+  SendMessageA(GetDlgItem(window, Button2Id), BM_CLICK, 0, 0);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"h.jpg", photo}));
+
+  // A folder named like a picture stops the run with the error box, titled with the title.
+  folder.MakeFolder("sub.jpg");
+  PostMessageA(GetDlgItem(window, Button1Id), BM_CLICK, 0, 0);
+  const HWND box = WaitFor([&] { return WindowOfProcess("#32770", "hizuke", hizuke.Id()); });
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(BoxText(box), FileOpenMessage(folder.PathOf("sub.jpg")) + ".");
+  // Return closes it, and the window goes on.
+  const HWND ok = GetDlgItem(box, IDOK);
+  ASSERT_NE(ok, nullptr);
+  PostMessageA(ok, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageA(ok, WM_KEYUP, VK_RETURN, 1 | (3u << 30));
+  EXPECT_NE(WaitFor([&] { return IsWindow(box) ? nullptr : window; }), nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  PostMessageA(window, WM_SYSKEYDOWN, 'C', 1 | (1 << 29));
+  PostMessageA(window, WM_SYSCHAR, 'c', 1 | (1 << 29));
+  PostMessageA(window, WM_SYSKEYUP, 'C', 1 | (1 << 29) | (3u << 30));
+  EXPECT_EQ(hizuke.Ended(), 0u);
+}
+
+}  // namespace
+}  // namespace hizuke::test
