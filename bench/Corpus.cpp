@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -100,6 +102,11 @@ void WritePicture(const std::string& path, const std::string& header, std::uint6
   close(fd);
 }
 
+std::string Folded(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
 }  // namespace
 
 std::uint64_t Corpus::TotalBytes() const {
@@ -142,13 +149,33 @@ Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t se
 bool HoldsShortNames(const Corpus& corpus) {
   std::size_t found = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus.Folder)) {
-    (void)entry;
-    ++found;
+    if (entry.path().filename().string()[0] != '.') ++found;
   }
   if (found != corpus.Files.size()) return false;
   return std::all_of(corpus.Files.begin(), corpus.Files.end(), [&](const CorpusFile& file) {
     return std::filesystem::exists(corpus.Folder + "/" + file.Name);
   });
+}
+
+std::size_t CountDatedNames(const Corpus& corpus) {
+  std::size_t dated = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus.Folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() >= 21 && (name[16] == ' ' || name[16] == '_')) ++dated;
+  }
+  return dated;
+}
+
+void RestoreShortNames(const Corpus& corpus) {
+  std::map<std::string, std::string> byFoldedName;
+  for (const CorpusFile& file : corpus.Files) byFoldedName[Folded(file.Name)] = file.Name;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus.Folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() < 21) continue;
+    const auto shortName = byFoldedName.find(Folded(name.substr(17)));
+    if (shortName == byFoldedName.end()) continue;
+    std::filesystem::rename(entry.path(), corpus.Folder + "/" + shortName->second);
+  }
 }
 
 }  // namespace hizuke::bench

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,5 +30,12 @@ Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t se
 
 // True when the folder holds exactly the corpus's short names again.
 bool HoldsShortNames(const Corpus& corpus);
+
+// How many entries of the folder have a dated name's shape (another tool's included).
+std::size_t CountDatedNames(const Corpus& corpus);
+
+// Renames every dated entry back to the corpus name it was made from, whatever case the
+// tool that dated it gave its extension.
+void RestoreShortNames(const Corpus& corpus);
 
 }  // namespace hizuke::bench

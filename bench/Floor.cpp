@@ -39,13 +39,19 @@ void Rename(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-void RunFloor(const std::string& folder) {
-  static std::vector<char> buffer(16 << 20);
+void RunFloorForward(const std::string& folder) {
+  // Small enough to stay in the core's cache: a buffer larger than the cache (it was 16 MiB)
+  // made every copy miss and the floor slower than hizuke's own reads.
+  static std::vector<char> buffer(256 << 10);
   const std::string prefix = folder + "/";
   for (const std::string& name : List(folder)) {
     ReadEveryByte(prefix + name, buffer);
     Rename(prefix + name, prefix + "2020-01-01 00;00_" + name);
   }
+}
+
+void RunFloorBack(const std::string& folder) {
+  const std::string prefix = folder + "/";
   for (const std::string& name : List(folder)) Rename(prefix + name, prefix + name.substr(17));
 }
 

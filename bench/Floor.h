@@ -5,9 +5,11 @@
 
 namespace hizuke::bench {
 
-// The least any tool can do for the same job: list the folder, read every byte of every file
-// once into one reused buffer, rename each file to a dated name, then list again and rename
-// each back. No tag scan, no time lookup, no allocation per file.
-void RunFloor(const std::string& folder);
+// The least any tool can do for the same job, in its two halves. Forward: list the folder,
+// read every byte of every file once, one file after the other, into one reused cache-sized buffer, and
+// rename each file to a dated name. Back: list again and rename each back. No tag scan, no
+// time lookup, no allocation per file, no read-ahead.
+void RunFloorForward(const std::string& folder);
+void RunFloorBack(const std::string& folder);
 
 }  // namespace hizuke::bench

@@ -14,8 +14,8 @@ struct SpawnResult {
   std::string Out;
 };
 
-// Runs a program to its end with its output (both streams) collected, timing it and reading its peak
-// resident memory from the kernel's accounting of that one child.
+// Runs a program to its end with its output (both streams) collected, timing it and reading its
+// peak resident memory from the kernel's accounting of that one child.
 SpawnResult Spawn(const std::vector<std::string>& argv);
 
 // The peak resident memory of `argv` alone, in MiB. A child's high-water mark counts the

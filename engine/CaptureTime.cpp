@@ -15,6 +15,21 @@ std::int32_t TagSeconds(std::string_view value, CharWidthRule width) {
   throw EConvertError(InvalidIntegerMessage(QuotedTagValue(value, width)));
 }
 
+// Scans each piece of the file for the tag as soon as it has been read, while it is still in
+// the core's cache, instead of reading the whole file back from memory afterwards.
+class TagWatch final : public ReadObserver {
+ public:
+  void Arrived(std::string_view filled) override { search_.Advance(filled); }
+  // The tag's offset in the whole file, or npos.
+  std::size_t Finish(std::string_view whole) {
+    search_.Advance(whole);  // whatever the layer showed, every byte is scanned
+    return search_.Found();
+  }
+
+ private:
+  TimeTagSearch search_;
+};
+
 }  // namespace
 
 TDateTime TagSecondsToDateTime(std::int32_t seconds) {
@@ -38,9 +53,11 @@ std::string QuotedTagValue(std::string_view value, CharWidthRule width) {
 
 CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse exif) {
   {
-    const TMemoryStream bytes = runTime.ReadWholeFile(path);
-    if (const auto value = TimeTagValue(bytes.View())) {
-      return {TagSecondsToDateTime(TagSeconds(*value, runTime.CharWidth())), TimeSource::FromTag};
+    TagWatch watch;
+    const TMemoryStream bytes = runTime.ReadWholeFileObserved(path, watch);
+    if (const std::size_t tag = watch.Finish(bytes.View()); tag != std::string_view::npos) {
+      const std::string_view value = TimeTagValueAt(bytes.View(), tag);
+      return {TagSecondsToDateTime(TagSeconds(value, runTime.CharWidth())), TimeSource::FromTag};
     }
     if (exif == ExifUse::Read) {
       if (const auto time = ExifCaptureTime(bytes.View())) return {*time, TimeSource::FromExif};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/RenameRun.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/DatedName.h"
@@ -28,15 +29,23 @@ FileOutcome RenameTo(RunTime& runTime, const std::string& folder, const std::str
   return {name, std::move(newName), result.Renamed, std::move(result.Reason), std::nullopt};
 }
 
-void RenameAll(RunHost& host, const std::vector<std::string>& names, const FileStep& step) {
+// The per-file steps in search order, each file's successors up to `readAhead` names on
+// hinted to the run-time layer before it.
+void RenameAll(RunTime& runTime, RunHost& host, const std::string& folder,
+               const std::vector<std::string>& names, const FileStep& step, std::size_t readAhead) {
   host.BeginProgress(names.size());
+  std::size_t hinted = 0;  // names before this one have been hinted, or are being read
   WithCleanup(
       [&] {
-        for (const std::string& name : names) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          for (hinted = std::max(hinted, i + 1); hinted < names.size() && hinted <= i + readAhead;
+               ++hinted) {
+            runTime.WillRead(folder + names[hinted]);
+          }
           try {
-            host.StepProgress(step(name));
+            host.StepProgress(step(names[i]));
           } catch (...) {
-            host.StoppedAt(name);
+            host.StoppedAt(names[i]);
             throw;
           }
         }
@@ -45,12 +54,12 @@ void RenameAll(RunHost& host, const std::vector<std::string>& names, const FileS
 }
 
 void Run(RunTime& runTime, RunHost& host, NameTest test,
-         const std::function<FileStep(const std::string& folder)>& stepIn) {
+         const std::function<FileStep(const std::string& folder)>& stepIn, std::size_t readAhead) {
   WithCleanup(
       [&] {
         const std::string folder = MakeRunFolder(host.CurrentFolder(), runTime);
         const std::vector<std::string> names = SelectNames(runTime, folder, test);
-        if (!names.empty()) RenameAll(host, names, stepIn(folder));
+        if (!names.empty()) RenameAll(runTime, host, folder, names, stepIn(folder), readAhead);
       },
       [&] { host.RereadFileList(); });
 }
@@ -97,19 +106,25 @@ void RunShortToLong(RunTime& runTime, RunHost& host) {
 }
 
 void RunShortToLongUsing(RunTime& runTime, RunHost& host, ExifUse exif) {
-  Run(runTime, host, IsShortName, [&](const std::string& folder) {
-    return [&runTime, folder, exif](const std::string& name) {
-      return RenameShortToLong(runTime, folder, name, exif);
-    };
-  });
+  Run(
+      runTime, host, IsShortName,
+      [&](const std::string& folder) {
+        return [&runTime, folder, exif](const std::string& name) {
+          return RenameShortToLong(runTime, folder, name, exif);
+        };
+      },
+      ReadAheadNames);
 }
 
 void RunLongToShort(RunTime& runTime, RunHost& host) {
-  Run(runTime, host, IsDatedName, [&](const std::string& folder) {
-    return [&runTime, folder](const std::string& name) {
-      return RenameLongToShort(runTime, folder, name);
-    };
-  });
+  Run(
+      runTime, host, IsDatedName,
+      [&](const std::string& folder) {
+        return [&runTime, folder](const std::string& name) {
+          return RenameLongToShort(runTime, folder, name);
+        };
+      },
+      0);
 }
 
 }  // namespace hizuke

@@ -14,6 +14,9 @@ namespace hizuke {
 
 inline constexpr std::size_t MaxRunNames = 5001;
 inline constexpr std::string_view RunPattern = "*.jpg";
+// While "Short to Long" works on one file, the run-time layer is told of the next this many,
+// so that their bytes can be on their way from a slow device meanwhile.
+inline constexpr std::size_t ReadAheadNames = 8;
 
 // The folder with exactly one trailing delimiter. Looks at the last character, not the last
 // byte, so a double-byte character ending in the delimiter's byte is left alone.

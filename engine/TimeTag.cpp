@@ -169,9 +169,23 @@ std::size_t FindTimeTag(std::string_view bytes) {
 #endif
 }
 
+void TimeTagSearch::Advance(std::string_view filled) {
+  if (found_ != std::string_view::npos || filled.size() < next_ + kLength) return;
+  const std::size_t at = FindTimeTag(filled.substr(next_));
+  if (at != std::string_view::npos) {
+    found_ = next_ + at;
+  } else {
+    next_ = filled.size() - kLength + 1;
+  }
+}
+
 std::optional<std::string_view> TimeTagValue(std::string_view bytes) {
   const std::size_t tag = FindTimeTag(bytes);
   if (tag == std::string_view::npos) return std::nullopt;
+  return TimeTagValueAt(bytes, tag);
+}
+
+std::string_view TimeTagValueAt(std::string_view bytes, std::size_t tag) {
   const std::size_t valueStart = tag + kLength + 1;  // one byte is skipped
   if (valueStart >= bytes.size()) return std::string_view{};
   std::size_t valueEnd = valueStart;

@@ -25,9 +25,29 @@ using TimeTagScan = std::size_t (*)(std::string_view bytes);
 std::vector<std::pair<const char*, TimeTagScan>> TimeTagScans();
 }  // namespace detail
 
-// The value text of the first time tag: from the byte after the one that follows the letters
-// up to the first CR or NUL, or up to the end of the bytes when neither comes. Nothing when
-// the bytes hold no tag.
+// The first time tag of bytes that arrive in order into one buffer, found piece by piece so
+// that each piece is scanned while it is still in the core's cache. Gives the same offset as
+// FindTimeTag on the whole buffer.
+class TimeTagSearch {
+ public:
+  // `filled` is the buffer from its start to the last byte that has arrived; each call has
+  // at least the bytes of the one before. Only start positions not yet tested are tested;
+  // the last few wait for the bytes that complete them.
+  void Advance(std::string_view filled);
+  // The tag's offset, or npos while none has been found.
+  std::size_t Found() const { return found_; }
+
+ private:
+  std::size_t next_ = 0;  // the first start position not yet tested
+  std::size_t found_ = std::string_view::npos;
+};
+
+// The value text of the tag whose letters start at offset `tag`: from the byte after the one
+// that follows the letters up to the first CR or NUL, or up to the end of the bytes when
+// neither comes.
+std::string_view TimeTagValueAt(std::string_view bytes, std::size_t tag);
+
+// The value text of the first time tag, or nothing when the bytes hold no tag.
 std::optional<std::string_view> TimeTagValue(std::string_view bytes);
 
 }  // namespace hizuke

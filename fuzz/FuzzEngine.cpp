@@ -3,6 +3,7 @@
 // text-to-number rules, the dated-name round trip, and the EXIF reader. Any broken property
 // aborts; a read outside the input is the sanitizer's to catch.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,10 +31,24 @@ std::size_t PlainScan(std::string_view bytes) {
   return std::string_view::npos;
 }
 
+// The search a reader feeds piece by piece finds what one scan of the whole finds, however
+// the pieces fall: here they take their lengths from the bytes themselves.
+std::size_t SearchInPieces(std::string_view bytes) {
+  TimeTagSearch search;
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    filled = std::min(bytes.size(), filled + 1 + static_cast<unsigned char>(bytes[filled]) % 97);
+    search.Advance(bytes.substr(0, filled));
+  }
+  search.Advance(bytes);
+  return search.Found();
+}
+
 void CheckTagScan(std::string_view bytes) {
   const std::size_t expected = PlainScan(bytes);
   for (const auto& [name, scan] : detail::TimeTagScans()) Require(scan(bytes) == expected);
   Require(FindTimeTag(bytes) == expected);
+  Require(SearchInPieces(bytes) == expected);
 }
 
 // A whole number printed back in decimal reads as the same number, but for -2^31, which only

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/MemoryStream.h"
@@ -27,6 +28,16 @@ class FolderSearch {
   // The next matching entry's full name (never a short alias, never a folder part), in the
   // file system's own order; false when there are no more.
   virtual bool Next(std::string& name) = 0;
+};
+
+// Sees a file's bytes as they arrive in its buffer, so that it can work on each piece while
+// the piece is still in the core's cache.
+class ReadObserver {
+ public:
+  virtual ~ReadObserver() = default;
+  // `filled` is the buffer from its start to the last byte read so far. It grows from one
+  // call to the next; the last call of a read that succeeds shows the whole file.
+  virtual void Arrived(std::string_view filled) = 0;
 };
 
 // What a rename did. A refusal says why in a few words for a person ("name taken",
@@ -77,6 +88,18 @@ class RunTime {
   // EOutOfMemory when its size cannot be held.
   virtual TMemoryStream ReadWholeFile(const std::string& path) = 0;
 
+  // ReadWholeFile, with the bytes shown to `observer` as they arrive. This default reads the
+  // file whole, then shows it once; a layer that reads in pieces shows each piece.
+  virtual TMemoryStream ReadWholeFileObserved(const std::string& path, ReadObserver& observer) {
+    TMemoryStream stream = ReadWholeFile(path);
+    observer.Arrived(stream.View());
+    return stream;
+  }
+
+  // A hint that `path` is read soon, after the paths hinted before it: the layer may start
+  // fetching its bytes. Changes no result and raises nothing.
+  virtual void WillRead(const std::string& path) { (void)path; }
+
   // The entry's own last-write time, in local time, in the packed form; nothing when it
   // cannot be read or has no packed form.
   virtual std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) = 0;
@@ -90,6 +113,8 @@ class RunTime {
 };
 
 // Forwards every call to another RunTime; derive from it and override what you change.
+// ReadWholeFileObserved is not forwarded: it reads through this wrapper's ReadWholeFile, so
+// that a wrapper which changes ReadWholeFile changes every read.
 class RunTimeWrapper : public RunTime {
  public:
   explicit RunTimeWrapper(RunTime& target) : target_(target) {}
@@ -114,6 +139,7 @@ class RunTimeWrapper : public RunTime {
   TMemoryStream ReadWholeFile(const std::string& path) override {
     return target_.ReadWholeFile(path);
   }
+  void WillRead(const std::string& path) override { target_.WillRead(path); }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
     return target_.LastWriteDosTime(path);
   }

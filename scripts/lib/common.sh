@@ -18,6 +18,10 @@ HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
 HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion appstream lintian
   librsvg2-bin)
 
+# What scripts/bench needs besides: the peers it times hizuke against, and what makes its
+# camera-sized corpus.
+HIZUKE_BENCH_PACKAGES=(jhead exiv2 libimage-exiftool-perl imagemagick)
+
 # What the Windows build and its tests under Wine need besides.
 HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales)
 HIZUKE_WINDOWS_BUILD="$HIZUKE_ROOT/build-windows"

@@ -141,6 +141,39 @@ TEST(ReadContractTest, AFolderOrAMissingFileIsTheOpenErrorNamingThePath) {
   }
 }
 
+// Whatever pieces a layer reads in, its observer sees growing prefixes of one buffer, the
+// whole file last, and the bytes are those of the plain read; hints change nothing.
+class LastPieceRecorder final : public ReadObserver {
+ public:
+  void Arrived(std::string_view filled) override {
+    EXPECT_GE(filled.size(), Last.size());
+    EXPECT_TRUE(Last.empty() || filled.data() == Last.data());
+    Last = filled;
+    ++Calls;
+  }
+  std::string_view Last;
+  int Calls = 0;
+};
+
+TEST(ReadContractTest, AnObservedReadIsThePlainRead) {
+  TempFolder folder;
+  const std::string bytes = RandomBytes(3 * 1024 * 1024 + 17, 8);
+  folder.WriteFile("big.jpg", bytes);
+  folder.MakeFolder("folder.jpg");
+  for (const char* name : {"big.jpg", "folder.jpg", "gone.jpg"})
+    System().WillRead(folder.PathOf(name));
+  LastPieceRecorder recorder;
+  const TMemoryStream stream = System().ReadWholeFileObserved(folder.PathOf("big.jpg"), recorder);
+  EXPECT_EQ(stream.View(), bytes);
+  EXPECT_EQ(recorder.Last.data(), stream.View().data());
+  EXPECT_EQ(recorder.Last.size(), bytes.size());
+  for (const char* name : {"folder.jpg", "gone.jpg"}) {
+    const std::string path = folder.PathOf(name);
+    EXPECT_THAT([&] { System().ReadWholeFileObserved(path, recorder); },
+                ThrowsMessage<EFOpenError>(FileOpenMessage(path)));
+  }
+}
+
 class LastWriteContractTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -6,7 +6,9 @@
 
 #include <chrono>
 
+#include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/StrToInt.h"
 #include "tests/support/ExifJpeg.h"
 #include "tests/support/TempFolder.h"
 
@@ -44,6 +46,32 @@ TEST(CaptureTimeTest, TimeFromTheTag) {
     const CaptureTime capture = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
     EXPECT_EQ(capture.Source, TimeSource::FromTag);
     EXPECT_EQ(Minute(capture), c.minute) << testing::PrintToString(c.bytes);
+  }
+}
+
+// A reader may show the bytes in pieces of any size from 64 KiB to 1 MiB: tags whose letters
+// or value straddle such a boundary, or whose value runs on to the end of the file there,
+// read as in one piece.
+TEST(CaptureTimeTest, TagAcrossAPieceBoundary) {
+  const std::string tag = "TimeDate:123456789\r";
+  TempFolder folder;
+  for (const std::size_t boundary : {64u << 10, 256u << 10, 1u << 20}) {
+    for (std::size_t before = 1; before <= tag.size(); ++before) {
+      std::string bytes(boundary - before, 'T');
+      bytes += tag;
+      bytes += std::string(100, 'e');
+      // The file ends three digits into the value: the value runs to the end.
+      const std::string cutShort = bytes.substr(0, boundary - before + 12);
+      for (const std::string& content : {bytes, cutShort}) {
+        folder.WriteFile("a.jpg", content);
+        const auto value = TimeTagValue(content);
+        ASSERT_TRUE(value.has_value());
+        const CaptureTime capture = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+        EXPECT_EQ(capture.Source, TimeSource::FromTag) << boundary << " " << before;
+        EXPECT_EQ(capture.Time, TagSecondsToDateTime(StrToInt(*value)))
+            << boundary << " " << before << " " << content.size();
+      }
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/DatedName.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
 #include "tests/support/FaultyRunTime.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/SearchOrder.h"
@@ -196,6 +197,88 @@ TEST(RenameRunTest, DateErrorBefore1980KeepsEarlierRenames) {
                     order[3]};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder.Names(), expected);
+}
+
+// Writes down, in order, the files hinted as read soon and the files read.
+class ReadLog : public RunTimeWrapper {
+ public:
+  ReadLog() : RunTimeWrapper(RunTime::Default()) {}
+  void WillRead(const std::string& path) override {
+    Events.push_back("hint " + path);
+    RunTimeWrapper::WillRead(path);
+  }
+  TMemoryStream ReadWholeFile(const std::string& path) override {
+    Events.push_back("read " + path);
+    if (path == FailRead) throw EReadError(StreamReadMessage());
+    return RunTimeWrapper::ReadWholeFile(path);
+  }
+  Names Events;
+  std::string FailRead;
+};
+
+// What the run should have hinted and read for files 0 to `readUpTo` of `order`: before
+// the read of file i, every file up to i + ReadAheadNames, each once, in search order.
+Names HintsThenReads(const TempFolder& folder, const Names& order, std::size_t readUpTo) {
+  Names events;
+  std::size_t hinted = 1;
+  for (std::size_t i = 0; i <= readUpTo; ++i) {
+    for (; hinted < order.size() && hinted <= i + ReadAheadNames; ++hinted) {
+      events.push_back("hint " + folder.PathOf(order[hinted]));
+    }
+    events.push_back("read " + folder.PathOf(order[i]));
+  }
+  return events;
+}
+
+TEST(RenameRunTest, ShortToLongHintsTheNextFilesInSearchOrder) {
+  TempFolder folder;
+  for (int i = 0; i < 20; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
+  const Names order = RunOrder(folder);
+  ReadLog log;
+  RecordingHost host(folder.Path());
+  RunShortToLong(log, host);
+  EXPECT_EQ(log.Events, HintsThenReads(folder, order, order.size() - 1));
+
+  // Taking the dates off reads nothing, so it hints nothing.
+  ReadLog offLog;
+  RunLongToShort(offLog, host);
+  EXPECT_TRUE(offLog.Events.empty());
+  EXPECT_EQ(RunOrder(folder).size(), order.size());
+}
+
+TEST(RenameRunTest, AReadErrorStopsTheRunWhateverWasHinted) {
+  TempFolder folder;
+  for (int i = 0; i < 20; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
+  const Names order = RunOrder(folder);
+  ReadLog log;
+  log.FailRead = folder.PathOf(order[4]);
+  RecordingHost host(folder.Path());
+  EXPECT_THROW(RunShortToLong(log, host), EReadError);
+  EXPECT_EQ(log.Events, HintsThenReads(folder, order, 4));
+  const Names names = folder.Names();
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& name) { return IsDatedName(name); }),
+            4);
+}
+
+// Reading ahead must leave no descriptor open, whether a run ends, or stops on an error
+// while later files have been hinted already.
+TEST(RenameRunTest, NoDescriptorOutlivesARun) {
+  const ScopedTimeZone tokyo("JST-9");
+  TempFolder folder;
+  for (int i = 0; i < 30; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "no tag");
+  const Names order = RunOrder(folder);
+  for (const std::string& name : order) folder.SetLastWrite(name, LocalTime(2001, 2, 3, 4, 5, 6));
+  folder.SetLastWrite(order[10], LocalTime(1979, 12, 31, 23, 59, 0));
+  const int descriptors = test::OpenDescriptorCount();
+  RecordingHost host(folder.Path());
+  EXPECT_THROW(RunShortToLong(System(), host), EConvertError);
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+
+  folder.SetLastWrite(order[10], LocalTime(2001, 2, 3, 4, 5, 6));
+  RunShortToLong(System(), host);
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+  EXPECT_EQ(host.Outcomes.size(), 10u + 20u);
 }
 
 TEST(RenameRunTest, ARenameNeverOverwritesAndTheRunGoesOn) {

@@ -97,5 +97,46 @@ TEST(TimeTagTest, EveryOffsetOfALongBuffer) {
   }
 }
 
+// The buffer as a reader fills it: growing prefixes, cut at the given lengths.
+std::size_t SearchInPieces(std::string_view bytes, const std::vector<std::size_t>& cuts) {
+  TimeTagSearch search;
+  for (const std::size_t cut : cuts) search.Advance(bytes.substr(0, cut));
+  search.Advance(bytes);
+  return search.Found();
+}
+
+TEST(TimeTagTest, SearchInPiecesAgreesWithAPlainScan) {
+  std::mt19937 random(20261221);
+  for (int round = 0; round < 30000; ++round) {
+    const std::string bytes = RandomBuffer(random);
+    std::vector<std::size_t> cuts;
+    std::size_t cut = 0;
+    while (cut < bytes.size()) {
+      // Pieces of one byte up to a few dozen, so that tags straddle every kind of boundary,
+      // and now and then a call that brings nothing new.
+      cut = std::min(bytes.size(), cut + random() % 40);
+      cuts.push_back(cut);
+    }
+    ASSERT_EQ(SearchInPieces(bytes, cuts), PlainScan(bytes)) << testing::PrintToString(bytes);
+  }
+}
+
+TEST(TimeTagTest, SearchInPiecesFindsATagAcrossEveryBoundary) {
+  for (std::size_t at = 0; at < 40; ++at) {
+    std::string bytes(48, 'e');
+    bytes.replace(at, TimeTagLetters.size(), TimeTagLetters);
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+      ASSERT_EQ(SearchInPieces(bytes, {cut}), at) << at << " cut at " << cut;
+      ASSERT_EQ(SearchInPieces(bytes, {cut, cut, cut + 1}), at) << at << " cut at " << cut;
+    }
+  }
+}
+
+TEST(TimeTagTest, SearchInPiecesKeepsTheFirstTag) {
+  const std::string bytes = "xxTimeDate:1\rTimeDate:2\r";
+  EXPECT_EQ(SearchInPieces(bytes, {3, 14, 20}), 2u);
+  EXPECT_EQ(TimeTagValueAt(bytes, SearchInPieces(bytes, {3, 14, 20})), "1");
+}
+
 }  // namespace
 }  // namespace hizuke

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
@@ -25,22 +29,131 @@ TEST(PosixReadTest, ReadsThroughALinkToARegularFile) {
   EXPECT_EQ(System().ReadWholeFile(folder.PathOf("link.jpg")).View(), bytes);
 }
 
-TEST(PosixReadTest, AnythingButARegularFileIsTheOpenError) {
+// What a piece-by-piece read showed: where its buffer was, and how much of it each time,
+// checked against the file's bytes as each piece arrived.
+class PieceRecorder final : public ReadObserver {
+ public:
+  explicit PieceRecorder(std::string_view expected) : expected_(expected) {}
+  void Arrived(std::string_view filled) override {
+    EXPECT_TRUE(Sizes.empty() || filled.data() == Data) << "the buffer moved";
+    EXPECT_EQ(filled, expected_.substr(0, filled.size()));
+    Data = filled.data();
+    Sizes.push_back(filled.size());
+  }
+  std::vector<std::size_t> Sizes;
+  const char* Data = nullptr;
+
+ private:
+  std::string_view expected_;
+};
+
+TEST(PosixReadTest, ObservedReadShowsEveryPieceAsItArrives) {
   TempFolder folder;
+  const std::size_t piece = posix::ReadPieceSize;
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, piece, piece + 1, 12 * piece + 17}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 + i / 4099);
+    folder.WriteFile("a.jpg", bytes);
+    PieceRecorder recorder(bytes);
+    const TMemoryStream stream = System().ReadWholeFileObserved(folder.PathOf("a.jpg"), recorder);
+    EXPECT_EQ(stream.View(), bytes) << size;
+    if (size == 0) continue;
+    EXPECT_EQ(recorder.Data, stream.View().data()) << "shown some other buffer";
+    ASSERT_FALSE(recorder.Sizes.empty());
+    EXPECT_EQ(recorder.Sizes.back(), size);
+    for (std::size_t i = 0; i < recorder.Sizes.size(); ++i) {
+      const std::size_t before = i == 0 ? 0 : recorder.Sizes[i - 1];
+      EXPECT_GT(recorder.Sizes[i], before) << size;
+      EXPECT_LE(recorder.Sizes[i] - before, posix::ReadPieceSize) << size;
+    }
+  }
+}
+
+// Entries named like pictures that are no regular files, and a name with no entry at all.
+std::vector<std::string> MakeEntriesThatAreNoFiles(const TempFolder& folder) {
   folder.MakeFolder("folder.jpg");
   folder.MakeFifo("fifo.jpg");  // must not wait for a writer
   folder.MakeSymlink("dangling.jpg", "nowhere");
   folder.MakeSymlink("zero.jpg", "/dev/zero");
   folder.MakeSymlink("null.jpg", "/dev/null");
   folder.MakeSymlink("loop.jpg", "loop.jpg");
+  return {"folder.jpg", "fifo.jpg", "dangling.jpg", "zero.jpg", "null.jpg", "loop.jpg", "gone.jpg"};
+}
+
+TEST(PosixReadTest, AnythingButARegularFileIsTheOpenError) {
+  TempFolder folder;
+  const std::vector<std::string> names = MakeEntriesThatAreNoFiles(folder);
   const int descriptors = test::OpenDescriptorCount();
-  for (const char* name :
-       {"folder.jpg", "fifo.jpg", "dangling.jpg", "zero.jpg", "null.jpg", "loop.jpg", "gone.jpg"}) {
-    const std::string path = folder.PathOf(name);
-    EXPECT_THAT([&] { System().ReadWholeFile(path); },
-                testing::ThrowsMessage<EFOpenError>("ﾌｧｲﾙ " + path + " は開けません"))
-        << name;
+  PieceRecorder recorder("");
+  for (const bool observed : {false, true}) {
+    for (const std::string& name : names) {
+      const std::string path = folder.PathOf(name);
+      EXPECT_THAT(
+          [&] {
+            if (observed) {
+              System().ReadWholeFileObserved(path, recorder);
+            } else {
+              System().ReadWholeFile(path);
+            }
+          },
+          testing::ThrowsMessage<EFOpenError>("ﾌｧｲﾙ " + path + " は開けません"))
+          << name;
+    }
   }
+  EXPECT_TRUE(recorder.Sizes.empty());
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+}
+
+// How many of the file's pages are in the page cache.
+std::size_t ResidentPages(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status;
+  if (fd < 0 || fstat(fd, &status) != 0) return 0;
+  const auto size = static_cast<std::size_t>(status.st_size);
+  void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  close(fd);
+  if (map == MAP_FAILED) return 0;
+  std::vector<unsigned char> pages((size + 4095) / 4096);
+  std::size_t resident = 0;
+  if (mincore(map, size, pages.data()) == 0) {
+    for (const unsigned char page : pages) resident += page & 1;
+  }
+  munmap(map, size);
+  return resident;
+}
+
+// Drops the file's pages from the page cache; false where the file system keeps them.
+bool Evict(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  fdatasync(fd);
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  close(fd);
+  return ResidentPages(path) == 0;
+}
+
+TEST(PosixReadAheadTest, StartsReadingAFileThatIsNotCached) {
+  TempFolder folder;
+  folder.WriteFile("cold.jpg", std::string(4 * 1024 * 1024, 'x'));
+  const std::string path = folder.PathOf("cold.jpg");
+  if (!Evict(path)) GTEST_SKIP() << "this file system keeps its pages";
+  const int descriptors = test::OpenDescriptorCount();
+  System().WillRead(path);
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+  // The kernel reads in the background, behind whatever else the machine is reading: it has
+  // started when any of the pages arrives, which nothing but the hint asked for.
+  for (int i = 0; i < 1000 && ResidentPages(path) == 0; ++i) usleep(10000);
+  EXPECT_GT(ResidentPages(path), 0u);
+}
+
+TEST(PosixReadAheadTest, AnythingButARegularFileIsLeftAlone) {
+  TempFolder folder;
+  std::vector<std::string> names = MakeEntriesThatAreNoFiles(folder);
+  folder.WriteFile("empty.jpg", "");
+  names.push_back("empty.jpg");
+  const int descriptors = test::OpenDescriptorCount();
+  for (const std::string& name : names) System().WillRead(folder.PathOf(name));
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 }
 

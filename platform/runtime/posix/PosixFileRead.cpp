@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/runtime/Exceptions.h"
@@ -27,20 +28,23 @@ class FileDescriptor {
   int fd_;
 };
 
-void ReadExactly(int fd, char* into, std::size_t size) {
+// Reads `size` bytes in pieces, showing the observer each piece as soon as it has arrived.
+void ReadExactly(int fd, char* into, std::size_t size, ReadObserver* observer) {
+  const std::size_t piece = observer != nullptr ? ReadPieceSize : size;
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = read(fd, into + done, size - done);
+    const ssize_t got = read(fd, into + done, std::min(piece, size - done));
     if (got < 0 && errno == EINTR) continue;
     // A file that shrank under us is as unreadable as one that failed.
     if (got <= 0) throw EReadError(StreamReadMessage());
     done += static_cast<std::size_t>(got);
+    if (observer != nullptr) observer->Arrived({into, done});
   }
 }
 
 }  // namespace
 
-TMemoryStream ReadWholeFile(const std::string& path) {
+TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer) {
   // Non-blocking, so that opening a FIFO does not wait for a writer that never comes.
   const FileDescriptor file(OpenInFolder(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat status;
@@ -49,7 +53,7 @@ TMemoryStream ReadWholeFile(const std::string& path) {
   }
   // Only the size seen at the open is read: a file that grows meanwhile is read to there.
   TMemoryStream stream(static_cast<std::size_t>(status.st_size));
-  ReadExactly(file.Get(), stream.Memory(), stream.Size());
+  ReadExactly(file.Get(), stream.Memory(), stream.Size(), observer);
   return stream;
 }
 

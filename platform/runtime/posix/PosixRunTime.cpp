@@ -34,6 +34,10 @@ class PosixRunTime : public RunTime {
   TMemoryStream ReadWholeFile(const std::string& path) override {
     return posix::ReadWholeFile(path);
   }
+  TMemoryStream ReadWholeFileObserved(const std::string& path, ReadObserver& observer) override {
+    return posix::ReadWholeFile(path, &observer);
+  }
+  void WillRead(const std::string& path) override { readAhead_.Hint(path); }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
     return posix::LastWriteDosTime(path);
   }
@@ -58,6 +62,9 @@ class PosixRunTime : public RunTime {
     }
     return buffer.data();
   }
+
+ private:
+  posix::ReadAhead readAhead_;
 };
 
 }  // namespace

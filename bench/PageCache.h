@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hizuke::bench {
+
+// Asks the kernel to drop the cached pages of every file in `folder` (not of the folder
+// itself), writing back dirty ones first, and returns how many of the files' pages are still
+// resident afterwards: 0 when the next read of each file has to go to the device.
+std::uint64_t EvictFolder(const std::string& folder);
+
+// How many of the file's pages are resident, and how many it has.
+struct Residency {
+  std::uint64_t Resident = 0;
+  std::uint64_t Pages = 0;
+};
+Residency ResidentPages(int fd);
+
+}  // namespace hizuke::bench

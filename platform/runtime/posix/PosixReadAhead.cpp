@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/runtime/posix/PosixFolder.h"
+#include "platform/runtime/posix/PosixParts.h"
+
+namespace hizuke::posix {
+namespace {
+
+// Whether the file's first page is in the page cache: a read that may not wait for the
+// device says so without fetching anything.
+bool FirstPageCached(int fd) {
+  char byte;
+  iovec into{&byte, 1};
+  return preadv2(fd, &into, 1, 0, RWF_NOWAIT) == 1;
+}
+
+}  // namespace
+
+void ReadAhead::Hint(const std::string& path) {
+  if (skip_ > 0) {
+    --skip_;
+    return;
+  }
+  // Only regular files are opened early: opening anything else may do something of its own,
+  // and the run's own open reports it in its turn.
+  struct stat status;
+  if (StatInFolder(path, status, 0) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) {
+    return;
+  }
+  const int fd = OpenInFolder(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return;
+  const bool cached = FirstPageCached(fd);
+  // The kernel reads the file in the background; its pages stay cached after the close.
+  if (!cached) posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+  close(fd);
+  Probed(cached);
+}
+
+void ReadAhead::Probed(bool cached) {
+  // Where files are found cached, they mostly all are: look at fewer and fewer of them, up
+  // to one in 64, so that a warm run pays next to nothing; one that is not cached brings back
+  // a look at every file.
+  if (!cached) {
+    cachedInARow_ = 0;
+    return;
+  }
+  cachedInARow_ = std::min(cachedInARow_ + 1, 6u);
+  skip_ = (1u << cachedInARow_) - 1;
+}
+
+}  // namespace hizuke::posix
