@@ -232,7 +232,7 @@ Names HintsThenReads(const TempFolder& folder, const Names& order, std::size_t r
 
 TEST(RenameRunTest, ShortToLongHintsTheNextFilesInSearchOrder) {
   TempFolder folder;
-  for (int i = 0; i < 20; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
+  for (int i = 0; i < 20; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "TimeDate:0\r");
   const Names order = RunOrder(folder);
   ReadLog log;
   RecordingHost host(folder.Path());
@@ -248,7 +248,7 @@ TEST(RenameRunTest, ShortToLongHintsTheNextFilesInSearchOrder) {
 
 TEST(RenameRunTest, AReadErrorStopsTheRunWhateverWasHinted) {
   TempFolder folder;
-  for (int i = 0; i < 20; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
+  for (int i = 0; i < 20; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "TimeDate:0\r");
   const Names order = RunOrder(folder);
   ReadLog log;
   log.FailRead = folder.PathOf(order[4]);
@@ -266,7 +266,7 @@ TEST(RenameRunTest, AReadErrorStopsTheRunWhateverWasHinted) {
 TEST(RenameRunTest, NoDescriptorOutlivesARun) {
   const ScopedTimeZone tokyo("JST-9");
   TempFolder folder;
-  for (int i = 0; i < 30; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "no tag");
+  for (int i = 0; i < 30; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "no tag");
   const Names order = RunOrder(folder);
   for (const std::string& name : order) folder.SetLastWrite(name, LocalTime(2001, 2, 3, 4, 5, 6));
   folder.SetLastWrite(order[10], LocalTime(1979, 12, 31, 23, 59, 0));
