@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
@@ -26,19 +30,33 @@ class MethodMemory {
   void Remember(const FileSystemKey& key, RenameMethod method) {
     const std::lock_guard<std::mutex> guard(lock_);
     methods_[key] = method;
+    flaggedFolder_.reset();
   }
   void Forget(const FileSystemKey& key) {
     const std::lock_guard<std::mutex> guard(lock_);
     methods_.erase(key);
+    flaggedFolder_.reset();
   }
   void ForgetAll() {
     const std::lock_guard<std::mutex> guard(lock_);
     methods_.clear();
+    flaggedFolder_.reset();
+  }
+
+  // The folder, by its path, of the last rename that the flag did.
+  bool IsFlaggedFolder(const std::string& folder) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return flaggedFolder_ == folder;
+  }
+  void SetFlaggedFolder(const std::string& folder) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    flaggedFolder_ = folder;
   }
 
  private:
   std::mutex lock_;
   std::map<FileSystemKey, RenameMethod> methods_;
+  std::optional<std::string> flaggedFolder_;
 };
 
 // A rename's folder, open, and the file system it is on, looked up once per rename.
@@ -138,10 +156,27 @@ int RenameChoosing(const Place& folder, const char* from, const char* to) {
   return RenameByLinkOrWithout(folder, from, to);
 }
 
+bool IsRenamePair(const char* from, const char* to) {
+  return IsEntryName(from) && IsEntryName(to) && std::strcmp(from, to) != 0;
+}
+
 int RenameInFolder(const Place& folder, const char* from, const char* to) {
-  if (!IsEntryName(from) || !IsEntryName(to) || std::strcmp(from, to) == 0) return EINVAL;
+  if (!IsRenamePair(from, to)) return EINVAL;
   const int result = RenameChoosing(folder, from, to);
   return result == EEXIST ? FinishInterruptedLink(folder.Fd, from, to) : result;
+}
+
+// Most renames of a run are in the folder of the one before. Where that one was done with
+// the flag, the next tries the flag on the paths as they stand, without opening the folder
+// and asking its file system: a flagged rename replaces nothing wherever the path now
+// leads. Anything but success (a taken name, a file system without the flag) goes the
+// whole way, which decides as on a first rename.
+bool RenamedInFlaggedFolder(const std::string& from, const std::string& to, const PathParts& source,
+                            const PathParts& target) {
+  if (from.size() >= PATH_MAX || to.size() >= PATH_MAX) return false;
+  if (!IsRenamePair(source.Name.c_str(), target.Name.c_str())) return false;
+  if (!Memory().IsFlaggedFolder(source.Folder)) return false;
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 }  // namespace
@@ -151,9 +186,15 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   const PathParts target = SplitPath(to);
   // Renames move nothing between folders: the target's folder must be the source's.
   if (source.Folder != target.Folder) return EXDEV;
+  if (RenamedInFlaggedFolder(from, to, source, target)) return 0;
   const auto folder = FolderOf(source.Folder);
   if (folder == nullptr) return errno;
-  return RenameInFolder({folder->Fd(), folder->Key()}, source.Name.c_str(), target.Name.c_str());
+  const Place place{folder->Fd(), folder->Key()};
+  const int result = RenameInFolder(place, source.Name.c_str(), target.Name.c_str());
+  if (result == 0 && Memory().Known(place.Key) == RenameMethod::NoReplace) {
+    Memory().SetFlaggedFolder(source.Folder);
+  }
+  return result;
 }
 
 bool RenameByLink(const std::string& from, const std::string& to) {
