@@ -5,7 +5,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/RunCommand.h"
-#include "cli/Version.h"
+#include "hizuke/Config.h"
 #include "platform/runtime/Console.h"
 
 namespace hizuke::cli {

@@ -2,6 +2,7 @@
 #include "ui/Unit1.h"
 
 #include "engine/RenameRun.h"
+#include "hizuke/Config.h"
 
 namespace hizuke {
 
@@ -10,7 +11,7 @@ TForm1* Form1 = nullptr;
 std::string CaptionBanner(const std::string& contact) {
   const std::string separator = "    ";
   std::string banner =
-      std::string("hizuke ") + HIZUKE_VERSION_TEXT + separator + "Dated names for JPEG files";
+      std::string("hizuke ") + HIZUKE_VERSION + separator + "Dated names for JPEG files";
   if (!contact.empty()) banner += separator + contact;
   return banner;
 }

@@ -13,6 +13,11 @@ HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
   libimage-exiftool-perl imagemagick
   fuse3 bindfs fusefat dosfstools exfat-fuse exfatprogs)
 
+# What the packages and their checks need: the .deb's dependencies (dpkg-shlibdeps), man
+# pages, bash completion, AppStream data, lintian, and the icons' renderer.
+HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion appstream lintian
+  librsvg2-bin)
+
 # What scripts/bench needs besides: the peers it times hizuke against, and what makes its
 # camera-sized corpus.
 HIZUKE_BENCH_PACKAGES=(jhead exiv2 libimage-exiftool-perl imagemagick)
@@ -20,6 +25,10 @@ HIZUKE_BENCH_PACKAGES=(jhead exiv2 libimage-exiftool-perl imagemagick)
 # What the Windows build and its tests under Wine need besides.
 HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales)
 HIZUKE_WINDOWS_BUILD="$HIZUKE_ROOT/build-windows"
+
+# The desktop icon's sizes in pixels, rendered from packaging/icons/hizuke.svg (and
+# installed by packaging/CMakeLists.txt, which lists them too).
+HIZUKE_ICON_SIZES="16 22 24 32 48 64 128 256"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -41,7 +50,8 @@ ensure_packages() {
 }
 
 configure_and_build() {
-  cmake -S "$HIZUKE_ROOT" -B "$HIZUKE_BUILD" -G Ninja "$@"
+  # Warnings are errors in our own builds only; a packager's build just shows them.
+  cmake -S "$HIZUKE_ROOT" -B "$HIZUKE_BUILD" -G Ninja -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
   cmake --build "$HIZUKE_BUILD" --parallel "$(nproc)"
 }
 

@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks that a desktop gets a launcher from it:
-# the program, a valid desktop entry that starts it, and its icon in the hicolor theme.
-# Run as: cmake -DBUILD=<build tree> -DPREFIX=<scratch folder> -P CheckInstall.cmake
+# the program, a valid desktop entry that starts it, and its icon in the hicolor theme, at
+# every size and as SVG; and that man, bash and zsh find their files.
+# Run as: cmake -DBUILD=<build tree> -DPREFIX=<scratch folder> -DAPP_ID=<desktop id>
+#               -P CheckInstall.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
   RESULT_VARIABLE result OUTPUT_QUIET)
@@ -10,14 +12,21 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(path bin/hizuke bin/hizuke-cli share/applications/hizuke.desktop
-             share/icons/hicolor/32x32/apps/hizuke.png)
+set(entry_path share/applications/${APP_ID}.desktop)
+set(expected bin/hizuke bin/hizuke-cli ${entry_path} share/metainfo/${APP_ID}.metainfo.xml
+  share/icons/hicolor/scalable/apps/hizuke.svg share/man/man1/hizuke.1.gz
+  share/man/man1/hizuke-cli.1.gz share/bash-completion/completions/hizuke-cli
+  share/zsh/vendor-completions/_hizuke-cli share/doc/hizuke/copyright)
+foreach(size 16 22 24 32 48 64 128 256)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/hizuke.png)
+endforeach()
+foreach(path IN LISTS expected)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
 
-file(STRINGS "${PREFIX}/share/applications/hizuke.desktop" entry)
+file(STRINGS "${PREFIX}/${entry_path}" entry)
 foreach(line "Exec=hizuke" "Icon=hizuke" "Type=Application")
   if(NOT line IN_LIST entry)
     message(FATAL_ERROR "the desktop entry lacks ${line}")
@@ -26,7 +35,7 @@ endforeach()
 
 find_program(VALIDATE desktop-file-validate)
 if(VALIDATE)
-  execute_process(COMMAND ${VALIDATE} "${PREFIX}/share/applications/hizuke.desktop"
+  execute_process(COMMAND ${VALIDATE} "${PREFIX}/${entry_path}"
     RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
   if(NOT result EQUAL 0 OR report MATCHES "error|hint")
     message(FATAL_ERROR "desktop-file-validate: ${report}")

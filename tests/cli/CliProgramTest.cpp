@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include "hizuke/Config.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
 namespace {
 
+using test::NumberedName;
 using test::RunProgram;
 using test::TempFolder;
 using Names = std::vector<std::string>;
@@ -23,7 +25,7 @@ TEST(CliProgramTest, HelpAndVersion) {
   EXPECT_NE(help.Out.find("Usage: hizuke-cli"), std::string::npos);
   const auto version = Cli({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
-  EXPECT_EQ(version.Out, "hizuke-cli 1.0\n");
+  EXPECT_EQ(version.Out, "hizuke-cli " HIZUKE_VERSION "\n");
 }
 
 TEST(CliProgramTest, UsageErrorsExitWithTwo) {
@@ -88,7 +90,7 @@ TEST(CliProgramTest, ErrorStopsWithTheMessageAndExitOne) {
 
 TEST(CliProgramTest, AFullRunSaysThereMayBeMore) {
   TempFolder folder;
-  for (int i = 0; i < 5002; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
+  for (int i = 0; i < 5002; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "");
   const auto first = Cli({"short-to-long", folder.Path()});
   EXPECT_EQ(first.ExitCode, 0);
   EXPECT_EQ(first.Out, "5001 selected, 5001 renamed, 0 kept\n");

@@ -22,6 +22,7 @@
 namespace hizuke {
 namespace {
 
+using test::NumberedName;
 using test::ProgramLimits;
 using test::RunProgram;
 using test::TempFolder;
@@ -242,7 +243,7 @@ TEST(CliReportTest, RefusalsSayWhyAndTheDryRunForeseesThem) {
 
 TEST(CliReportTest, AllRunsUntilEveryNameIsDone) {
   TempFolder folder;
-  for (int i = 0; i < 5003; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
+  for (int i = 0; i < 5003; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "");
   const auto planned = Cli({"-n", "--all", "short-to-long", folder.Path()});
   EXPECT_EQ(planned.ExitCode, 0);
   EXPECT_NE(planned.Out.find("5003 selected, 5003 would be renamed, 0 would be kept\n"),
@@ -260,7 +261,7 @@ TEST(CliReportTest, AllRunsUntilEveryNameIsDone) {
 
 TEST(CliReportTest, AFullRunWithNothingLeftSaysNothingMore) {
   TempFolder folder;
-  for (int i = 0; i < 5001; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
+  for (int i = 0; i < 5001; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "");
   const auto result = Cli({"short-to-long", folder.Path()});
   EXPECT_EQ(result.Out, "5001 selected, 5001 renamed, 0 kept\n");
   EXPECT_EQ(result.Err, "");

@@ -20,6 +20,7 @@ namespace {
 
 using test::FaultyRunTime;
 using test::LocalTime;
+using test::NumberedName;
 using test::RecordingHost;
 using test::RunOrder;
 using test::ScopedTimeZone;
@@ -102,7 +103,7 @@ TEST(RenameRunTest, LongToShortSelectsDatedNamesOfTwentyOneToThirtyOneBytes) {
 
 TEST(RenameRunTest, AtMost5001NamesARunInSearchOrder) {
   TempFolder folder;
-  for (int i = 0; i < 5002; ++i) folder.WriteFile("f" + std::to_string(i) + ".jpg", "");
+  for (int i = 0; i < 5002; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "");
   const Names order = RunOrder(folder);
   ASSERT_EQ(order.size(), 5002u);
 
@@ -165,7 +166,7 @@ TEST(RenameRunTest, ErrorStopsTheRunAtItsFileAndKeepsEarlierRenames) {
 
 TEST(RenameRunTest, RealOpenErrorMidRunKeepsEarlierRenames) {
   TempFolder folder;
-  for (int i = 0; i < 8; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
+  for (int i = 0; i < 8; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "TimeDate:0\r");
   folder.MakeFolder("dir.jpg");
   const Names order = RunOrder(folder);
   const auto failing = std::find(order.begin(), order.end(), "dir.jpg");
@@ -231,7 +232,7 @@ Names HintsThenReads(const TempFolder& folder, const Names& order, std::size_t r
 
 TEST(RenameRunTest, ShortToLongHintsTheNextFilesInSearchOrder) {
   TempFolder folder;
-  for (int i = 0; i < 20; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
+  for (int i = 0; i < 20; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "TimeDate:0\r");
   const Names order = RunOrder(folder);
   ReadLog log;
   RecordingHost host(folder.Path());
@@ -247,7 +248,7 @@ TEST(RenameRunTest, ShortToLongHintsTheNextFilesInSearchOrder) {
 
 TEST(RenameRunTest, AReadErrorStopsTheRunWhateverWasHinted) {
   TempFolder folder;
-  for (int i = 0; i < 20; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "TimeDate:0\r");
+  for (int i = 0; i < 20; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "TimeDate:0\r");
   const Names order = RunOrder(folder);
   ReadLog log;
   log.FailRead = folder.PathOf(order[4]);
@@ -265,7 +266,7 @@ TEST(RenameRunTest, AReadErrorStopsTheRunWhateverWasHinted) {
 TEST(RenameRunTest, NoDescriptorOutlivesARun) {
   const ScopedTimeZone tokyo("JST-9");
   TempFolder folder;
-  for (int i = 0; i < 30; ++i) folder.WriteFile("p" + std::to_string(i) + ".jpg", "no tag");
+  for (int i = 0; i < 30; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "no tag");
   const Names order = RunOrder(folder);
   for (const std::string& name : order) folder.SetLastWrite(name, LocalTime(2001, 2, 3, 4, 5, 6));
   folder.SetLastWrite(order[10], LocalTime(1979, 12, 31, 23, 59, 0));

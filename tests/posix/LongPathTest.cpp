@@ -37,8 +37,8 @@ class DeepFolder {
     while (path.size() < length) {
       const std::size_t room = length - path.size() - 1;
       // No name longer than NAME_MAX, and none left over too short to fill the rest.
-      const std::size_t length = room <= 255 ? room : 200;
-      names_.push_back(std::string(length, static_cast<char>('a' + names_.size() % 26)));
+      const std::size_t nameLength = room <= 255 ? room : 200;
+      names_.push_back(std::string(nameLength, static_cast<char>('a' + names_.size() % 26)));
       Check(mkdirat(folders_.back(), names_.back().c_str(), 0755) == 0, "mkdirat");
       folders_.push_back(openat(folders_.back(), names_.back().c_str(), O_PATH | O_DIRECTORY));
       Check(folders_.back() >= 0, "openat");

@@ -16,6 +16,7 @@ namespace {
 
 using posix::RenameMethod;
 using test::LocalTime;
+using test::NumberedName;
 using test::RecordingHost;
 using test::ScopedTimeZone;
 using test::TempFolder;
@@ -124,7 +125,7 @@ class InterruptedLinkTest : public RenameMethodTest {
   void SetUp() override {
     RenameMethodTest::SetUp();
     for (int i = 0; i < kFiles; ++i) {
-      const std::string name = "P" + std::to_string(i) + ".JPG";
+      const std::string name = NumberedName("P", i, ".JPG");
       folder_.WriteFile(name, "picture " + std::to_string(i));
       folder_.SetLastWrite(name, LocalTime(2001, 2, 3, 4, 5 + i, 6));
     }

@@ -15,6 +15,7 @@ namespace hizuke {
 namespace {
 
 using test::FaultyRunTime;
+using test::NumberedName;
 using test::RecordingHost;
 using test::TempFolder;
 using Names = std::vector<std::string>;
@@ -26,7 +27,7 @@ const std::string kDated = "1970-01-01 00;00 ";
 class FaultSweepTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (int i = 0; i < kFiles; ++i) folder_.WriteFile("p" + std::to_string(i) + ".jpg", kBytes);
+    for (int i = 0; i < kFiles; ++i) folder_.WriteFile(NumberedName("p", i, ".jpg"), kBytes);
     order_ = test::RunOrder(folder_);
   }
 

@@ -4,6 +4,12 @@
 
 namespace hizuke::test {
 
+std::string NumberedName(const std::string& stem, int number, const std::string& extension) {
+  std::string name = stem;
+  name.append(std::to_string(number)).append(extension);
+  return name;
+}
+
 // Days from 1970-01-01 by the proleptic Gregorian calendar (H. Hinnant's days_from_civil),
 // so that no time zone of the C library takes part.
 std::time_t UtcTime(int year, int month, int day, int hour, int minute, int second) {

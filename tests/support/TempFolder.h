@@ -70,6 +70,11 @@ class TempFolder {
 #endif
 };
 
+// stem + number + extension, as fixtures name their many files ("f12.jpg"). Appended piece by
+// piece: GCC 12 at -O2 and above takes "x" + std::to_string(i) for an overlapping copy
+// (a false -Wrestrict).
+std::string NumberedName(const std::string& stem, int number, const std::string& extension);
+
 // Seconds since 1970 for a UTC wall-clock time, whatever the time zone.
 std::time_t UtcTime(int year, int month, int day, int hour, int minute, int second);
 

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <set>
 
+#include "hizuke/Config.h"
 #include "platform/vcl/Application.h"
 #include "tests/support/ExpectedLayout.h"
 #include "tests/ui/UiTests.h"
@@ -106,11 +107,11 @@ class LayoutTest : public QObject {
   }
 
   void CaptionIsTheBannerFourSpacesApart() {
-    const QString expected =
-        QString::fromUtf8("hizuke 1.0    Dated names for JPEG files    " HIZUKE_CONTACT);
+    const QString expected = QString::fromUtf8("hizuke " HIZUKE_VERSION
+                                               "    Dated names for JPEG files    " HIZUKE_CONTACT);
     QCOMPARE(window().windowTitle(), expected);
     QCOMPARE(QString::fromStdString(CaptionBanner("")),
-             QString("hizuke 1.0    Dated names for JPEG files"));
+             QString("hizuke " HIZUKE_VERSION "    Dated names for JPEG files"));
   }
 
   void PictureIsTheSixteenColourIconWithAMask() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "hizuke/Config.h"
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/win32/Win32Form.h"
 #include "tests/support/TempFolder.h"
@@ -137,7 +138,8 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   ASSERT_TRUE(hizuke.Ok());
   const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(TextOf(window), "hizuke 1.0    Dated names for JPEG files    " HIZUKE_CONTACT);
+  EXPECT_EQ(TextOf(window),
+            "hizuke " HIZUKE_VERSION "    Dated names for JPEG files    " HIZUKE_CONTACT);
   RECT client{};
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 602);

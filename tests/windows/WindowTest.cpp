@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/DatedName.h"
+#include "hizuke/Config.h"
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Controls.h"
@@ -51,7 +52,8 @@ TEST(WindowTest, FixedDialogFrameWithTheDesignedClientAreaCentred) {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   EXPECT_NEAR(Centre(frame).x, Centre(work).x, 1);
   EXPECT_NEAR(Centre(frame).y, Centre(work).y, 1);
-  EXPECT_EQ(TextOf(window), "hizuke 1.0    Dated names for JPEG files    " HIZUKE_CONTACT);
+  EXPECT_EQ(TextOf(window),
+            "hizuke " HIZUKE_VERSION "    Dated names for JPEG files    " HIZUKE_CONTACT);
 }
 
 TEST(WindowTest, ControlsSitWhereDesignedInTheJapaneseFont) {

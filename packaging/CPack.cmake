@@ -1,0 +1,41 @@
+# SPDX-License-Identifier: MIT
+# `cmake --build <tree> --target package`: a Debian package from a Linux tree, a zip from the
+# MinGW-w64 tree. Installed programs are stripped (7 MB of debug data shrink to what runs).
+set(CPACK_PACKAGE_NAME hizuke)
+set(CPACK_PACKAGE_VENDOR "The hizuke authors")
+set(CPACK_PACKAGE_CONTACT "${HIZUKE_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "renames JPEG files after the minute they were taken")
+if(TARGET hizuke)
+  set(contents "The package holds the Qt window (hizuke) and its command-line twin
+(hizuke-cli), with man pages and bash and zsh completion.")
+else()
+  set(contents "The package holds the command-line program hizuke-cli, with man pages
+and bash and zsh completion.")
+endif()
+set(CPACK_PACKAGE_DESCRIPTION "\
+hizuke renames the JPEG files of one folder in a batch so that each name
+starts with the minute the picture was taken (1999-04-14 09;05 DSC00012.JPG),
+and takes those dates off again. The time comes from a time tag inside the
+file, or else from the file's last-write time. An existing name is never
+replaced.
+
+${contents}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME hizuke-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
+  # The zip unpacks into one folder of that name.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The hizuke authors <${HIZUKE_CONTACT}>")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)

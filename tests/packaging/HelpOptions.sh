@@ -1,0 +1,5 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the packaging tests: the options hizuke-cli --help names, one a line.
+HelpOptions() {
+  "$1" --help | grep -oE '(^|[ [|])--?[a-z][a-z-]*' | sed 's/^[ [|]//' | LC_ALL=C sort -u
+}
