@@ -48,8 +48,14 @@ struct RenameResult {
   explicit operator bool() const { return Renamed; }
 };
 
-// The reason for a rename refused because the new name exists.
+// The words for a refusal, one set for every OS, so that a reason reads the same wherever
+// the program runs.
 inline constexpr const char* NameTakenReason = "name taken";
+inline constexpr const char* ReadOnlyReason = "read-only file system";
+inline constexpr const char* PermissionReason = "permission denied";
+inline constexpr const char* NoSuchFileReason = "no such file";
+inline constexpr const char* InUseReason = "in use";
+inline constexpr const char* NoSpaceReason = "no space left";
 
 // Everything the engine asks of the operating system. One implementation per OS is linked
 // in; tests and tools wrap it (see RunTimeWrapper) to observe or to inject faults.

@@ -71,17 +71,17 @@ std::string ReasonFor(int error) {
     case ENOTEMPTY:
       return NameTakenReason;
     case EROFS:
-      return "read-only file system";
+      return ReadOnlyReason;
     case EACCES:
     case EPERM:
-      return "permission denied";
+      return PermissionReason;
     case ENOENT:
-      return "no such file";
+      return NoSuchFileReason;
     case EBUSY:
     case ETXTBSY:
-      return "in use";
+      return InUseReason;
     case ENOSPC:
-      return "no space left";
+      return NoSpaceReason;
     default: {
       std::string text = std::strerror(error);
       if (!text.empty())

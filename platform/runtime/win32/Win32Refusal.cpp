@@ -14,15 +14,15 @@ std::string ReasonFor(DWORD error) {
     case ERROR_FILE_EXISTS:
       return NameTakenReason;
     case ERROR_WRITE_PROTECT:
-      return "read-only file system";
+      return ReadOnlyReason;
     case ERROR_ACCESS_DENIED:
-      return "permission denied";
+      return PermissionReason;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-      return "no such file";
+      return NoSuchFileReason;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return "in use";
+      return InUseReason;
     default:
       return "error " + std::to_string(error);
   }
