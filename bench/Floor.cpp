@@ -23,10 +23,16 @@ std::vector<std::string> List(const std::string& folder) {
   return names;
 }
 
-void ReadEveryByte(const std::string& path, std::vector<char>& buffer) {
+// Small enough to stay in the core's cache: a buffer larger than the cache (it was 16 MiB)
+// made every copy miss and the floor slower than hizuke's own reads. Aligned to a cache line:
+// where the C library put it, 16 bytes past a page boundary, the kernel's copy ran at two
+// thirds of its speed on AMD Zen.
+alignas(64) char buffer[256 << 10];
+
+void ReadEveryByte(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + path);
-  while (read(fd, buffer.data(), buffer.size()) > 0) {
+  while (read(fd, buffer, sizeof buffer) > 0) {
   }
   close(fd);
 }
@@ -40,12 +46,9 @@ void Rename(const std::string& from, const std::string& to) {
 }  // namespace
 
 void RunFloorForward(const std::string& folder) {
-  // Small enough to stay in the core's cache: a buffer larger than the cache (it was 16 MiB)
-  // made every copy miss and the floor slower than hizuke's own reads.
-  static std::vector<char> buffer(256 << 10);
   const std::string prefix = folder + "/";
   for (const std::string& name : List(folder)) {
-    ReadEveryByte(prefix + name, buffer);
+    ReadEveryByte(prefix + name);
     Rename(prefix + name, prefix + "2020-01-01 00;00_" + name);
   }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/CaptureTime.h"
 
+#include <optional>
+
 #include "engine/ExifTime.h"
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
@@ -51,17 +53,39 @@ std::string QuotedTagValue(std::string_view value, CharWidthRule width) {
   return std::string(value.substr(0, end)) + "...";
 }
 
+namespace {
+
+// The time the bytes give, from their tag or (when asked for) their EXIF, or nothing.
+std::optional<CaptureTime> TimeInBytes(const TMemoryStream& bytes, TagWatch& watch,
+                                       CharWidthRule width, ExifUse exif) {
+  if (const std::size_t tag = watch.Finish(bytes.View()); tag != std::string_view::npos) {
+    const std::string_view value = TimeTagValueAt(bytes.View(), tag);
+    return CaptureTime{TagSecondsToDateTime(TagSeconds(value, width)), TimeSource::FromTag};
+  }
+  if (exif == ExifUse::Read) {
+    if (const auto time = ExifCaptureTime(bytes.View()))
+      return CaptureTime{*time, TimeSource::FromExif};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse exif) {
   {
     TagWatch watch;
     const TMemoryStream bytes = runTime.ReadWholeFileObserved(path, watch);
-    if (const std::size_t tag = watch.Finish(bytes.View()); tag != std::string_view::npos) {
-      const std::string_view value = TimeTagValueAt(bytes.View(), tag);
-      return {TagSecondsToDateTime(TagSeconds(value, runTime.CharWidth())), TimeSource::FromTag};
+    std::optional<CaptureTime> time;
+    // Bytes that could not all be read while they were used give the read error, whatever
+    // was made of them.
+    try {
+      time = TimeInBytes(bytes, watch, runTime.CharWidth(), exif);
+    } catch (const Exception&) {
+      bytes.CheckStayedReadable();
+      throw;
     }
-    if (exif == ExifUse::Read) {
-      if (const auto time = ExifCaptureTime(bytes.View())) return {*time, TimeSource::FromExif};
-    }
+    bytes.CheckStayedReadable();
+    if (time) return *time;
   }
   const auto packed = runTime.LastWriteDosTime(path);
   if (!packed) throw EConvertError(DateEncodeMessage());

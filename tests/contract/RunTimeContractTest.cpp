@@ -131,6 +131,29 @@ TEST(ReadContractTest, ReadsEveryByteOfAFile) {
   EXPECT_EQ(System().ReadWholeFile(folder.PathOf("empty.jpg")).Size(), 0u);
 }
 
+// Small files share one reused buffer: a stream still held must keep its own bytes while
+// later files are read, and the buffer must come free again when it ends.
+TEST(ReadContractTest, StreamsHeldAtOnceKeepTheirOwnBytes) {
+  TempFolder folder;
+  const std::size_t small = TMemoryStream::ReusedBufferSize;
+  const std::vector<std::string> contents = {RandomBytes(small, 1), RandomBytes(small - 1, 2),
+                                             RandomBytes(100, 3), RandomBytes(small + 1, 4)};
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    folder.WriteFile(test::NumberedName("f", static_cast<int>(i), ".jpg"), contents[i]);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<TMemoryStream> held;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+      held.push_back(System().ReadWholeFile(
+          folder.PathOf(test::NumberedName("f", static_cast<int>(i), ".jpg"))));
+    }
+    for (std::size_t i = 0; i < contents.size(); ++i) EXPECT_EQ(held[i].View(), contents[i]) << i;
+    TMemoryStream moved = std::move(held[0]);
+    EXPECT_EQ(moved.View(), contents[0]);
+    EXPECT_TRUE(held[0].View().empty());
+  }
+}
+
 TEST(ReadContractTest, AFolderOrAMissingFileIsTheOpenErrorNamingThePath) {
   TempFolder folder;
   folder.MakeFolder("folder.jpg");

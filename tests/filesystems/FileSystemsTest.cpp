@@ -86,6 +86,18 @@ TEST_P(FileSystemsTest, BothRunsWithTheFileSystemsOwnMethod) {
   EXPECT_EQ(ReadFile("a.jpg"), "TimeDate:946720800\r");
 }
 
+// A picture too large for the reused buffer is mapped where the file system allows it and
+// copied where it does not; either way every byte is read and the tag at its end found.
+TEST_P(FileSystemsTest, ALargePictureIsReadWhole) {
+  std::string bytes(3 * TMemoryStream::ReusedBufferSize + 4093, 'x');
+  for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i >> 3);
+  bytes.replace(bytes.size() - 20, 19, "TimeDate:946720800\r");
+  WriteFile("a.jpg", bytes);
+  EXPECT_EQ(RunTime::Default().ReadWholeFile(PathOf("a.jpg")).View(), bytes);
+  Run(&RunShortToLong);
+  EXPECT_EQ(NamesThere(), (Names{"2000-01-01 10;00 a.jpg"}));
+}
+
 TEST_P(FileSystemsTest, VerboseRunNamesTheMethod) {
   WriteFile("a.jpg", "TimeDate:946720800\r");
   const auto run = test::RunProgram({HIZUKE_CLI_PATH, "-v", "short-to-long", mount_->Path()}, "/",

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <string_view>
+#include <utility>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/posix/PosixFolder.h"
+#include "platform/runtime/posix/PosixMapping.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -42,6 +46,30 @@ void ReadExactly(int fd, char* into, std::size_t size, ReadObserver* observer) {
   }
 }
 
+// Brings in every page of bytes [from, to) of a mapping, so that a page the file cannot give
+// shows now, as a read error, and not only when the bytes are used.
+void TouchPages(std::string_view bytes, std::size_t from, std::size_t to) {
+  static const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const volatile char* const begin = bytes.data();
+  for (std::size_t at = from; at < to; at += pageSize) static_cast<void>(begin[at]);
+}
+
+// A mapped file is read without a copy: the observer's look at each piece brings its pages
+// in, and the touch after it brings in those it did not look at (it stops at what it finds),
+// from the core's cache where it did.
+TMemoryStream ReadMapped(std::unique_ptr<GuardedMapping> mapping, ReadObserver* observer) {
+  const std::string_view bytes = mapping->Bytes();
+  for (std::size_t done = 0; done < bytes.size();) {
+    const std::size_t end = std::min(done + ReadPieceSize, bytes.size());
+    if (observer != nullptr) observer->Arrived(bytes.substr(0, end));
+    TouchPages(bytes, done, end);
+    // What the observer made of a torn piece goes with the read error.
+    if (!mapping->StayedReadable()) throw EReadError(StreamReadMessage());
+    done = end;
+  }
+  return TMemoryStream(bytes, std::move(mapping));
+}
+
 }  // namespace
 
 TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer) {
@@ -52,7 +80,15 @@ TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer) {
     throw EFOpenError(FileOpenMessage(path));
   }
   // Only the size seen at the open is read: a file that grows meanwhile is read to there.
-  TMemoryStream stream(static_cast<std::size_t>(status.st_size));
+  const auto size = static_cast<std::size_t>(status.st_size);
+  // A file too large for the reused buffer would be copied into new memory, which costs more
+  // than mapping it; where it cannot be mapped, it is copied all the same.
+  if (size > TMemoryStream::ReusedBufferSize) {
+    if (auto mapping = GuardedMapping::Map(file.Get(), size)) {
+      return ReadMapped(std::move(mapping), observer);
+    }
+  }
+  TMemoryStream stream(size);
   ReadExactly(file.Get(), stream.Memory(), stream.Size(), observer);
   return stream;
 }

@@ -65,7 +65,8 @@ void SetBetweenLinkAndUnlink(LinkStepHook hook);
 // cache until the observer has looked at it.
 inline constexpr std::size_t ReadPieceSize = 256 * 1024;
 
-// The whole file; with an observer, read in pieces of ReadPieceSize, each shown to it.
+// The whole file; with an observer, read in pieces of ReadPieceSize, each shown to it. Files
+// larger than TMemoryStream::ReusedBufferSize are mapped, not copied.
 TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer = nullptr);
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::string& path);

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+// Files too large for the reused buffer are mapped, not copied. A mapped file that is cut
+// short under the reader must give the read error, as a short read does, and never SIGBUS.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include "engine/CaptureTime.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
+#include "platform/runtime/RunTime.h"
+#include "platform/runtime/posix/PosixParts.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::TempFolder;
+using testing::ThrowsMessage;
+
+constexpr std::size_t kPiece = posix::ReadPieceSize;
+constexpr std::size_t kMapped = TMemoryStream::ReusedBufferSize + 1;  // the smallest mapped
+
+RunTime& System() { return RunTime::Default(); }
+
+// Bytes like a picture's, with no tag unless one is planted.
+std::string PictureBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131) ^ (i >> 12));
+  return bytes;
+}
+
+void CutTo(const std::string& path, std::size_t size) {
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+}
+
+// Runs `action` once, when the read has shown its first piece.
+class OnFirstPiece final : public ReadObserver {
+ public:
+  explicit OnFirstPiece(std::function<void()> action) : action_(std::move(action)) {}
+  void Arrived(std::string_view) override {
+    if (action_) std::exchange(action_, nullptr)();
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
+const std::string kReadError = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
+
+TEST(MappedReadTest, AFileCutShortWhileItIsReadIsTheReadError) {
+  TempFolder folder;
+  const std::string path = folder.PathOf("a.jpg");
+  const int descriptors = test::OpenDescriptorCount();
+  struct Cut {
+    std::size_t Size, To;
+  };
+  // Cut to nothing, inside the first piece (its pages already read), inside a later piece, and
+  // by the last byte alone.
+  for (const Cut cut : {Cut{3 * kPiece, 0}, Cut{3 * kPiece, kPiece / 2},
+                        Cut{3 * kPiece + 100, 2 * kPiece + 4097}, Cut{kMapped, kMapped - 1}}) {
+    folder.WriteFile("a.jpg", PictureBytes(cut.Size));
+    OnFirstPiece cutter([&] { CutTo(path, cut.To); });
+    EXPECT_THAT([&] { System().ReadWholeFileObserved(path, cutter); },
+                ThrowsMessage<EReadError>(kReadError))
+        << cut.Size << " cut to " << cut.To;
+  }
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+}
+
+TEST(MappedReadTest, BytesCutAwayAfterTheReadAreNeverTrusted) {
+  TempFolder folder;
+  const std::string bytes = PictureBytes(2 * kPiece + 5);
+  folder.WriteFile("a.jpg", bytes);
+  folder.WriteFile("b.jpg", bytes);
+  const TMemoryStream kept = System().ReadWholeFile(folder.PathOf("a.jpg"));
+  const TMemoryStream cut = System().ReadWholeFile(folder.PathOf("b.jpg"));
+  CutTo(folder.PathOf("b.jpg"), 0);
+  // Looking at the bytes the file no longer has must not end the program.
+  EXPECT_EQ(std::string(cut.View()), std::string(bytes.size(), '\0'));
+  EXPECT_THAT([&] { cut.CheckStayedReadable(); }, ThrowsMessage<EReadError>(kReadError));
+  EXPECT_EQ(kept.View(), bytes);
+  EXPECT_NO_THROW(kept.CheckStayedReadable());
+}
+
+TEST(MappedReadTest, EverySizeAroundTheMappingsEdgeReadsWhole) {
+  TempFolder folder;
+  const int descriptors = test::OpenDescriptorCount();
+  for (const std::size_t size :
+       {kMapped - 1, kMapped, kMapped + 4095, 4 * kPiece, 4 * kPiece + 1}) {
+    const std::string bytes = PictureBytes(size);
+    folder.WriteFile("a.jpg", bytes);
+    const TMemoryStream stream = System().ReadWholeFile(folder.PathOf("a.jpg"));
+    EXPECT_EQ(stream.View(), bytes) << size;
+    EXPECT_NO_THROW(stream.CheckStayedReadable());
+  }
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+}
+
+// Reads through the real layer, cutting the file when the engine's observer has seen the first
+// piece, or when the read has returned and before the engine looks at the bytes.
+class CuttingRunTime final : public RunTimeWrapper {
+ public:
+  enum class When { DuringTheRead, AfterTheRead };
+  CuttingRunTime(When when, std::size_t to)
+      : RunTimeWrapper(RunTime::Default()), when_(when), to_(to) {}
+
+  TMemoryStream ReadWholeFileObserved(const std::string& path, ReadObserver& observer) override {
+    ForwardingCutter cutter(observer, when_ == When::DuringTheRead ? [&] { CutTo(path, to_); }
+                                                                   : std::function<void()>());
+    TMemoryStream stream = Target().ReadWholeFileObserved(path, cutter);
+    if (when_ == When::AfterTheRead) CutTo(path, to_);
+    return stream;
+  }
+
+ private:
+  class ForwardingCutter final : public ReadObserver {
+   public:
+    ForwardingCutter(ReadObserver& target, std::function<void()> cut)
+        : target_(target), cut_(std::move(cut)) {}
+    void Arrived(std::string_view filled) override {
+      target_.Arrived(filled);
+      if (cut_) std::exchange(cut_, nullptr)();
+    }
+
+   private:
+    ReadObserver& target_;
+    std::function<void()> cut_;
+  };
+
+  When when_;
+  std::size_t to_;
+};
+
+TEST(MappedReadTest, ACaptureTimeFromACutFileIsTheReadError) {
+  TempFolder folder;
+  const std::string path = folder.PathOf("a.jpg");
+  using When = CuttingRunTime::When;
+  struct Case {
+    When Cut;
+    std::size_t To;
+    const char* What;
+  };
+  // The tag is found in the first piece, before the cut: it must not win over the error.
+  for (const Case& c : {Case{When::DuringTheRead, kPiece, "during the read, after the tag"},
+                        Case{When::DuringTheRead, 0, "during the read, to nothing"},
+                        Case{When::AfterTheRead, 0, "after the read"}}) {
+    std::string bytes = PictureBytes(3 * kPiece);
+    bytes.replace(100, 20, "TimeDate:946720800\r");
+    folder.WriteFile("a.jpg", bytes);
+    CuttingRunTime runTime(c.Cut, c.To);
+    EXPECT_THAT([&] { ReadCaptureTime(runTime, path); }, ThrowsMessage<EReadError>(kReadError))
+        << c.What;
+  }
+  // Uncut, the same file gives its tag's time.
+  std::string bytes = PictureBytes(3 * kPiece);
+  bytes.replace(100, 20, "TimeDate:946720800\r");
+  folder.WriteFile("a.jpg", bytes);
+  EXPECT_EQ(ReadCaptureTime(System(), path).Source, TimeSource::FromTag);
+}
+
+// The guard catches faults in its own mappings only: any other SIGBUS still ends the program.
+TEST(MappedReadDeathTest, ABusErrorElsewhereStillEndsTheProgram) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", PictureBytes(kMapped));
+  folder.WriteFile("b.jpg", PictureBytes(kMapped));
+  EXPECT_EXIT(
+      {
+        static_cast<void>(System().ReadWholeFile(folder.PathOf("a.jpg")));  // guard installed
+        const int fd = open(folder.PathOf("b.jpg").c_str(), O_RDWR | O_CLOEXEC);
+        auto* const map =
+            static_cast<volatile char*>(mmap(nullptr, kMapped, PROT_READ, MAP_SHARED, fd, 0));
+        if (map == MAP_FAILED || ftruncate(fd, 0) != 0) _exit(3);
+        static_cast<void>(map[kMapped - 1]);
+        _exit(0);
+      },
+      testing::KilledBySignal(SIGBUS), "");
+}
+
+}  // namespace
+}  // namespace hizuke
