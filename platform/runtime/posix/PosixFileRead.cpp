@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,27 +47,48 @@ void ReadExactly(int fd, char* into, std::size_t size, ReadObserver* observer) {
   }
 }
 
-// Brings in every page of bytes [from, to) of a mapping, so that a page the file cannot give
-// shows now, as a read error, and not only when the bytes are used.
-void TouchPages(std::string_view bytes, std::size_t from, std::size_t to) {
-  static const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const volatile char* const begin = bytes.data();
-  for (std::size_t at = from; at < to; at += pageSize) static_cast<void>(begin[at]);
+std::size_t PageSize() {
+  static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return size;
 }
 
-// A mapped file is read without a copy: the observer's look at each piece brings its pages
-// in, and the touch after it brings in those it did not look at (it stops at what it finds),
-// from the core's cache where it did.
+// Makes sure every page of a mapping can be had, so that a page the file cannot give shows
+// now, as the read error, and not only when the bytes are used. A page already in the page
+// cache can always be had (the kernel counts a page whose read is under way or failed as not
+// there), so only the others are touched: after a tag near the start, a warm file's later
+// pages cost no more than a look at the page cache.
+void BringInPagesNotCached(std::string_view bytes) {
+  const std::size_t pageSize = PageSize();
+  constexpr std::size_t kWindowPages = 4096;
+  unsigned char cached[kWindowPages];
+  const volatile char* const begin = bytes.data();
+  for (std::size_t from = 0; from < bytes.size(); from += kWindowPages * pageSize) {
+    const std::size_t length = std::min(kWindowPages * pageSize, bytes.size() - from);
+    const std::size_t pages = (length + pageSize - 1) / pageSize;
+    const bool known = mincore(const_cast<char*>(bytes.data() + from), length, cached) == 0;
+    for (std::size_t page = 0; page < pages; ++page) {
+      if (!known || (cached[page] & 1) == 0) static_cast<void>(begin[from + page * pageSize]);
+    }
+  }
+}
+
+// A mapped file is read without a copy: the observer looks at each piece where it lies (it
+// stops at what it finds), then whatever pages it did not bring in are brought in.
 TMemoryStream ReadMapped(std::unique_ptr<GuardedMapping> mapping, ReadObserver* observer) {
   const std::string_view bytes = mapping->Bytes();
-  for (std::size_t done = 0; done < bytes.size();) {
-    const std::size_t end = std::min(done + ReadPieceSize, bytes.size());
-    if (observer != nullptr) observer->Arrived(bytes.substr(0, end));
-    TouchPages(bytes, done, end);
-    // What the observer made of a torn piece goes with the read error.
+  // What the observer made of a torn piece goes with the read error.
+  auto checkReadable = [&] {
     if (!mapping->StayedReadable()) throw EReadError(StreamReadMessage());
-    done = end;
+  };
+  if (observer != nullptr) {
+    for (std::size_t done = 0; done < bytes.size();) {
+      done = std::min(done + ReadPieceSize, bytes.size());
+      observer->Arrived(bytes.substr(0, done));
+      checkReadable();
+    }
   }
+  BringInPagesNotCached(bytes);
+  checkReadable();
   return TMemoryStream(bytes, std::move(mapping));
 }
 
