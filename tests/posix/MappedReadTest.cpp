@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixParts.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -179,7 +181,14 @@ TEST(MappedReadDeathTest, ABusErrorElsewhereStillEndsTheProgram) {
         static_cast<void>(map[kMapped - 1]);
         _exit(0);
       },
+#if defined(HIZUKE_UNDER_ASAN)
+      // The sanitizer's handler was there first: it reports the fault, then aborts or exits
+      // as its options say.
+      [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) == 1; },
+      "AddressSanitizer: BUS");
+#else
       testing::KilledBySignal(SIGBUS), "");
+#endif
 }
 
 }  // namespace

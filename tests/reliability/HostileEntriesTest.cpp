@@ -12,16 +12,9 @@
 #include "engine/DatedName.h"
 #include "platform/runtime/RunTime.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define HIZUKE_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HIZUKE_UNDER_ASAN 1
-#endif
-#endif
 
 namespace hizuke {
 namespace {
@@ -85,12 +78,20 @@ struct Hostile {
 ProgramLimits OneGibibyteOfMemory() {
 #if defined(HIZUKE_UNDER_ASAN)
   // The sanitizer reserves far more address space than such a limit leaves; its own
-  // allocation cap gives the program the same refusal.
+  // allocation cap stands in for it, but only for the heap.
   return {60, 0, {"ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=1024"}};
 #else
   return {60, kGiB, {}};
 #endif
 }
+
+// A file larger than the memory left can be mapped where only the heap is capped: under the
+// sanitizer's cap the huge file is read, under a real address-space limit it cannot be.
+#if defined(HIZUKE_UNDER_ASAN)
+constexpr auto kHugeFileUnderOneGibibyte = Ends::Renamed;
+#else
+constexpr auto kHugeFileUnderOneGibibyte = Ends::MemoryError;
+#endif
 
 std::vector<Hostile> Cases() {
   auto link = [](std::string target) {
@@ -116,7 +117,7 @@ std::vector<Hostile> Cases() {
       {"255 bytes", std::string(251, 'x') + ".jpg", file(kPictureBytes), Ends::Skipped},
       {"growing", "grow.jpg", file(std::string(4 << 20, 'x')), Ends::Renamed, {}, 1},
       {"shrinking", "shrink.jpg", sparse(kGiB), Ends::RenamedOrReadError, {}, -1},
-      {"5 GiB sparse, 1 GiB of memory", "huge.jpg", sparse(5 * kGiB), Ends::MemoryError,
+      {"5 GiB sparse, 1 GiB of memory", "huge.jpg", sparse(5 * kGiB), kHugeFileUnderOneGibibyte,
        OneGibibyteOfMemory()},
   };
   return cases;
