@@ -63,8 +63,9 @@ std::optional<CaptureTime> TimeInBytes(const TMemoryStream& bytes, TagWatch& wat
     return CaptureTime{TagSecondsToDateTime(TagSeconds(value, width)), TimeSource::FromTag};
   }
   if (exif == ExifUse::Read) {
-    if (const auto time = ExifCaptureTime(bytes.View()))
+    if (const auto time = ExifCaptureTime(bytes.View())) {
       return CaptureTime{*time, TimeSource::FromExif};
+    }
   }
   return std::nullopt;
 }
