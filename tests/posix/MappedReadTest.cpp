@@ -41,16 +41,19 @@ void CutTo(const std::string& path, std::size_t size) {
   ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
 }
 
-// Runs `action` once, when the read has shown its first piece.
+// Runs `action` once, when the read has shown its first piece (to `forwardTo` first, if any).
 class OnFirstPiece final : public ReadObserver {
  public:
-  explicit OnFirstPiece(std::function<void()> action) : action_(std::move(action)) {}
-  void Arrived(std::string_view) override {
+  explicit OnFirstPiece(std::function<void()> action, ReadObserver* forwardTo = nullptr)
+      : action_(std::move(action)), forwardTo_(forwardTo) {}
+  void Arrived(std::string_view filled) override {
+    if (forwardTo_ != nullptr) forwardTo_->Arrived(filled);
     if (action_) std::exchange(action_, nullptr)();
   }
 
  private:
   std::function<void()> action_;
+  ReadObserver* forwardTo_;
 };
 
 const std::string kReadError = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
@@ -113,28 +116,15 @@ class CuttingRunTime final : public RunTimeWrapper {
       : RunTimeWrapper(RunTime::Default()), when_(when), to_(to) {}
 
   TMemoryStream ReadWholeFileObserved(const std::string& path, ReadObserver& observer) override {
-    ForwardingCutter cutter(observer, when_ == When::DuringTheRead ? [&] { CutTo(path, to_); }
-                                                                   : std::function<void()>());
+    OnFirstPiece cutter(
+        when_ == When::DuringTheRead ? [&] { CutTo(path, to_); } : std::function<void()>(),
+        &observer);
     TMemoryStream stream = Target().ReadWholeFileObserved(path, cutter);
     if (when_ == When::AfterTheRead) CutTo(path, to_);
     return stream;
   }
 
  private:
-  class ForwardingCutter final : public ReadObserver {
-   public:
-    ForwardingCutter(ReadObserver& target, std::function<void()> cut)
-        : target_(target), cut_(std::move(cut)) {}
-    void Arrived(std::string_view filled) override {
-      target_.Arrived(filled);
-      if (cut_) std::exchange(cut_, nullptr)();
-    }
-
-   private:
-    ReadObserver& target_;
-    std::function<void()> cut_;
-  };
-
   When when_;
   std::size_t to_;
 };
