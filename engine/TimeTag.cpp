@@ -39,91 +39,88 @@ namespace {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define HIZUKE_X86_SCANS 1
 
-// A start position is a candidate only when it holds the first letter and the position seven
-// on holds the last one, which random picture data gives about once in 65,000 bytes. Each
-// scan tests one vector's worth of start positions a step, then checks candidates in full,
-// lowest first, and leaves the last few positions to the portable scan.
+// Every tag holds, at an even offset from the start of the bytes, the word "Ti" (a tag that
+// starts at an even offset) or "im" (one that starts at an odd offset). The scans compare the
+// bytes' words with those two, a block at a time: one load and two compares per vector, with
+// no load across a cache line, which tests positions faster than matching the first and last
+// letters did. Random picture data holds such a word about once in 32,000 words; a block that
+// holds one is checked start by start.
+constexpr std::size_t kBlock = 128;
+constexpr std::uint16_t kEvenWord = 'T' | 'i' << 8;
+constexpr std::uint16_t kOddWord = 'i' | 'm' << 8;
+static_assert(TimeTagLetters.substr(0, 3) == "Tim");
 
-// The first whole tag among the candidates in `mask`, whose bit i stands for the start
-// position at + i, or npos.
-inline std::size_t FirstTagAmong(const char* begin, std::size_t at, std::uint64_t mask) {
-  for (; mask != 0; mask &= mask - 1) {
-    const std::size_t start = at + static_cast<std::size_t>(__builtin_ctzll(mask));
-    if (TagAt(begin + start)) return start;
-  }
-  return std::string_view::npos;
+// The first tag that starts in the block at `at`: its words hold the starts from at - 1 on.
+std::size_t TagInBlock(std::string_view bytes, std::size_t at) {
+  return detail::FindTimeTagPortable(bytes.substr(0, at + kBlock - 2 + kLength),
+                                     at == 0 ? 0 : at - 1);
 }
 
-std::uint64_t Sse2Candidates(const char* at, __m128i first, __m128i last) {
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + kLength - 1));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+// The first tag that starts after the whole blocks, which end at `at`.
+std::size_t TagAfterBlocks(std::string_view bytes, std::size_t at) {
+  return detail::FindTimeTagPortable(bytes, at == 0 ? 0 : at - 1);
 }
 
-// Four vectors a step, tested together, so that the loop takes one branch per 64 bytes.
+// Whether the 16 bytes at `at` hold either word, as a mask of matching words.
+inline __m128i Sse2Words(const char* at, __m128i even, __m128i odd) {
+  const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return _mm_or_si128(_mm_cmpeq_epi16(words, even), _mm_cmpeq_epi16(words, odd));
+}
+
+inline bool Sse2BlockHasWord(const char* at, __m128i even, __m128i odd) {
+  const __m128i low =
+      _mm_or_si128(_mm_or_si128(Sse2Words(at, even, odd), Sse2Words(at + 16, even, odd)),
+                   _mm_or_si128(Sse2Words(at + 32, even, odd), Sse2Words(at + 48, even, odd)));
+  const __m128i high =
+      _mm_or_si128(_mm_or_si128(Sse2Words(at + 64, even, odd), Sse2Words(at + 80, even, odd)),
+                   _mm_or_si128(Sse2Words(at + 96, even, odd), Sse2Words(at + 112, even, odd)));
+  return _mm_movemask_epi8(_mm_or_si128(low, high)) != 0;
+}
+
 std::size_t ScanSse2(std::string_view bytes) {
-  constexpr std::size_t kStep = 64;
-  const char* const begin = bytes.data();
-  const __m128i first = _mm_set1_epi8(TimeTagLetters.front());
-  const __m128i last = _mm_set1_epi8(TimeTagLetters.back());
+  const __m128i even = _mm_set1_epi16(static_cast<short>(kEvenWord));
+  const __m128i odd = _mm_set1_epi16(static_cast<short>(kOddWord));
   std::size_t at = 0;
-  for (; at + kStep + kLength - 1 <= bytes.size(); at += kStep) {
-    const char* p = begin + at;
-    const std::uint64_t mask =
-        Sse2Candidates(p, first, last) | Sse2Candidates(p + 16, first, last) << 16 |
-        Sse2Candidates(p + 32, first, last) << 32 | Sse2Candidates(p + 48, first, last) << 48;
-    const std::size_t found = FirstTagAmong(begin, at, mask);
-    if (found != std::string_view::npos) return found;
+  for (; at + kBlock + kLength <= bytes.size(); at += kBlock) {
+    if (Sse2BlockHasWord(bytes.data() + at, even, odd)) {
+      const std::size_t found = TagInBlock(bytes, at);
+      if (found != std::string_view::npos) return found;
+    }
   }
-  return detail::FindTimeTagPortable(bytes, at);
+  return TagAfterBlocks(bytes, at);
 }
 
-// GCC does not realign the stack for 32- and 64-byte vectors on 64-bit Windows, whose calling
+// GCC does not realign the stack for 32-byte vectors on 64-bit Windows, whose calling
 // convention promises only 16 (its bug 54412): a spilled AVX value would fault there. Windows
 // builds keep to SSE2.
 #if !defined(_WIN32)
 #define HIZUKE_WIDE_X86_SCANS 1
 
-__attribute__((target("avx2"))) unsigned Avx2Candidates(const char* at, __m256i first,
-                                                        __m256i last) {
-  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kLength - 1));
-  return static_cast<unsigned>(_mm256_movemask_epi8(
-      _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last))));
+__attribute__((target("avx2"))) inline __m256i Avx2Words(const char* at, __m256i even,
+                                                         __m256i odd) {
+  const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  return _mm256_or_si256(_mm256_cmpeq_epi16(words, even), _mm256_cmpeq_epi16(words, odd));
 }
 
-// Two vectors a step, tested together, so that the loop takes one branch per 64 bytes.
+__attribute__((target("avx2"))) inline bool Avx2BlockHasWord(const char* at, __m256i even,
+                                                             __m256i odd) {
+  const __m256i hits = _mm256_or_si256(
+      _mm256_or_si256(Avx2Words(at, even, odd), Avx2Words(at + 32, even, odd)),
+      _mm256_or_si256(Avx2Words(at + 64, even, odd), Avx2Words(at + 96, even, odd)));
+  return !_mm256_testz_si256(hits, hits);
+}
+
 __attribute__((target("avx2"))) std::size_t ScanAvx2(std::string_view bytes) {
-  constexpr std::size_t kStep = 64;
-  const char* const begin = bytes.data();
-  const __m256i first = _mm256_set1_epi8(TimeTagLetters.front());
-  const __m256i last = _mm256_set1_epi8(TimeTagLetters.back());
+  const __m256i even = _mm256_set1_epi16(static_cast<short>(kEvenWord));
+  const __m256i odd = _mm256_set1_epi16(static_cast<short>(kOddWord));
   std::size_t at = 0;
-  for (; at + kStep + kLength - 1 <= bytes.size(); at += kStep) {
-    const std::uint64_t low = Avx2Candidates(begin + at, first, last);
-    const std::uint64_t high = Avx2Candidates(begin + at + 32, first, last);
-    const std::size_t found = FirstTagAmong(begin, at, low | (high << 32));
-    if (found != std::string_view::npos) return found;
+  for (; at + kBlock + kLength <= bytes.size(); at += kBlock) {
+    if (Avx2BlockHasWord(bytes.data() + at, even, odd)) {
+      const std::size_t found = TagInBlock(bytes, at);
+      if (found != std::string_view::npos) return found;
+    }
   }
-  return detail::FindTimeTagPortable(bytes, at);
-}
-
-__attribute__((target("avx512f,avx512bw"))) std::size_t ScanAvx512(std::string_view bytes) {
-  constexpr std::size_t kStep = 64;
-  const char* const begin = bytes.data();
-  const __m512i first = _mm512_set1_epi8(TimeTagLetters.front());
-  const __m512i last = _mm512_set1_epi8(TimeTagLetters.back());
-  std::size_t at = 0;
-  for (; at + kStep + kLength - 1 <= bytes.size(); at += kStep) {
-    const __m512i a = _mm512_loadu_si512(begin + at);
-    const __m512i b = _mm512_loadu_si512(begin + at + kLength - 1);
-    const auto mask = static_cast<std::uint64_t>(_mm512_cmpeq_epi8_mask(a, first) &
-                                                 _mm512_cmpeq_epi8_mask(b, last));
-    const std::size_t found = FirstTagAmong(begin, at, mask);
-    if (found != std::string_view::npos) return found;
-  }
-  return detail::FindTimeTagPortable(bytes, at);
+  return TagAfterBlocks(bytes, at);
 }
 
 #endif
@@ -131,7 +128,6 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t ScanAvx512(std::string_v
 detail::TimeTagScan WidestScan() {
 #if defined(HIZUKE_WIDE_X86_SCANS)
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw")) return ScanAvx512;
   if (__builtin_cpu_supports("avx2")) return ScanAvx2;
 #endif
   return ScanSse2;
@@ -152,7 +148,6 @@ std::vector<std::pair<const char*, TimeTagScan>> TimeTagScans() {
   scans.emplace_back("sse2", ScanSse2);
 #if defined(HIZUKE_WIDE_X86_SCANS)
   if (__builtin_cpu_supports("avx2")) scans.emplace_back("avx2", ScanAvx2);
-  if (__builtin_cpu_supports("avx512bw")) scans.emplace_back("avx512bw", ScanAvx512);
 #endif
 #endif
   return scans;
@@ -171,9 +166,12 @@ std::size_t FindTimeTag(std::string_view bytes) {
 
 void TimeTagSearch::Advance(std::string_view filled) {
   if (found_ != std::string_view::npos || filled.size() < next_ + kLength) return;
-  const std::size_t at = FindTimeTag(filled.substr(next_));
+  // From a cache line's start, as the buffer's are, so that the scan's loads stay aligned; no
+  // tag starts at the few positions tested again.
+  const std::size_t from = next_ - next_ % 64;
+  const std::size_t at = FindTimeTag(filled.substr(from));
   if (at != std::string_view::npos) {
-    found_ = next_ + at;
+    found_ = from + at;
   } else {
     next_ = filled.size() - kLength + 1;
   }

@@ -31,8 +31,9 @@ std::vector<std::pair<const char*, TimeTagScan>> TimeTagScans();
 class TimeTagSearch {
  public:
   // `filled` is the buffer from its start to the last byte that has arrived; each call has
-  // at least the bytes of the one before. Only start positions not yet tested are tested;
-  // the last few wait for the bytes that complete them.
+  // at least the bytes of the one before. The scan goes on from where the last one stopped
+  // (at most a cache line back); the last few start positions wait for the bytes that
+  // complete them.
   void Advance(std::string_view filled);
   // The tag's offset, or npos while none has been found.
   std::size_t Found() const { return found_; }

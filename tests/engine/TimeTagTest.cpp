@@ -87,12 +87,15 @@ TEST(TimeTagTest, EveryOffsetOfALongBuffer) {
   for (std::size_t at = 0; at + TimeTagLetters.size() <= bytes.size(); ++at) {
     std::string planted = bytes;
     planted.replace(at, TimeTagLetters.size(), TimeTagLetters);
-    std::string nearMiss = planted;
-    // The first letter and the last at the right distance are not yet a tag.
-    nearMiss.replace(at, TimeTagLetters.size(), "Txxxxxxe");
     for (const auto& [name, scan] : detail::TimeTagScans()) {
       ASSERT_EQ(scan(planted), at) << name;
-      ASSERT_EQ(scan(nearMiss), std::string_view::npos) << name << " " << at;
+      // What a scan may test first (the first letter and the last, the first two or the
+      // second and third at either parity) is not yet a tag.
+      for (const char* nearMiss : {"Txxxxxxe", "TimeDatx", "ximeDate", "xxmeDate"}) {
+        std::string missed = bytes;
+        missed.replace(at, TimeTagLetters.size(), nearMiss);
+        ASSERT_EQ(scan(missed), std::string_view::npos) << name << " " << nearMiss << " " << at;
+      }
     }
   }
 }
