@@ -22,6 +22,7 @@ std::int32_t TagSeconds(std::string_view value, CharWidthRule width) {
 class TagWatch final : public ReadObserver {
  public:
   void Arrived(std::string_view filled) override { search_.Advance(filled); }
+  std::size_t BytesRead() const override { return search_.Tested(); }
   // The tag's offset in the whole file, or npos.
   std::size_t Finish(std::string_view whole) {
     search_.Advance(whole);  // whatever the layer showed, every byte is scanned

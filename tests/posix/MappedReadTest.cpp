@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "engine/CaptureTime.h"
@@ -41,17 +42,22 @@ void CutTo(const std::string& path, std::size_t size) {
   ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
 }
 
-// Runs `action` once, when the read has shown its first piece (to `forwardTo` first, if any).
-class OnFirstPiece final : public ReadObserver {
+// Runs `action` once, when the read has shown at least `shown` bytes (to `forwardTo` first,
+// if any): 1 for the first piece, the file's size for the last.
+class OnceShown final : public ReadObserver {
  public:
-  explicit OnFirstPiece(std::function<void()> action, ReadObserver* forwardTo = nullptr)
-      : action_(std::move(action)), forwardTo_(forwardTo) {}
+  OnceShown(std::size_t shown, std::function<void()> action, ReadObserver* forwardTo = nullptr)
+      : shown_(shown), action_(std::move(action)), forwardTo_(forwardTo) {}
   void Arrived(std::string_view filled) override {
     if (forwardTo_ != nullptr) forwardTo_->Arrived(filled);
-    if (action_) std::exchange(action_, nullptr)();
+    if (action_ && filled.size() >= shown_) std::exchange(action_, nullptr)();
+  }
+  std::size_t BytesRead() const override {
+    return forwardTo_ != nullptr ? forwardTo_->BytesRead() : 0;
   }
 
  private:
+  std::size_t shown_;
   std::function<void()> action_;
   ReadObserver* forwardTo_;
 };
@@ -70,7 +76,7 @@ TEST(MappedReadTest, AFileCutShortWhileItIsReadIsTheReadError) {
   for (const Cut cut : {Cut{3 * kPiece, 0}, Cut{3 * kPiece, kPiece / 2},
                         Cut{3 * kPiece + 100, 2 * kPiece + 4097}, Cut{kMapped, kMapped - 1}}) {
     folder.WriteFile("a.jpg", PictureBytes(cut.Size));
-    OnFirstPiece cutter([&] { CutTo(path, cut.To); });
+    OnceShown cutter(1, [&] { CutTo(path, cut.To); });
     EXPECT_THAT([&] { System().ReadWholeFileObserved(path, cutter); },
                 ThrowsMessage<EReadError>(kReadError))
         << cut.Size << " cut to " << cut.To;
@@ -108,16 +114,18 @@ TEST(MappedReadTest, EverySizeAroundTheMappingsEdgeReadsWhole) {
 }
 
 // Reads through the real layer, cutting the file when the engine's observer has seen the first
-// piece, or when the read has returned and before the engine looks at the bytes.
+// piece or the last, or when the read has returned and before the engine looks at the bytes.
 class CuttingRunTime final : public RunTimeWrapper {
  public:
-  enum class When { DuringTheRead, AfterTheRead };
+  enum class When { AfterTheFirstPiece, AfterTheLastPiece, AfterTheRead };
   CuttingRunTime(When when, std::size_t to)
       : RunTimeWrapper(RunTime::Default()), when_(when), to_(to) {}
 
   TMemoryStream ReadWholeFileObserved(const std::string& path, ReadObserver& observer) override {
-    OnFirstPiece cutter(
-        when_ == When::DuringTheRead ? [&] { CutTo(path, to_); } : std::function<void()>(),
+    const std::size_t size = std::filesystem::file_size(path);
+    OnceShown cutter(
+        when_ == When::AfterTheFirstPiece ? 1 : size,
+        when_ == When::AfterTheRead ? std::function<void()>() : [&] { CutTo(path, to_); },
         &observer);
     TMemoryStream stream = Target().ReadWholeFileObserved(path, cutter);
     if (when_ == When::AfterTheRead) CutTo(path, to_);
@@ -134,26 +142,31 @@ TEST(MappedReadTest, ACaptureTimeFromACutFileIsTheReadError) {
   const std::string path = folder.PathOf("a.jpg");
   using When = CuttingRunTime::When;
   struct Case {
+    std::size_t Size, TagAt;
     When Cut;
     std::size_t To;
     const char* What;
   };
-  // The tag is found in the first piece, before the cut: it must not win over the error.
-  for (const Case& c : {Case{When::DuringTheRead, kPiece, "during the read, after the tag"},
-                        Case{When::DuringTheRead, 0, "during the read, to nothing"},
-                        Case{When::AfterTheRead, 0, "after the read"}}) {
-    std::string bytes = PictureBytes(3 * kPiece);
-    bytes.replace(100, 20, "TimeDate:946720800\r");
+  // The tag is found before the cut: it must not win over the error. A tag near the end
+  // leaves the scan only the last few pages it did not read.
+  const std::size_t lateTag = 2 * kPiece + 100;
+  for (const Case& c : {
+           Case{3 * kPiece, 100, When::AfterTheFirstPiece, kPiece, "first piece, to a piece"},
+           Case{3 * kPiece, 100, When::AfterTheFirstPiece, 0, "first piece, to nothing"},
+           Case{3 * kPiece, 100, When::AfterTheLastPiece, kPiece, "last piece, to a piece"},
+           Case{2 * kPiece + 5 * 4096, lateTag, When::AfterTheLastPiece, lateTag + 4096,
+                "last piece, its last pages, the tag near the end"},
+           Case{3 * kPiece, 100, When::AfterTheRead, 0, "after the read"},
+       }) {
+    std::string bytes = PictureBytes(c.Size);
+    bytes.replace(c.TagAt, 20, "TimeDate:946720800\r");
     folder.WriteFile("a.jpg", bytes);
+    // Uncut, the same file gives its tag's time.
+    ASSERT_EQ(ReadCaptureTime(System(), path).Source, TimeSource::FromTag) << c.What;
     CuttingRunTime runTime(c.Cut, c.To);
     EXPECT_THAT([&] { ReadCaptureTime(runTime, path); }, ThrowsMessage<EReadError>(kReadError))
         << c.What;
   }
-  // Uncut, the same file gives its tag's time.
-  std::string bytes = PictureBytes(3 * kPiece);
-  bytes.replace(100, 20, "TimeDate:946720800\r");
-  folder.WriteFile("a.jpg", bytes);
-  EXPECT_EQ(ReadCaptureTime(System(), path).Source, TimeSource::FromTag);
 }
 
 // The guard catches faults in its own mappings only: any other SIGBUS still ends the program.

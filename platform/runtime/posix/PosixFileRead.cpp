@@ -52,20 +52,23 @@ std::size_t PageSize() {
   return size;
 }
 
-// Makes sure every page of a mapping can be had, so that a page the file cannot give shows
-// now, as the read error, and not only when the bytes are used. A page already in the page
-// cache can always be had (the kernel counts a page whose read is under way or failed as not
-// there), so only the others are touched: after a tag near the start, a warm file's later
-// pages cost no more than a look at the page cache.
-void BringInPagesNotCached(std::string_view bytes) {
+// Makes sure every page of a mapping from `from` on can be had, so that a page the file
+// cannot give shows now, as the read error, and not only when the bytes are used. A page
+// already in the page cache can always be had (the kernel counts a page whose read is under
+// way or failed as not there), so only the others are touched: after a tag near the start, a
+// warm file's later pages cost no more than a look at the page cache. A few pages left over
+// are touched without a look, which costs less.
+void BringInPagesNotCached(std::string_view bytes, std::size_t from) {
   const std::size_t pageSize = PageSize();
+  constexpr std::size_t kTouchedUnseenPages = 16;
   constexpr std::size_t kWindowPages = 4096;
   unsigned char cached[kWindowPages];
   const volatile char* const begin = bytes.data();
-  for (std::size_t from = 0; from < bytes.size(); from += kWindowPages * pageSize) {
+  for (from -= from % pageSize; from < bytes.size(); from += kWindowPages * pageSize) {
     const std::size_t length = std::min(kWindowPages * pageSize, bytes.size() - from);
     const std::size_t pages = (length + pageSize - 1) / pageSize;
-    const bool known = mincore(const_cast<char*>(bytes.data() + from), length, cached) == 0;
+    const bool known = pages > kTouchedUnseenPages &&
+                       mincore(const_cast<char*>(bytes.data() + from), length, cached) == 0;
     for (std::size_t page = 0; page < pages; ++page) {
       if (!known || (cached[page] & 1) == 0) static_cast<void>(begin[from + page * pageSize]);
     }
@@ -87,7 +90,7 @@ TMemoryStream ReadMapped(std::unique_ptr<GuardedMapping> mapping, ReadObserver* 
       checkReadable();
     }
   }
-  BringInPagesNotCached(bytes);
+  BringInPagesNotCached(bytes, observer != nullptr ? observer->BytesRead() : 0);
   checkReadable();
   return TMemoryStream(bytes, std::move(mapping));
 }
