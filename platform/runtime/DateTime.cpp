@@ -59,8 +59,8 @@ TDateTime EncodeTime(int hour, int minute, int second, int milliSecond) {
 DateTimeFields DecodeDateTime(TDateTime value) {
   if (!(value >= kFirstDay && value < kEndDay)) ThrowDateError();
   // Extended precision keeps the product exact enough that only real half-milliseconds tie.
-  const auto total = static_cast<std::int64_t>(
-      std::nearbyint(static_cast<long double>(value) * kMilliSecondsPerDay));
+  const auto total =
+      static_cast<std::int64_t>(std::rint(static_cast<long double>(value) * kMilliSecondsPerDay));
   // Before the epoch the day counts toward zero and the time of day runs forward from
   // midnight, as the platform's date-time has always done.
   const std::int64_t dayNumber = total / kMilliSecondsPerDay;
