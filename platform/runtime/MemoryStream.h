@@ -21,7 +21,7 @@ class TMemoryStream {
   // Streams of up to this many bytes share one buffer, used again by the next stream once
   // the last one has ended: a buffer that stays in the core's cache takes the file's bytes
   // faster than new memory does.
-  static constexpr std::size_t ReusedBufferSize = 256 * 1024;
+  static constexpr std::size_t ReusedBufferSize = 512 * 1024;
 
   TMemoryStream() = default;
   // Room for `size` bytes, left uninitialised: the file's read fills every one of them.
