@@ -47,4 +47,17 @@ std::uint64_t EvictFolder(const std::string& folder) {
   return left;
 }
 
+void RecacheFolder(const std::string& folder) {
+  EvictFolder(folder);
+  std::vector<char> buffer(128 << 10);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    while (read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    close(fd);
+  }
+}
+
 }  // namespace hizuke::bench

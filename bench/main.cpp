@@ -34,6 +34,7 @@ struct Options {
   bool Keep = false;
   bool Camera = false;
   bool Cold = false;
+  bool AsCached = false;  // warm rounds without reading the corpus back first
   bool Exiftool = true;
   bool Peers = true;
   bool Exif = false;
@@ -42,9 +43,13 @@ struct Options {
 const char* kUsage =
     "Usage: hizuke-bench [--camera] [--cold] [--dir FOLDER] [--scale S] [--files N]\n"
     "                    [--rounds R] [--cli PATH] [--keep] [--no-exiftool] [--no-peers] [--exif]\n"
+    "                    [--as-cached]\n"
     "  --camera  camera-sized pictures (200 KB to 8 MB, EXIF on all), made once with\n"
     "            ImageMagick and exiftool and kept in the build tree between runs\n"
     "  --cold    drop the corpus's cached pages before every timed run\n"
+    "  --as-cached  warm runs time the corpus's pages as they are cached; without it, they\n"
+    "            are first dropped and read back with read(), as a viewer or jhead leaves\n"
+    "            them, whatever read them last\n"
     "  --dir     where to make the corpus (default: bench-corpus, or bench-camera, beside\n"
     "            the binary's folder)\n"
     "  --scale   the corpus's file count is 5001 (--camera: 2000) times S (default 1)\n"
@@ -89,6 +94,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Camera = true;
     } else if (word == "--cold") {
       options.Cold = true;
+    } else if (word == "--as-cached") {
+      options.AsCached = true;
     } else if (word == "--no-exiftool") {
       options.Exiftool = false;
     } else if (word == "--no-peers") {
@@ -317,6 +324,7 @@ int Main(int argc, char** argv) {
   const std::vector<std::string> toLong = ToLong(options, dir);
 
   std::vector<Contender> contenders = Contenders(options, corpus);
+  if (!options.Cold && !options.AsCached) RecacheFolder(dir);
   Rounds rounds{options, corpus};
   rounds.Time(contenders);
   // exiftool, many times slower, gets rounds of its own so that its work does not disturb
@@ -342,7 +350,9 @@ int Main(int argc, char** argv) {
               corpus.Files.size(), static_cast<unsigned long long>(corpus.TotalBytes()),
               corpus.LargestFile() / 1048576.0, options.Rounds, sysconf(_SC_NPROCESSORS_ONLN),
               options.Camera ? "camera corpus" : "default corpus",
-              options.Cold ? ", cold (pages dropped before every run)" : ", warm");
+              options.Cold       ? ", cold (pages dropped before every run)"
+              : options.AsCached ? ", warm (pages as they were cached)"
+                                 : ", warm (pages dropped and read back with read() first)");
   if (options.Cold) {
     std::printf("pages still cached after dropping, at most: %llu\n",
                 static_cast<unsigned long long>(rounds.PagesLeftCached));
