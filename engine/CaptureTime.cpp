@@ -23,6 +23,9 @@ class TagWatch final : public ReadObserver {
  public:
   void Arrived(std::string_view filled) override { search_.Advance(filled); }
   std::size_t BytesRead() const override { return search_.Tested(); }
+  void LastWriteKnown(std::uint32_t packed) override { lastWrite_ = packed; }
+  // The entry's last-write time, if the layer told it.
+  std::optional<std::uint32_t> LastWrite() const { return lastWrite_; }
   // The tag's offset in the whole file, or npos.
   std::size_t Finish(std::string_view whole) {
     search_.Advance(whole);  // whatever the layer showed, every byte is scanned
@@ -31,6 +34,7 @@ class TagWatch final : public ReadObserver {
 
  private:
   TimeTagSearch search_;
+  std::optional<std::uint32_t> lastWrite_;
 };
 
 }  // namespace
@@ -74,8 +78,8 @@ std::optional<CaptureTime> TimeInBytes(const TMemoryStream& bytes, TagWatch& wat
 }  // namespace
 
 CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse exif) {
+  TagWatch watch;
   {
-    TagWatch watch;
     const TMemoryStream bytes = runTime.ReadWholeFileObserved(path, watch);
     std::optional<CaptureTime> time;
     // Bytes that could not all be read while they were used give the read error, whatever
@@ -89,7 +93,7 @@ CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse e
     bytes.CheckStayedReadable();
     if (time) return *time;
   }
-  const auto packed = runTime.LastWriteDosTime(path);
+  const auto packed = watch.LastWrite() ? watch.LastWrite() : runTime.LastWriteDosTime(path);
   if (!packed) throw EConvertError(DateEncodeMessage());
   return {FileDateToDateTime(*packed), TimeSource::FromLastWrite};
 }

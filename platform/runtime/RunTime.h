@@ -41,6 +41,10 @@ class ReadObserver {
   // How many bytes from the start it has certainly read, every one of them, so far. A layer
   // that still has to make sure the rest of the file can be had may leave those out.
   virtual std::size_t BytesRead() const { return 0; }
+  // The entry's own last-write time, packed, as LastWriteDosTime would give it, when the
+  // layer learns it at no cost while it opens the file (the entry is the file, not a link to
+  // one). Told at most once, before the first piece.
+  virtual void LastWriteKnown(std::uint32_t packed) { (void)packed; }
 };
 
 // What a rename did. A refusal says why in a few words for a person ("name taken",

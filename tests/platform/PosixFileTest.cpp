@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/CaptureTime.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RunTime.h"
@@ -186,6 +187,14 @@ DateTimeFields LastWrite(const TempFolder& folder, const std::string& name) {
   return DecodeDateTime(FileDateToDateTime(*packed));
 }
 
+// The time a file without a tag is dated by: the read learns it as it opens a file that is
+// no link, and asks for it otherwise.
+DateTimeFields DatedByItsRead(const TempFolder& folder, const std::string& name) {
+  const CaptureTime capture = ReadCaptureTime(System(), folder.PathOf(name));
+  EXPECT_EQ(capture.Source, TimeSource::FromLastWrite);
+  return DecodeDateTime(capture.Time);
+}
+
 TEST(PosixFileTimeTest, LocalTimeInTwoSecondSteps) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "");
@@ -195,9 +204,11 @@ TEST(PosixFileTimeTest, LocalTimeInTwoSecondSteps) {
     instant = LocalTime(2003, 5, 6, 10, 31, 59);
     folder.SetLastWrite("a.jpg", instant);
     EXPECT_EQ(LastWrite(folder, "a.jpg"), (DateTimeFields{2003, 5, 6, 10, 31, 58, 0}));
+    EXPECT_EQ(DatedByItsRead(folder, "a.jpg"), (DateTimeFields{2003, 5, 6, 10, 31, 58, 0}));
   }
   const ScopedTimeZone utc("UTC0");
   EXPECT_EQ(LastWrite(folder, "a.jpg"), (DateTimeFields{2003, 5, 6, 1, 31, 58, 0}));
+  EXPECT_EQ(DatedByItsRead(folder, "a.jpg"), (DateTimeFields{2003, 5, 6, 1, 31, 58, 0}));
 }
 
 TEST(PosixFileTimeTest, ALinkHasItsOwnTime) {
@@ -209,6 +220,8 @@ TEST(PosixFileTimeTest, ALinkHasItsOwnTime) {
   folder.SetLastWrite("link.jpg", LocalTime(2002, 2, 2, 2, 2, 2));
   EXPECT_EQ(LastWrite(folder, "link.jpg").Year, 2002);
   EXPECT_EQ(LastWrite(folder, "target.jpg").Year, 2001);
+  EXPECT_EQ(DatedByItsRead(folder, "link.jpg").Year, 2002);
+  EXPECT_EQ(DatedByItsRead(folder, "target.jpg").Year, 2001);
 }
 
 }  // namespace

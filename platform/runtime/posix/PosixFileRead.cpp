@@ -98,11 +98,22 @@ TMemoryStream ReadMapped(std::unique_ptr<GuardedMapping> mapping, ReadObserver* 
 }  // namespace
 
 TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer) {
-  // Non-blocking, so that opening a FIFO does not wait for a writer that never comes.
-  const FileDescriptor file(OpenInFolder(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  // Non-blocking, so that opening a FIFO does not wait for a writer that never comes. A link
+  // is followed only on a second try: opened without, the entry is the file, and its status
+  // gives the entry's own last-write time without another look.
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = OpenInFolder(path, kFlags | O_NOFOLLOW);
+  const bool entryIsTheFile = fd >= 0;
+  if (fd < 0 && errno == ELOOP) fd = OpenInFolder(path, kFlags);
+  const FileDescriptor file(fd);
   struct stat status;
   if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     throw EFOpenError(FileOpenMessage(path));
+  }
+  if (observer != nullptr && entryIsTheFile) {
+    if (const auto packed = PackedLocalTime(status.st_mtim.tv_sec)) {
+      observer->LastWriteKnown(*packed);
+    }
   }
   // Only the size seen at the open is read: a file that grows meanwhile is read to there.
   const auto size = static_cast<std::size_t>(status.st_size);

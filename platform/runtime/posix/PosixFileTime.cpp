@@ -23,13 +23,17 @@ void RefreshTimeZone() {
 
 }  // namespace
 
+std::optional<std::uint32_t> PackedLocalTime(std::time_t time) {
+  RefreshTimeZone();
+  std::tm local{};
+  if (localtime_r(&time, &local) == nullptr) return std::nullopt;
+  return PackDosDateTime(local);
+}
+
 std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) {
   struct stat status;
   if (StatInFolder(path, status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-  RefreshTimeZone();
-  std::tm local{};
-  if (localtime_r(&status.st_mtim.tv_sec, &local) == nullptr) return std::nullopt;
-  return PackDosDateTime(local);
+  return PackedLocalTime(status.st_mtim.tv_sec);
 }
 
 }  // namespace hizuke::posix

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,8 @@ inline constexpr std::size_t ReadPieceSize = 256 * 1024;
 TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer = nullptr);
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::string& path);
+// A modification time in local time, in the packed form; nothing when it has none.
+std::optional<std::uint32_t> PackedLocalTime(std::time_t time);
 
 // Asks the kernel to start reading files the run will read soon, when they are not cached.
 // Holds no descriptor between calls.
