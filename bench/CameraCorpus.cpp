@@ -96,10 +96,6 @@ std::string WithTimeTag(const std::string& picture, std::int64_t seconds) {
   return picture.substr(0, at) + comment + picture.substr(at);
 }
 
-std::string Manifest(std::size_t count, std::uint32_t seed) {
-  return "camera " + std::to_string(count) + " " + std::to_string(seed) + "\n";
-}
-
 }  // namespace
 
 Corpus MakeCameraCorpus(const std::string& sourceFolder, const std::string& folder,
@@ -125,25 +121,20 @@ Corpus MakeCameraCorpus(const std::string& sourceFolder, const std::string& fold
     corpus.Files.push_back({name, 0, tagged});
     plans.push_back({source, when});
   }
-  const std::string manifestPath = folder + "/.corpus";
-  const bool cached = std::filesystem::exists(manifestPath) &&
-                      ReadAll(manifestPath) == Manifest(count, seed) && HoldsShortNames(corpus);
-  if (!cached) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
+  // Written at every run, as the default corpus is: how its pages came into the cache
+  // changes what mapping them costs, and a corpus kept between runs would be timed as
+  // whatever read it last left it.
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
   for (std::size_t i = 0; i < count; ++i) {
     CorpusFile& file = corpus.Files[i];
     const std::string path = folder + "/" + file.Name;
-    if (!cached) {
-      const std::string& picture = sources[plans[i].Source];
-      WriteAll(path, file.HasTag ? WithTimeTag(picture, plans[i].When) : picture);
-      const timespec times[2] = {{plans[i].When, 0}, {plans[i].When + 3600, 0}};
-      utimensat(AT_FDCWD, path.c_str(), times, 0);
-    }
+    const std::string& picture = sources[plans[i].Source];
+    WriteAll(path, file.HasTag ? WithTimeTag(picture, plans[i].When) : picture);
+    const timespec times[2] = {{plans[i].When, 0}, {plans[i].When + 3600, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
     file.Size = std::filesystem::file_size(path);
   }
-  if (!cached) WriteAll(manifestPath, Manifest(count, seed));
   return corpus;
 }
 

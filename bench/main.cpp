@@ -34,7 +34,7 @@ struct Options {
   bool Keep = false;
   bool Camera = false;
   bool Cold = false;
-  bool AsCached = false;  // warm rounds without reading the corpus back first
+  bool ReadBack = false;  // warm rounds on the corpus read back, not as written
   bool Exiftool = true;
   bool Peers = true;
   bool Exif = false;
@@ -43,20 +43,19 @@ struct Options {
 const char* kUsage =
     "Usage: hizuke-bench [--camera] [--cold] [--dir FOLDER] [--scale S] [--files N]\n"
     "                    [--rounds R] [--cli PATH] [--keep] [--no-exiftool] [--no-peers] [--exif]\n"
-    "                    [--as-cached]\n"
-    "  --camera  camera-sized pictures (200 KB to 8 MB, EXIF on all), made once with\n"
-    "            ImageMagick and exiftool and kept in the build tree between runs\n"
+    "                    [--read-back]\n"
+    "  --camera  camera-sized pictures (200 KB to 8 MB, EXIF on all), written from sources\n"
+    "            made once with ImageMagick and exiftool and kept in the build tree\n"
     "  --cold    drop the corpus's cached pages before every timed run\n"
-    "  --as-cached  warm runs time the corpus's pages as they are cached; without it, they\n"
-    "            are first dropped and read back with read(), as a viewer or jhead leaves\n"
-    "            them, whatever read them last\n"
+    "  --read-back  warm rounds time the corpus's pages dropped and read back with read()\n"
+    "            first, as a viewer or jhead leaves them, not as the corpus was just written\n"
     "  --dir     where to make the corpus (default: bench-corpus, or bench-camera, beside\n"
     "            the binary's folder)\n"
     "  --scale   the corpus's file count is 5001 (--camera: 2000) times S (default 1)\n"
     "  --files   the file count itself\n"
     "  --rounds  timed rounds, at least 1 (default 5)\n"
     "  --cli     the hizuke-cli to time (default: the one beside this program)\n"
-    "  --keep    leave the corpus in place (a --camera corpus always stays)\n"
+    "  --keep    leave the corpus in place\n"
     "  --no-exiftool  leave exiftool out even where it is installed\n"
     "  --no-peers     leave jhead and exiv2 out even where they are installed\n"
     "  --exif    give half the files without a tag an EXIF time, and time hizuke-cli --exif\n";
@@ -94,8 +93,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Camera = true;
     } else if (word == "--cold") {
       options.Cold = true;
-    } else if (word == "--as-cached") {
-      options.AsCached = true;
+    } else if (word == "--read-back") {
+      options.ReadBack = true;
     } else if (word == "--no-exiftool") {
       options.Exiftool = false;
     } else if (word == "--no-peers") {
@@ -324,7 +323,7 @@ int Main(int argc, char** argv) {
   const std::vector<std::string> toLong = ToLong(options, dir);
 
   std::vector<Contender> contenders = Contenders(options, corpus);
-  if (!options.Cold && !options.AsCached) RecacheFolder(dir);
+  if (!options.Cold && options.ReadBack) RecacheFolder(dir);
   Rounds rounds{options, corpus};
   rounds.Time(contenders);
   // exiftool, many times slower, gets rounds of its own so that its work does not disturb
@@ -351,8 +350,8 @@ int Main(int argc, char** argv) {
               corpus.LargestFile() / 1048576.0, options.Rounds, sysconf(_SC_NPROCESSORS_ONLN),
               options.Camera ? "camera corpus" : "default corpus",
               options.Cold       ? ", cold (pages dropped before every run)"
-              : options.AsCached ? ", warm (pages as they were cached)"
-                                 : ", warm (pages dropped and read back with read() first)");
+              : options.ReadBack ? ", warm (pages dropped and read back with read() first)"
+                                 : ", warm (pages as the corpus was written)");
   if (options.Cold) {
     std::printf("pages still cached after dropping, at most: %llu\n",
                 static_cast<unsigned long long>(rounds.PagesLeftCached));
@@ -382,7 +381,7 @@ int Main(int argc, char** argv) {
       ratioFloor, ratioExiftool.c_str(), peakRss, corpus.Files.size(),
       static_cast<unsigned long long>(corpus.TotalBytes()), ratioJhead.c_str(),
       coldRatioFloor.c_str());
-  if (!options.Keep && !options.Camera) std::filesystem::remove_all(dir);
+  if (!options.Keep) std::filesystem::remove_all(dir);
   return 0;
 }
 
