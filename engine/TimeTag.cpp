@@ -77,18 +77,29 @@ inline bool Sse2BlockHasWord(const char* at, __m128i even, __m128i odd) {
   return _mm_movemask_epi8(_mm_or_si128(low, high)) != 0;
 }
 
-std::size_t ScanSse2(std::string_view bytes) {
+// The scans find the next block with a word in a loop that calls nothing, so that the two
+// words stay in vector registers (every one of them is lost to a call on x86-64 Linux); the
+// few blocks with a word are then checked outside it.
+template <std::size_t (*NextBlock)(std::string_view bytes, std::size_t at)>
+std::size_t ScanBlocks(std::string_view bytes) {
+  for (std::size_t at = NextBlock(bytes, 0);; at = NextBlock(bytes, at + kBlock)) {
+    if (at + kBlock + kLength > bytes.size()) return TagAfterBlocks(bytes, at);
+    const std::size_t found = TagInBlock(bytes, at);
+    if (found != std::string_view::npos) return found;
+  }
+}
+
+// The first whole block from `at` on that holds either word, or where the whole blocks end.
+std::size_t Sse2NextBlock(std::string_view bytes, std::size_t at) {
   const __m128i even = _mm_set1_epi16(static_cast<short>(kEvenWord));
   const __m128i odd = _mm_set1_epi16(static_cast<short>(kOddWord));
-  std::size_t at = 0;
-  for (; at + kBlock + kLength <= bytes.size(); at += kBlock) {
-    if (Sse2BlockHasWord(bytes.data() + at, even, odd)) {
-      const std::size_t found = TagInBlock(bytes, at);
-      if (found != std::string_view::npos) return found;
-    }
+  while (at + kBlock + kLength <= bytes.size() && !Sse2BlockHasWord(bytes.data() + at, even, odd)) {
+    at += kBlock;
   }
-  return TagAfterBlocks(bytes, at);
+  return at;
 }
+
+constexpr auto ScanSse2 = ScanBlocks<Sse2NextBlock>;
 
 // GCC does not realign the stack for 32-byte vectors on 64-bit Windows, whose calling
 // convention promises only 16 (its bug 54412): a spilled AVX value would fault there. Windows
@@ -110,18 +121,16 @@ __attribute__((target("avx2"))) inline bool Avx2BlockHasWord(const char* at, __m
   return !_mm256_testz_si256(hits, hits);
 }
 
-__attribute__((target("avx2"))) std::size_t ScanAvx2(std::string_view bytes) {
+__attribute__((target("avx2"))) std::size_t Avx2NextBlock(std::string_view bytes, std::size_t at) {
   const __m256i even = _mm256_set1_epi16(static_cast<short>(kEvenWord));
   const __m256i odd = _mm256_set1_epi16(static_cast<short>(kOddWord));
-  std::size_t at = 0;
-  for (; at + kBlock + kLength <= bytes.size(); at += kBlock) {
-    if (Avx2BlockHasWord(bytes.data() + at, even, odd)) {
-      const std::size_t found = TagInBlock(bytes, at);
-      if (found != std::string_view::npos) return found;
-    }
+  while (at + kBlock + kLength <= bytes.size() && !Avx2BlockHasWord(bytes.data() + at, even, odd)) {
+    at += kBlock;
   }
-  return TagAfterBlocks(bytes, at);
+  return at;
 }
+
+constexpr auto ScanAvx2 = ScanBlocks<Avx2NextBlock>;
 
 #endif
 
