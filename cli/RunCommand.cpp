@@ -131,11 +131,16 @@ int RunCommand(RunTime& system, const Command& command) {
   const Outcome outcome = RunAll(runTime, host, command, runFolder);
 
   const bool shortToLong = command.Chosen == Action::ShortToLong;
-  const Census census = TakeCensus(runTime, runFolder, shortToLong ? IsShortName : IsDatedName,
-                                   shortToLong, [&](const std::string& name, const char* why) {
-                                     if (command.Verbose)
-                                       PrintLine(stdout, name + ": left alone (" + why + ")");
-                                   });
+  // Taking the dates off leaves nothing alone to tell of: the folder is looked at again only
+  // when a full run may have left names it did not take.
+  const bool censusNeeded = shortToLong || host.RunSelected() == MaxRunNames;
+  const Census census =
+      !censusNeeded ? Census{}
+                    : TakeCensus(runTime, runFolder, shortToLong ? IsShortName : IsDatedName,
+                                 shortToLong, [&](const std::string& name, const char* why) {
+                                   if (command.Verbose)
+                                     PrintLine(stdout, name + ": left alone (" + why + ")");
+                                 });
   // The method is chosen by the first rename that works on the file system.
   if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
     PrintLine(stdout, "rename method: " + system.RenameMethodFor(folder));
