@@ -63,8 +63,9 @@ using LinkStepHook = bool (*)();
 void SetBetweenLinkAndUnlink(LinkStepHook hook);
 
 // How much of a file is read before the observer sees it: small enough to stay in the core's
-// cache until the observer has looked at it.
-inline constexpr std::size_t ReadPieceSize = 256 * 1024;
+// cache until the observer has looked at it, and as large as the reused buffer, because one
+// read of a file that fits there cost less than two of half the size, the scan included.
+inline constexpr std::size_t ReadPieceSize = TMemoryStream::ReusedBufferSize;
 
 // The whole file; with an observer, read in pieces of ReadPieceSize, each shown to it. Files
 // larger than TMemoryStream::ReusedBufferSize are mapped, not copied.
