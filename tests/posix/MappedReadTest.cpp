@@ -10,7 +10,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/CaptureTime.h"
 #include "platform/runtime/Exceptions.h"
@@ -167,6 +170,52 @@ TEST(MappedReadTest, ACaptureTimeFromACutFileIsTheReadError) {
     EXPECT_THAT([&] { ReadCaptureTime(runTime, path); }, ThrowsMessage<EReadError>(kReadError))
         << c.What;
   }
+}
+
+// Whether a file is mapped into this process, by its path.
+bool IsMapped(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.size() >= path.size() &&
+        line.compare(line.size() - path.size(), path.size(), path) == 0)
+      return true;
+  }
+  return false;
+}
+
+// What a read showed: the size of every piece as it arrived.
+class PieceSizes final : public ReadObserver {
+ public:
+  void Arrived(std::string_view filled) override { Sizes.push_back(filled.size()); }
+  std::vector<std::size_t> Sizes;
+};
+
+// Where no mapping can be had (here: every guard is taken by mappings held at once), a large
+// file is copied, piece by piece as they arrive, and one cut short during the copy is the
+// read error too.
+TEST(MappedReadTest, AFileThatCannotBeMappedIsCopiedPieceByPiece) {
+  TempFolder folder;
+  std::vector<TMemoryStream> held;
+  for (int i = 0; i < 16; ++i) {
+    const std::string name = "held" + std::to_string(i) + ".jpg";
+    folder.WriteFile(name, PictureBytes(kMapped));
+    held.push_back(System().ReadWholeFile(folder.PathOf(name)));
+    ASSERT_TRUE(IsMapped(folder.PathOf(name))) << name;
+  }
+  const std::string path = folder.PathOf("a.jpg");
+  const std::string bytes = PictureBytes(3 * kPiece + 17);
+  folder.WriteFile("a.jpg", bytes);
+  const int descriptors = test::OpenDescriptorCount();
+  PieceSizes pieces;
+  const TMemoryStream copied = System().ReadWholeFileObserved(path, pieces);
+  EXPECT_FALSE(IsMapped(path));
+  EXPECT_EQ(copied.View(), bytes);
+  EXPECT_EQ(pieces.Sizes, (std::vector<std::size_t>{kPiece, 2 * kPiece, 3 * kPiece, bytes.size()}));
+  OnceShown cutter(1, [&] { CutTo(path, kPiece + 1); });
+  EXPECT_THAT([&] { System().ReadWholeFileObserved(path, cutter); },
+              ThrowsMessage<EReadError>(kReadError));
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 }
 
 // The guard catches faults in its own mappings only: any other SIGBUS still ends the program.
