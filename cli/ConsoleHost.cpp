@@ -30,6 +30,7 @@ void ConsoleHost::BeginRun() {
   runSelected_ = 0;
   runDone_ = 0;
   runRenamed_ = 0;
+  runPassedOver_.clear();
 }
 
 void ConsoleHost::BeginProgress(std::size_t count) {

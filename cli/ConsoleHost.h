@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/RunHost.h"
 
@@ -27,6 +28,7 @@ class ConsoleHost : public RunHost {
   void BeginProgress(std::size_t count) override;
   void StepProgress(const FileOutcome& outcome) override;
   void StoppedAt(const std::string& name) override { stoppedAt_ = name; }
+  void PassedOver(const std::string& name) override { runPassedOver_.push_back(name); }
   void EndProgress() override;
   void RereadFileList() override {}
 
@@ -41,6 +43,8 @@ class ConsoleHost : public RunHost {
   std::size_t RunSelected() const { return runSelected_; }
   std::size_t RunRenamed() const { return runRenamed_; }
   std::size_t Renamed() const { return renamed_; }
+  // The names the last run's search passed over, in search order.
+  const std::vector<std::string>& RunPassedOver() const { return runPassedOver_; }
 
  private:
   void List(const FileOutcome& outcome) const;
@@ -54,6 +58,7 @@ class ConsoleHost : public RunHost {
   std::size_t runDone_ = 0;
   std::size_t runRenamed_ = 0;
   std::optional<std::string> stoppedAt_;
+  std::vector<std::string> runPassedOver_;
 };
 
 // How a time source is named in a listing: "tag", "exif", "last-write".

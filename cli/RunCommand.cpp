@@ -97,6 +97,26 @@ void PrintNotes(const Command& command, const ConsoleHost& host, const Census& c
   }
 }
 
+// The folder's counts for the notes, once the runs are done. Taking the dates off leaves
+// nothing alone to tell of: the folder is looked at again only when a full run may have left
+// names it did not take. Dating counts its long names from its own search where that saw
+// them all.
+Census CensusAfterRuns(RunTime& runTime, const std::string& runFolder, const Command& command,
+                       const ConsoleHost& host, bool stoppedOnError) {
+  const auto leftAlone = [&](const std::string& name, const char* why) {
+    if (command.Verbose) PrintLine(stdout, name + ": left alone (" + why + ")");
+  };
+  const bool searchSawAll = host.RunSelected() < MaxRunNames;
+  if (command.Chosen != Action::ShortToLong) {
+    return searchSawAll ? Census{} : TakeCensus(runTime, runFolder, IsDatedName, false, leftAlone);
+  }
+  if (searchSawAll && !stoppedOnError) {
+    return CensusAfterDating(runTime, runFolder, host.RunPassedOver(),
+                             host.RunSelected() - host.RunRenamed(), leftAlone);
+  }
+  return TakeCensus(runTime, runFolder, IsShortName, true, leftAlone);
+}
+
 }  // namespace
 
 int UsageError(const std::string& error) {
@@ -130,17 +150,8 @@ int RunCommand(RunTime& system, const Command& command) {
   const std::string runFolder = MakeRunFolder(folder, runTime);
   const Outcome outcome = RunAll(runTime, host, command, runFolder);
 
-  const bool shortToLong = command.Chosen == Action::ShortToLong;
-  // Taking the dates off leaves nothing alone to tell of: the folder is looked at again only
-  // when a full run may have left names it did not take.
-  const bool censusNeeded = shortToLong || host.RunSelected() == MaxRunNames;
   const Census census =
-      !censusNeeded ? Census{}
-                    : TakeCensus(runTime, runFolder, shortToLong ? IsShortName : IsDatedName,
-                                 shortToLong, [&](const std::string& name, const char* why) {
-                                   if (command.Verbose)
-                                     PrintLine(stdout, name + ": left alone (" + why + ")");
-                                 });
+      CensusAfterRuns(runTime, runFolder, command, host, !outcome.ErrorLine.empty());
   // The method is chosen by the first rename that works on the file system.
   if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
     PrintLine(stdout, "rename method: " + system.RenameMethodFor(folder));

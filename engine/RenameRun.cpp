@@ -58,7 +58,7 @@ void Run(RunTime& runTime, RunHost& host, NameTest test,
   WithCleanup(
       [&] {
         const std::string folder = MakeRunFolder(host.CurrentFolder(), runTime);
-        const std::vector<std::string> names = SelectNames(runTime, folder, test);
+        const std::vector<std::string> names = SelectNames(runTime, folder, test, &host);
         if (!names.empty()) RenameAll(runTime, host, folder, names, stepIn(folder), readAhead);
       },
       [&] { host.RereadFileList(); });
@@ -75,14 +75,18 @@ std::string MakeRunFolder(std::string_view folder, const RunTime& runTime) {
 
 bool IsShortName(std::string_view name) { return name.size() <= 12; }
 
-std::vector<std::string> SelectNames(RunTime& runTime, const std::string& runFolder,
-                                     NameTest test) {
+std::vector<std::string> SelectNames(RunTime& runTime, const std::string& runFolder, NameTest test,
+                                     RunHost* host) {
   std::vector<std::string> names;
   const std::unique_ptr<FolderSearch> search =
       runTime.FindFirst(runFolder + std::string(RunPattern), faAnyFile);
   std::string name;
   while (names.size() < MaxRunNames && search->Next(name)) {
-    if (test(name)) names.push_back(name);
+    if (test(name)) {
+      names.push_back(name);
+    } else if (host != nullptr) {
+      host->PassedOver(name);
+    }
   }
   return names;
 }

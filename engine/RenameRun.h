@@ -28,8 +28,10 @@ using NameTest = bool (*)(std::string_view name);
 bool IsShortName(std::string_view name);
 
 // The entries of `runFolder` matching the run pattern that pass `test`, in search order,
-// at most MaxRunNames of them: the search stops as soon as the list is full.
-std::vector<std::string> SelectNames(RunTime& runTime, const std::string& runFolder, NameTest test);
+// at most MaxRunNames of them: the search stops as soon as the list is full. The entries that
+// fail the test until then go to `host`, if given.
+std::vector<std::string> SelectNames(RunTime& runTime, const std::string& runFolder, NameTest test,
+                                     RunHost* host = nullptr);
 
 // The per-file steps. Each raises what ReadCaptureTime raises; a refused rename is only
 // reported in the outcome.

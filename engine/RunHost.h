@@ -31,6 +31,9 @@ class RunHost {
   virtual void EndProgress() = 0;
   // The name whose step raised the error that ends the run, before EndProgress.
   virtual void StoppedAt(const std::string& name) { static_cast<void>(name); }
+  // Each name the run's search found and the run does not take, before anything is renamed.
+  // A search that stops because the run is full (MaxRunNames) has not told them all.
+  virtual void PassedOver(const std::string& name) { static_cast<void>(name); }
   // Called at the end of every run, also one that selected nothing or stopped on an error.
   virtual void RereadFileList() = 0;
 };

@@ -145,6 +145,33 @@ TEST(CliReportTest, NamesPassedOverAreCountedOnce) {
   EXPECT_EQ(verbose.Out.find("old.jpg"), std::string::npos);
 }
 
+// The notes after dating count what is left alone whether the run stopped on an error, or
+// took the folder in more than one run (each name once, from the last run's search).
+TEST(CliReportTest, NamesLeftAloneAreCountedAfterEveryKindOfRun) {
+  const std::string longNote = "hizuke-cli: 20 names longer than 12 bytes were left alone\n";
+  const std::string jpegNote =
+      "hizuke-cli: 1 .jpeg file was left alone (only *.jpg names are renamed)\n";
+  auto withLeftAlone = [](TempFolder& folder) {
+    for (int i = 0; i < 20; ++i) folder.WriteFile(NumberedName("a long name ", i, ".jpg"), "");
+    folder.WriteFile("c.jpeg", "");
+  };
+  {
+    TempFolder folder;
+    withLeftAlone(folder);
+    folder.WriteFile("x.jpg", "TimeDate:x\r");
+    const auto stopped = Cli({"short-to-long", folder.Path()});
+    EXPECT_EQ(stopped.ExitCode, 1);
+    EXPECT_EQ(stopped.Err, longNote + jpegNote + "hizuke-cli: " + folder.PathOf("x.jpg") +
+                               ": 'x' は整数ではありません.\n");
+  }
+  TempFolder folder;
+  withLeftAlone(folder);
+  for (int i = 0; i < 5002; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "");
+  const auto all = Cli({"--all", "short-to-long", folder.Path()});
+  EXPECT_EQ(all.Out, "5002 selected, 5002 renamed, 0 kept\n");
+  EXPECT_EQ(all.Err, longNote + jpegNote);
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }

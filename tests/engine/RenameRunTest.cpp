@@ -84,6 +84,9 @@ TEST(RenameRunTest, ShortToLongSelectsNamesOfAtMostTwelveBytes) {
   for (const std::string& name : selected) expected.push_back("1970-01-01 00;00 " + name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder.Names(), expected);
+  // The host hears of the long *.jpg names, which the search found, and of no other.
+  std::sort(host.PassedOverNames.begin(), host.PassedOverNames.end());
+  EXPECT_EQ(host.PassedOverNames, (Names{"123456789.jpg", "写真123.jpg"}));
 }
 
 TEST(RenameRunTest, LongToShortSelectsDatedNamesOfTwentyOneToThirtyOneBytes) {

@@ -24,9 +24,11 @@ class RecordingHost : public RunHost {
   }
   void EndProgress() override { Events.push_back("end"); }
   void RereadFileList() override { Events.push_back("reread"); }
+  void PassedOver(const std::string& name) override { PassedOverNames.push_back(name); }
 
   std::vector<std::string> Events;
   std::vector<FileOutcome> Outcomes;
+  std::vector<std::string> PassedOverNames;
 
  private:
   std::string folder_;
