@@ -39,46 +39,53 @@ namespace {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define HIZUKE_X86_SCANS 1
 
-// Every tag holds, at an even offset from the start of the bytes, the word "Ti" (a tag that
-// starts at an even offset) or "im" (one that starts at an odd offset). The scans compare the
-// bytes' words with those two, a block at a time: one load and two compares per vector, with
-// no load across a cache line, which tests positions faster than matching the first and last
-// letters did. Random picture data holds such a word about once in 32,000 words; a block that
-// holds one is checked start by start.
+// Every tag holds, at an even offset from the start of the bytes, the word "me" (a tag that
+// starts at an even offset, two bytes on) or "im" (one that starts at an odd offset, a byte
+// on). The two words differ in two bits only, so the scans compare each word with them both
+// at once, those bits masked off: one load, one mask and one compare per vector, a block at a
+// time, with no load across a cache line. The mask also lets "ie" and "mm" through; random
+// picture data holds one of the four about once in 16,000 words, and a block that holds one
+// is checked start by start.
 constexpr std::size_t kBlock = 128;
-constexpr std::uint16_t kEvenWord = 'T' | 'i' << 8;
-constexpr std::uint16_t kOddWord = 'i' | 'm' << 8;
-static_assert(TimeTagLetters.substr(0, 3) == "Tim");
+constexpr std::uint16_t kEvenStartWord = 'm' | 'e' << 8;
+constexpr std::uint16_t kOddStartWord = 'i' | 'm' << 8;
+constexpr std::uint16_t kWordMask = static_cast<std::uint16_t>(~(kEvenStartWord ^ kOddStartWord));
+constexpr std::uint16_t kMaskedWord = kEvenStartWord & kWordMask;
+static_assert((kOddStartWord & kWordMask) == kMaskedWord);
+static_assert(TimeTagLetters.substr(1, 3) == "ime");
+// A block's words hold the starts from two bytes before it to three before its end.
+constexpr std::size_t kStartsBeforeBlock = 2;
+constexpr std::size_t kLastStartInBlock = kBlock - 3;
 
-// The first tag that starts in the block at `at`: its words hold the starts from at - 1 on.
+// The first tag that starts where the words of the block at `at` say one may start.
 std::size_t TagInBlock(std::string_view bytes, std::size_t at) {
-  return detail::FindTimeTagPortable(bytes.substr(0, at + kBlock - 2 + kLength),
-                                     at == 0 ? 0 : at - 1);
+  return detail::FindTimeTagPortable(bytes.substr(0, at + kLastStartInBlock + kLength),
+                                     at < kStartsBeforeBlock ? 0 : at - kStartsBeforeBlock);
 }
 
 // The first tag that starts after the whole blocks, which end at `at`.
 std::size_t TagAfterBlocks(std::string_view bytes, std::size_t at) {
-  return detail::FindTimeTagPortable(bytes, at == 0 ? 0 : at - 1);
+  return detail::FindTimeTagPortable(bytes, at < kStartsBeforeBlock ? 0 : at - kStartsBeforeBlock);
 }
 
-// Whether the 16 bytes at `at` hold either word, as a mask of matching words.
-inline __m128i Sse2Words(const char* at, __m128i even, __m128i odd) {
+// The words of the 16 bytes at `at` that may be either word, as a mask of matching words.
+inline __m128i Sse2Words(const char* at, __m128i mask, __m128i word) {
   const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  return _mm_or_si128(_mm_cmpeq_epi16(words, even), _mm_cmpeq_epi16(words, odd));
+  return _mm_cmpeq_epi16(_mm_and_si128(words, mask), word);
 }
 
-inline bool Sse2BlockHasWord(const char* at, __m128i even, __m128i odd) {
+inline bool Sse2BlockHasWord(const char* at, __m128i mask, __m128i word) {
   const __m128i low =
-      _mm_or_si128(_mm_or_si128(Sse2Words(at, even, odd), Sse2Words(at + 16, even, odd)),
-                   _mm_or_si128(Sse2Words(at + 32, even, odd), Sse2Words(at + 48, even, odd)));
+      _mm_or_si128(_mm_or_si128(Sse2Words(at, mask, word), Sse2Words(at + 16, mask, word)),
+                   _mm_or_si128(Sse2Words(at + 32, mask, word), Sse2Words(at + 48, mask, word)));
   const __m128i high =
-      _mm_or_si128(_mm_or_si128(Sse2Words(at + 64, even, odd), Sse2Words(at + 80, even, odd)),
-                   _mm_or_si128(Sse2Words(at + 96, even, odd), Sse2Words(at + 112, even, odd)));
+      _mm_or_si128(_mm_or_si128(Sse2Words(at + 64, mask, word), Sse2Words(at + 80, mask, word)),
+                   _mm_or_si128(Sse2Words(at + 96, mask, word), Sse2Words(at + 112, mask, word)));
   return _mm_movemask_epi8(_mm_or_si128(low, high)) != 0;
 }
 
-// The scans find the next block with a word in a loop that calls nothing, so that the two
-// words stay in vector registers (every one of them is lost to a call on x86-64 Linux); the
+// The scans find the next block with a word in a loop that calls nothing, so that the mask
+// and the word stay in vector registers (every one of them is lost to a call on x86-64 Linux); the
 // few blocks with a word are then checked outside it.
 template <std::size_t (*NextBlock)(std::string_view bytes, std::size_t at)>
 std::size_t ScanBlocks(std::string_view bytes) {
@@ -91,9 +98,10 @@ std::size_t ScanBlocks(std::string_view bytes) {
 
 // The first whole block from `at` on that holds either word, or where the whole blocks end.
 std::size_t Sse2NextBlock(std::string_view bytes, std::size_t at) {
-  const __m128i even = _mm_set1_epi16(static_cast<short>(kEvenWord));
-  const __m128i odd = _mm_set1_epi16(static_cast<short>(kOddWord));
-  while (at + kBlock + kLength <= bytes.size() && !Sse2BlockHasWord(bytes.data() + at, even, odd)) {
+  const __m128i mask = _mm_set1_epi16(static_cast<short>(kWordMask));
+  const __m128i word = _mm_set1_epi16(static_cast<short>(kMaskedWord));
+  while (at + kBlock + kLength <= bytes.size() &&
+         !Sse2BlockHasWord(bytes.data() + at, mask, word)) {
     at += kBlock;
   }
   return at;
@@ -107,24 +115,25 @@ constexpr auto ScanSse2 = ScanBlocks<Sse2NextBlock>;
 #if !defined(_WIN32)
 #define HIZUKE_WIDE_X86_SCANS 1
 
-__attribute__((target("avx2"))) inline __m256i Avx2Words(const char* at, __m256i even,
-                                                         __m256i odd) {
+__attribute__((target("avx2"))) inline __m256i Avx2Words(const char* at, __m256i mask,
+                                                         __m256i word) {
   const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  return _mm256_or_si256(_mm256_cmpeq_epi16(words, even), _mm256_cmpeq_epi16(words, odd));
+  return _mm256_cmpeq_epi16(_mm256_and_si256(words, mask), word);
 }
 
-__attribute__((target("avx2"))) inline bool Avx2BlockHasWord(const char* at, __m256i even,
-                                                             __m256i odd) {
+__attribute__((target("avx2"))) inline bool Avx2BlockHasWord(const char* at, __m256i mask,
+                                                             __m256i word) {
   const __m256i hits = _mm256_or_si256(
-      _mm256_or_si256(Avx2Words(at, even, odd), Avx2Words(at + 32, even, odd)),
-      _mm256_or_si256(Avx2Words(at + 64, even, odd), Avx2Words(at + 96, even, odd)));
+      _mm256_or_si256(Avx2Words(at, mask, word), Avx2Words(at + 32, mask, word)),
+      _mm256_or_si256(Avx2Words(at + 64, mask, word), Avx2Words(at + 96, mask, word)));
   return !_mm256_testz_si256(hits, hits);
 }
 
 __attribute__((target("avx2"))) std::size_t Avx2NextBlock(std::string_view bytes, std::size_t at) {
-  const __m256i even = _mm256_set1_epi16(static_cast<short>(kEvenWord));
-  const __m256i odd = _mm256_set1_epi16(static_cast<short>(kOddWord));
-  while (at + kBlock + kLength <= bytes.size() && !Avx2BlockHasWord(bytes.data() + at, even, odd)) {
+  const __m256i mask = _mm256_set1_epi16(static_cast<short>(kWordMask));
+  const __m256i word = _mm256_set1_epi16(static_cast<short>(kMaskedWord));
+  while (at + kBlock + kLength <= bytes.size() &&
+         !Avx2BlockHasWord(bytes.data() + at, mask, word)) {
     at += kBlock;
   }
   return at;
