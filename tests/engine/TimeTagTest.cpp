@@ -89,8 +89,8 @@ TEST(TimeTagTest, EveryOffsetOfALongBuffer) {
     planted.replace(at, TimeTagLetters.size(), TimeTagLetters);
     for (const auto& [name, scan] : detail::TimeTagScans()) {
       ASSERT_EQ(scan(planted), at) << name;
-      // What a scan may test first (the first letter and the last, the first two or the
-      // second and third at either parity) is not yet a tag.
+      // What a scan may test first (the first letter and the last, or two letters after
+      // the first at either parity) is not yet a tag.
       for (const char* nearMiss : {"Txxxxxxe", "TimeDatx", "ximeDate", "xxmeDate"}) {
         std::string missed = bytes;
         missed.replace(at, TimeTagLetters.size(), nearMiss);
