@@ -85,8 +85,8 @@ inline bool Sse2BlockHasWord(const char* at, __m128i mask, __m128i word) {
 }
 
 // The scans find the next block with a word in a loop that calls nothing, so that the mask
-// and the word stay in vector registers (every one of them is lost to a call on x86-64 Linux); the
-// few blocks with a word are then checked outside it.
+// and the word stay in vector registers (every one of them is lost to a call on x86-64
+// Linux); the few blocks with a word are then checked outside it.
 template <std::size_t (*NextBlock)(std::string_view bytes, std::size_t at)>
 std::size_t ScanBlocks(std::string_view bytes) {
   for (std::size_t at = NextBlock(bytes, 0);; at = NextBlock(bytes, at + kBlock)) {
