@@ -126,6 +126,30 @@ TestMount::~TestMount() {
   if (mounted_) Unmount(path_);
 }
 
+pid_t TestMount::DaemonPid() const {
+  if (!mounted_ || !fuse_) return 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    std::vector<std::string> argv;
+    for (std::string arg; std::getline(file, arg, '\0');) argv.push_back(arg);
+    // The daemon is the program that mounted, with the mount point as its last argument.
+    if (argv.size() >= 2 && argv.back() == path_ &&
+        std::filesystem::path(argv.front()).filename() == daemon_) {
+      return static_cast<pid_t>(std::stol(name));
+    }
+  }
+  return 0;
+}
+
+StoppedProcess::StoppedProcess(pid_t pid)
+    : pid_(pid), stopped_(pid > 0 && kill(pid, SIGSTOP) == 0) {}
+
+StoppedProcess::~StoppedProcess() {
+  if (stopped_) kill(pid_, SIGCONT);
+}
+
 bool TestMount::Run(const std::vector<std::string>& argv, std::string* out) {
   return RunTool(argv, out, &why_);
 }
@@ -148,6 +172,7 @@ bool TestMount::MountAs(FileSystemKind kind) {
       return Run({"mount", "-t", "tmpfs", "-o", "size=64m", "hizuke-test", path_});
     case FileSystemKind::Bindfs:
       base_.MakeFolder("source");
+      daemon_ = "bindfs";
       return Run({"bindfs", base_.PathOf("source"), path_});
     case FileSystemKind::Vfat:
       return MakeImage("mkfs.vfat") && Run({"fusefat", "-o", "rw+", image_, path_});
