@@ -165,7 +165,7 @@ class LayoutTest : public QObject {
   void MisspeltDesignedSettingIsAnError() {
     class MisspeltForm : public TForm {
      public:
-      explicit MisspeltForm(const TFormDesign& design) { Load(design, {}); }
+      explicit MisspeltForm(const TFormDesign& design) { Load(design); }
     };
     TFormDesign design = Form1Design();
     design.Connections.clear();
