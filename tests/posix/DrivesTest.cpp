@@ -40,7 +40,7 @@ std::vector<std::string> PointsOf(const std::vector<MountEntry>& mounts) {
 
 TEST(DrivesTest, OnlyMountsALookupCanReachAreTaken) {
   const std::vector<MountEntry> mounts = posix::ReachableMounts(kTable);
-  const std::vector<std::string> expected = {"/proc",          "/dev",      "/",    "/dev/shm",
+  const std::vector<std::string> expected = {"/proc",          "/dev", "/",         "/dev/shm",
                                              "/media/my card", "/mnt", "/mnt/pics", "/mnt/b\ttab"};
   EXPECT_EQ(PointsOf(mounts), expected);
   ASSERT_EQ(mounts.size(), expected.size());
@@ -81,6 +81,15 @@ TEST(DrivesTest, AFolderIsHeldByTheLongestMountPointAboveIt) {
       EXPECT_EQ(holder->Point, c.Holder) << c.Path;
     }
   }
+}
+
+TEST(DrivesTest, LabelsAreReadFromTheirLinksNames) {
+  EXPECT_EQ(posix::LabelFromLinkName("CARD"), "CARD");
+  EXPECT_EQ(posix::LabelFromLinkName("My\\x20Card"), "My Card");
+  EXPECT_EQ(posix::LabelFromLinkName("a\\x2Fb\\x2f"), "a/b/");
+  EXPECT_EQ(posix::LabelFromLinkName("\\xe5\\x86\\x99\\xe7\\x9c\\x9f"), "写真");
+  EXPECT_EQ(posix::LabelFromLinkName("x\\x4"), "x\\x4");    // cut short
+  EXPECT_EQ(posix::LabelFromLinkName("x\\xZZ"), "x\\xZZ");  // no hex digits
 }
 
 TEST(DrivesTest, PathsAreJoinedAndEndedByOneDelimiter) {

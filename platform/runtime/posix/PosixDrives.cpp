@@ -41,27 +41,6 @@ std::string CanonicalDevice(const std::string& path) {
   return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
 }
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
-
-// udev names the links after the labels, with "\x20" for a space, "\x2f" for a "/" and so on.
-std::string LabelFromLinkName(std::string_view name) {
-  std::string label;
-  for (std::size_t at = 0; at < name.size(); ++at) {
-    if (name.substr(at, 2) == "\\x" && at + 3 < name.size() && IsHexDigit(name[at + 2]) &&
-        IsHexDigit(name[at + 3])) {
-      label.push_back(static_cast<char>(HexValue(name[at + 2]) * 16 + HexValue(name[at + 3])));
-      at += 3;
-    } else {
-      label.push_back(name[at]);
-    }
-  }
-  return label;
-}
-
 // The volume labels by the device they name, from the links udev keeps in /dev: reading
 // them touches no mounted file system.
 std::map<std::string, std::string> LabelsByDevice() {
@@ -72,7 +51,7 @@ std::map<std::string, std::string> LabelsByDevice() {
   while (const dirent* entry = readdir(links.get())) {
     if (entry->d_name[0] == '.') continue;
     const std::string device = CanonicalDevice(kLinks + std::string(entry->d_name));
-    if (!device.empty()) labels[device] = LabelFromLinkName(entry->d_name);
+    if (!device.empty()) labels[device] = posix::LabelFromLinkName(entry->d_name);
   }
   return labels;
 }

@@ -95,6 +95,12 @@ std::vector<Cover> CoversOf(const std::vector<MountLine>& lines) {
   return covers;
 }
 
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
 }  // namespace
 
 bool IsWithin(std::string_view folder, std::string_view path) {
@@ -136,6 +142,20 @@ std::vector<MountEntry> ReachableMounts(std::string_view mountInfo) {
 std::string ReadMountTable() {
   std::ifstream table("/proc/self/mountinfo", std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>());
+}
+
+std::string LabelFromLinkName(std::string_view name) {
+  std::string label;
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    if (name.substr(at, 2) == "\\x" && at + 3 < name.size() && IsHexDigit(name[at + 2]) &&
+        IsHexDigit(name[at + 3])) {
+      label.push_back(static_cast<char>(HexValue(name[at + 2]) * 16 + HexValue(name[at + 3])));
+      at += 3;
+    } else {
+      label.push_back(name[at]);
+    }
+  }
+  return label;
 }
 
 const MountEntry* MountHolding(const std::vector<MountEntry>& mounts, std::string_view path) {

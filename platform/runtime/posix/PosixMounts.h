@@ -34,4 +34,8 @@ std::string ReadMountTable();
 // two mounts with two points, and no file system is asked which it is.
 const MountEntry* MountHolding(const std::vector<MountEntry>& mounts, std::string_view path);
 
+// The volume label a link in /dev/disk/by-label is named after: udev writes a space as
+// "\x20", a "/" as "\x2f", and so on.
+std::string LabelFromLinkName(std::string_view name);
+
 }  // namespace hizuke::posix
