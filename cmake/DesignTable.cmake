@@ -265,7 +265,7 @@ function(design_connection connection form_name form_class control_names out)
   endif()
   design_word(${slot} "^[A-Za-z_][A-Za-z0-9_]*\\(.*\\)$" handler)
   string(REGEX REPLACE "\\(.*" "" handler "${handler}")
-  set(${out} "{\"${sender_name}\", \"${event}\", \"${handler}\", &HandlerOf<&${form_class}::${handler}>}"
+  set(${out} "{\"${sender_name}\", \"${event}\", &HandlerOf<&${form_class}::${handler}>}"
       PARENT_SCOPE)
 endfunction()
 

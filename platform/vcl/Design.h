@@ -55,7 +55,6 @@ using THandlerBinding = std::function<void(TObject* Sender)> (*)(TForm& form);
 struct TConnectionDesign {
   std::string Sender;
   std::string Event;
-  std::string HandlerName;  // as the layout names it, for messages
   THandlerBinding Handler;
 };
 

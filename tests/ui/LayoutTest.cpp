@@ -180,6 +180,15 @@ class LayoutTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(EDesignError, MisspeltForm{design});
   }
 
+  // The design binds its handlers to members of TForm1: a form of another class has none.
+  void HandlersOfAnotherFormClassAreADesignError() {
+    class OtherForm : public TForm {
+     public:
+      explicit OtherForm(const TFormDesign& design) { Load(design); }
+    };
+    QVERIFY_THROWS_EXCEPTION(EDesignError, OtherForm{Form1Design()});
+  }
+
   void TitleFollowsTheExecutablesName_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
