@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/RunProgram.h"
 
@@ -95,6 +98,24 @@ void UnmountAbandoned() {
   }
 }
 
+// Whether every thread of the process is stopped, as /proc/PID/task/TID/stat says: the state
+// follows the command name's closing parenthesis.
+bool AllThreadsStopped(pid_t pid) {
+  std::error_code error;
+  bool any = false;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream file(task.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos || name + 2 >= stat.size()) return false;
+    if (stat[name + 2] != 'T' && stat[name + 2] != 't') return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 const char* NameOf(FileSystemKind kind) {
@@ -144,7 +165,17 @@ pid_t TestMount::DaemonPid() const {
 }
 
 StoppedProcess::StoppedProcess(pid_t pid)
-    : pid_(pid), stopped_(pid > 0 && kill(pid, SIGSTOP) == 0) {}
+    : pid_(pid), stopped_(pid > 0 && kill(pid, SIGSTOP) == 0) {
+  // The signal reaches the threads one by one. Until all have stopped, one of them could
+  // still take a request from the mount, and its caller would then wait past any kill.
+  for (int wait = 0; stopped_ && !AllThreadsStopped(pid_) && wait < 2000; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (stopped_ && !AllThreadsStopped(pid_)) {
+    kill(pid_, SIGCONT);
+    stopped_ = false;
+  }
+}
 
 StoppedProcess::~StoppedProcess() {
   if (stopped_) kill(pid_, SIGCONT);
