@@ -60,7 +60,8 @@ void CheckNumber(std::string_view text) {
       StrToInt(text);
       std::abort();
     } catch (const EConvertError& e) {
-      Require(e.Message() == "'" + std::string(text) + "' は整数ではありません");
+      // No language is chosen here: the English text.
+      Require(e.Message() == "'" + std::string(text) + "' is not a whole number");
     }
     return;
   }

@@ -62,7 +62,8 @@ TEST(CliReportTest, ErrorsNameTheFileAndTheRunIsCounted) {
        [&] { folder.WriteFile("sub/b.jpg", "TimeDate:" + std::string(3'000'000, '9')); },
        "hizuke-cli: " + file + ": '" + std::string(64, '9') + "...' は整数ではありません.\n"},
       {"a folder named like a picture, with a relative DIR",
-       [&] { folder.MakeFolder("sub/b.jpg"); }, "ﾌｧｲﾙ " + file + " は開けません.\n"},
+       [&] { folder.MakeFolder("sub/b.jpg"); },
+       "hizuke-cli: " + file + ": ﾌｧｲﾙ " + file + " は開けません.\n"},
   };
   for (const auto& c : cases) {
     c.make();
@@ -111,9 +112,11 @@ TEST(CliReportTest, OutputThatCannotBeWrittenIsAnError) {
        "hizuke-cli: cannot write to standard output: No space left on device\n"},
       {"exec \"$@\" >&-", "hizuke-cli: cannot write to standard output: Bad file descriptor\n"},
   };
+  // The C library's reason is in the user's language; these are its English ones.
+  const ProgramLimits english{60, 0, {"LC_ALL=C"}};
   for (const auto& c : cases) {
-    const auto result =
-        Cli({"-n", "short-to-long", folder.Path()}, "/", {"/bin/sh", "-c", c.redirect, "sh"});
+    const auto result = Cli({"-n", "short-to-long", folder.Path()}, "/",
+                            {"/bin/sh", "-c", c.redirect, "sh"}, english);
     EXPECT_EQ(result.ExitCode, 1) << c.redirect;
     EXPECT_EQ(result.Err, c.err) << c.redirect;
     const auto help = Cli({"--help"}, "/", {"/bin/sh", "-c", c.redirect, "sh"});
@@ -252,18 +255,27 @@ TEST(CliReportTest, RefusalsSayWhyAndTheDryRunForeseesThem) {
     }
     const auto planned = Cli({"-n", "short-to-long", pictures}, "/", r.before);
     const auto real = Cli({"-v", "short-to-long", pictures}, "/", r.before);
+    const auto quiet = Cli({"short-to-long", pictures}, "/", r.before);
     const bool kept = std::filesystem::exists(pictures + "/a.jpg");
     r.undo(pictures);
     if (planned.ExitCode == 127) {
       std::printf("  skipped %s: cannot run as another user\n", r.reason);
       continue;
     }
-    EXPECT_EQ(planned.ExitCode, 0) << planned.Err;
+    // A taken name is the usual case; any other refusal is a failure, told by its reason.
+    const bool usual = r.reason == "name taken"s;
+    const int status = usual ? 0 : 1;
+    EXPECT_EQ(planned.ExitCode, status) << planned.Err;
     EXPECT_EQ(planned.Out,
               "a.jpg -> 1970-01-01 00;00 a.jpg  ("s + r.reason +
                   ": would be kept)\n1 selected, 0 would be renamed, 1 would be kept\n");
-    EXPECT_EQ(real.ExitCode, 0) << real.Err;
+    EXPECT_EQ(planned.Err, usual ? "" : "hizuke-cli: 1 would be kept: "s + r.reason + "\n");
+    EXPECT_EQ(real.ExitCode, status) << real.Err;
     EXPECT_EQ(real.Out, "a.jpg: kept ("s + r.reason + ")\n1 selected, 0 renamed, 1 kept\n");
+    EXPECT_EQ(real.Err, "");
+    EXPECT_EQ(quiet.ExitCode, status);
+    EXPECT_EQ(quiet.Out, "1 selected, 0 renamed, 1 kept\n");
+    EXPECT_EQ(quiet.Err, usual ? "" : "hizuke-cli: 1 kept: "s + r.reason + "\n");
     EXPECT_TRUE(kept) << "a.jpg was renamed after all";
   }
 }

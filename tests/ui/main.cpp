@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/vcl/Application.h"
+#include "tests/support/TestLanguage.h"
 #include "tests/ui/UiTests.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s Layout|Lists|Runs|Closing [Qt Test options]\n", argv[0]);
     return 2;
   }
+  // Before the application, which takes its locale from the environment.
+  if (!hizuke::test::StartInTestLanguage()) return 1;
   hizuke::TApplication application;
   hizuke::Application->Initialize(argv[0]);
   std::unique_ptr<QObject> tests = classes.at(argv[1])();

@@ -31,8 +31,10 @@ std::string CatalogueFolder() {
 }  // namespace
 
 void UseUserLanguage() {
-  // Only the messages' category: numbers and the case rules of names stay the C library's.
+  // The messages and their character set (which the C library's own messages, strerror's,
+  // are converted to); numbers, times and collation stay the C library's.
   std::setlocale(LC_MESSAGES, "");
+  std::setlocale(LC_CTYPE, "");
   bindtextdomain(kDomain, CatalogueFolder().c_str());
   // The texts in UTF-8, as names are, whatever the locale's own character set.
   bind_textdomain_codeset(kDomain, "UTF-8");
