@@ -44,3 +44,24 @@ if(WIN32)
 else()
   add_custom_target(hizuke_catalogues ALL DEPENDS ${HIZUKE_CATALOGUE_FILES})
 endif()
+
+# After a change of the texts: po/*.po brought up to date with the sources (msgmerge keeps
+# every translation, marks the changed ones fuzzy and drops none of the comments).
+find_program(HIZUKE_MSGMERGE msgmerge)
+if(HIZUKE_MSGMERGE AND NOT WIN32)
+  set(pot ${CMAKE_CURRENT_BINARY_DIR}/hizuke.pot)
+  set(merges)
+  foreach(language IN LISTS HIZUKE_LANGUAGES)
+    list(APPEND merges COMMAND ${HIZUKE_MSGMERGE} --quiet --update --backup=none --no-wrap
+      ${HIZUKE_PO_DIR}/${language}.po ${pot})
+  endforeach()
+  add_custom_target(update-po
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DCONTACT=${HIZUKE_CONTACT}
+            -DOUT=${pot} -P ${PROJECT_SOURCE_DIR}/cmake/ExtractMessages.cmake
+    ${merges}
+    COMMENT "Bringing po/ up to date with the sources")
+endif()
+
+# For the tests, which look at the catalogues too.
+set(HIZUKE_LANGUAGES ${HIZUKE_LANGUAGES} PARENT_SCOPE)
+set(HIZUKE_CATALOGUE_FILES ${HIZUKE_CATALOGUE_FILES} PARENT_SCOPE)

@@ -195,6 +195,11 @@ std::optional<MoCatalogue> MoCatalogue::Read(std::string_view bytes) {
   if (!revision || (*revision >> 16) != 0 || !count || !originals || !translations) {
     return std::nullopt;
   }
+  // Both tables of (length, offset) pairs lie within the bytes.
+  const auto fits = [&](std::uint64_t table) {
+    return table + std::uint64_t{8} * *count <= bytes.size();
+  };
+  if (!fits(*originals) || !fits(*translations)) return std::nullopt;
   catalogue.count_ = *count;
   catalogue.originals_ = *originals;
   catalogue.translations_ = *translations;
@@ -266,6 +271,14 @@ std::optional<std::string_view> MoCatalogue::FindPlural(std::string_view one,
   const auto translation = Translation(one);
   if (!translation) return std::nullopt;
   return Form(*translation, PluralIndex(count));
+}
+
+std::vector<std::string_view> MoCatalogue::Keys() const {
+  std::vector<std::string_view> keys;
+  for (std::uint32_t i = 0; i < count_; ++i) {
+    if (const auto original = Entry(originals_, i)) keys.push_back(UpToNul(*original));
+  }
+  return keys;
 }
 
 unsigned long MoCatalogue::PluralIndex(unsigned long count) const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hizuke {
 
@@ -20,6 +21,9 @@ class MoCatalogue {
   std::optional<std::string_view> Find(std::string_view key) const;
   // The plural form for `count` of the entry whose singular is `one`.
   std::optional<std::string_view> FindPlural(std::string_view one, unsigned long count) const;
+
+  // Every key the catalogue has (a plural entry's by its singular), the header's empty one too.
+  std::vector<std::string_view> Keys() const;
 
   // Which plural form a count takes, by the catalogue's Plural-Forms rule; English's rule
   // (n != 1) when it has none.
