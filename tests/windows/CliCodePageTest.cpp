@@ -11,14 +11,6 @@
 namespace hizuke::test {
 namespace {
 
-std::string Lines(const std::string& text) {
-  std::string lines;
-  for (char c : text) {
-    if (c != '\r') lines.push_back(c);
-  }
-  return lines;
-}
-
 TEST(CliCodePageTest, ErrorsAreTheJapaneseMessagesInCodePage932) {
   TempFolder folder;
   folder.MakeFolder("sub");

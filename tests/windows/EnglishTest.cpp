@@ -15,20 +15,6 @@
 namespace hizuke::test {
 namespace {
 
-struct ApplicationForTests {
-  ApplicationForTests() { Application->Initialize(nullptr); }
-  TApplication application;
-} applicationForTests;
-
-// The streams' bytes with the console's CR LF read as LF.
-std::string Lines(std::string text) {
-  std::string lines;
-  for (char c : text) {
-    if (c != '\r') lines.push_back(c);
-  }
-  return lines;
-}
-
 TEST(EnglishTest, ThePrefixIsAnEnglishOne) {
   EXPECT_EQ(GetACP(), 1252u);
   EXPECT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_ENGLISH);

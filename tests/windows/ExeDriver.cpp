@@ -91,6 +91,14 @@ DWORD Started::Ended() const {
   return code;
 }
 
+std::string Lines(const std::string& text) {
+  std::string lines;
+  for (char c : text) {
+    if (c != '\r') lines.push_back(c);
+  }
+  return lines;
+}
+
 ExeResult RunExe(const std::string& exe, const std::string& arguments, const std::string& folder) {
   const HANDLE out = Inheritable(folder + "\\..\\run-out.txt");
   const HANDLE err = Inheritable(folder + "\\..\\run-err.txt");

@@ -44,6 +44,9 @@ struct ExeResult {
   std::string Err;
 };
 
+// The streams' bytes with the console's CR LF read as LF.
+std::string Lines(const std::string& text);
+
 // Runs a console program in `folder` to its end (at most 60 s), its streams into files.
 ExeResult RunExe(const std::string& exe, const std::string& arguments, const std::string& folder);
 
