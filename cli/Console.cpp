@@ -32,7 +32,8 @@ void Console::Note(std::string_view line) {
 
 void Console::DrawProgress(const std::string& text) {
   const std::size_t columns = Columns(text);
-  std::string line = "\r" + text;
+  std::string line(1, '\r');
+  line += text;
   if (columns < drawn_) line.append(drawn_ - columns, ' ');
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
@@ -42,7 +43,9 @@ void Console::DrawProgress(const std::string& text) {
 void Console::EraseProgress() {
   if (drawn_ == 0) return;
   std::fflush(stdout);
-  const std::string blank = "\r" + std::string(drawn_, ' ') + "\r";
+  std::string blank(1, '\r');
+  blank.append(drawn_, ' ');
+  blank.push_back('\r');
   std::fwrite(blank.data(), 1, blank.size(), stderr);
   std::fflush(stderr);
   drawn_ = 0;
