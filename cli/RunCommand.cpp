@@ -142,11 +142,12 @@ bool OutputWritten() {
 int RunCommand(RunTime& system, const Command& command) {
   const std::string folder = FullFolder(system, command.Folder);
   if (!system.DirectoryExists(folder)) {
-    return UsageError(FormatText(Translated("not a folder: %s"), {folder}));
+    return UsageError(folder + ": " + Translated("not a folder"));
   }
   Console console;
   if (const std::string reason = system.FolderListError(folder); !reason.empty()) {
-    console.Note(FormatText(Translated("cannot read folder %s: %s"), {folder, Translated(reason)}));
+    console.Note(folder + ": " +
+                 FormatText(Translated("cannot read the folder: %s"), {Translated(reason)}));
     return kStoppedOnError;
   }
 

@@ -45,15 +45,16 @@ else()
   add_custom_target(hizuke_catalogues ALL DEPENDS ${HIZUKE_CATALOGUE_FILES})
 endif()
 
-# After a change of the texts: po/*.po brought up to date with the sources (msgmerge keeps
-# every translation, marks the changed ones fuzzy and drops none of the comments).
+# After a change of the texts: po/*.po brought up to date with the sources. msgmerge keeps
+# every translation and comment, and guesses none: a text that changed is left for its
+# translator, not filled in with a translation of another one.
 find_program(HIZUKE_MSGMERGE msgmerge)
 if(HIZUKE_MSGMERGE AND NOT WIN32)
   set(pot ${CMAKE_CURRENT_BINARY_DIR}/hizuke.pot)
   set(merges)
   foreach(language IN LISTS HIZUKE_LANGUAGES)
     list(APPEND merges COMMAND ${HIZUKE_MSGMERGE} --quiet --update --backup=none --no-wrap
-      ${HIZUKE_PO_DIR}/${language}.po ${pot})
+      --no-fuzzy-matching ${HIZUKE_PO_DIR}/${language}.po ${pot})
   endforeach()
   add_custom_target(update-po
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DCONTACT=${HIZUKE_CONTACT}

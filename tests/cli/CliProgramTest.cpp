@@ -39,6 +39,9 @@ TEST(CliProgramTest, UsageErrorsExitWithTwo) {
     EXPECT_NE(result.Err.find("hizuke-cli: "), std::string::npos);
     EXPECT_TRUE(result.Out.empty());
   }
+  const auto none = Cli({"short-to-long", folder.PathOf("none")});
+  EXPECT_EQ(none.Err,
+            "hizuke-cli: " + folder.PathOf("none") + ": not a folder\nTry 'hizuke-cli --help'.\n");
 }
 
 TEST(CliProgramTest, DryRunPlansAndChangesNothing) {

@@ -97,7 +97,7 @@ TEST(CliReportTest, AFolderThatCannotBeListedIsAnError) {
   if (result.ExitCode == 127) GTEST_SKIP() << "setpriv cannot change to user nobody here";
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Err,
-            "hizuke-cli: cannot read folder " + folder.Path() + ": permission denied\n");
+            "hizuke-cli: " + folder.Path() + ": cannot read the folder: permission denied\n");
   EXPECT_EQ(result.Out, "");
 }
 
