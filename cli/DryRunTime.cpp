@@ -38,7 +38,7 @@ bool DryRunTime::EntryExists(const std::string& path) {
 }
 
 RenameResult DryRunTime::RenameFile(const std::string& from, const std::string& to) {
-  if (!EntryExists(from)) return {false, "no such file"};
+  if (!EntryExists(from)) return {false, NoSuchFileReason};
   if (EntryExists(to)) return {false, NameTakenReason};
   // An entry planned under its new name is not there to be looked at; its old one was.
   if (added_.count(from) == 0) {

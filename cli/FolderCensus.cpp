@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/FolderCensus.h"
 
+#include "platform/runtime/Language.h"
+
 namespace hizuke::cli {
 namespace {
 
@@ -8,7 +10,7 @@ namespace {
 void CountLongName(Census& census, const std::string& name, const LeftAlone& leftAlone) {
   if (IsDatedName(name)) return;
   ++census.LongNames;
-  leftAlone(name, "longer than 12 bytes");
+  leftAlone(name, MessageId("longer than 12 bytes"));
 }
 
 void CountJpegNames(Census& census, RunTime& runTime, const std::string& runFolder,
@@ -17,7 +19,7 @@ void CountJpegNames(Census& census, RunTime& runTime, const std::string& runFold
   const auto jpegs = runTime.FindFirst(runFolder + "*.jpeg", faAnyFile);
   while (jpegs->Next(name)) {
     ++census.JpegNames;
-    leftAlone(name, "not *.jpg");
+    leftAlone(name, MessageId("not *.jpg"));
   }
 }
 

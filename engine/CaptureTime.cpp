@@ -48,14 +48,14 @@ TDateTime TagSecondsToDateTime(std::int32_t seconds) {
 }
 
 std::string QuotedTagValue(std::string_view value, CharWidthRule width) {
-  if (value.size() <= MaxQuotedTagValue) return std::string(value);
+  if (value.size() <= MaxQuotedTagValue) return Printable(value);
   std::size_t end = 0;
   while (end < MaxQuotedTagValue) {
     const std::size_t next = end + width(value.substr(end));
     if (next > MaxQuotedTagValue) break;
     end = next;
   }
-  return std::string(value.substr(0, end)) + "...";
+  return Printable(value.substr(0, end)) + "...";
 }
 
 namespace {
@@ -79,6 +79,7 @@ std::optional<CaptureTime> TimeInBytes(const TMemoryStream& bytes, TagWatch& wat
 
 CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse exif) {
   TagWatch watch;
+  std::uint64_t read = 0;
   {
     const TMemoryStream bytes = runTime.ReadWholeFileObserved(path, watch);
     std::optional<CaptureTime> time;
@@ -91,11 +92,15 @@ CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse e
       throw;
     }
     bytes.CheckStayedReadable();
-    if (time) return *time;
+    read = bytes.View().size();
+    if (time) {
+      time->BytesRead = read;
+      return *time;
+    }
   }
   const auto packed = watch.LastWrite() ? watch.LastWrite() : runTime.LastWriteDosTime(path);
   if (!packed) throw EConvertError(DateEncodeMessage());
-  return {FileDateToDateTime(*packed), TimeSource::FromLastWrite};
+  return {FileDateToDateTime(*packed), TimeSource::FromLastWrite, read};
 }
 
 }  // namespace hizuke

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "engine/DatedName.h"
 
@@ -42,12 +43,18 @@ void RenameAll(RunTime& runTime, RunHost& host, const std::string& folder,
                ++hinted) {
             runTime.WillRead(folder + names[hinted]);
           }
+          std::optional<FileOutcome> outcome;
           try {
-            host.StepProgress(step(names[i]));
+            outcome = step(names[i]);
+          } catch (const Exception& error) {
+            if (host.GoesOnAfter(names[i], error)) continue;
+            host.StoppedAt(names[i]);
+            throw;
           } catch (...) {
             host.StoppedAt(names[i]);
             throw;
           }
+          host.StepProgress(*outcome);
         }
       },
       [&] { host.EndProgress(); });
@@ -97,6 +104,7 @@ FileOutcome RenameShortToLong(RunTime& runTime, const std::string& folder, const
   FileOutcome outcome =
       RenameTo(runTime, folder, name, ComposeDatedName(capture.Time, capture.Source, name));
   outcome.Source = capture.Source;
+  outcome.BytesRead = capture.BytesRead;
   return outcome;
 }
 

@@ -7,8 +7,9 @@ HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 # The Debian packages the build and the tests need. exiftool and ImageMagick make and read
 # the EXIF corpus the engine's reader is held to; FUSE and the file-system tools let the
 # tests mount a FAT and an exFAT image and a pass-through folder (skipped where /dev/fuse
-# cannot be used). xmllint writes the layout file as XML tools do, for the layout's test.
-HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
+# cannot be used). xmllint writes the layout file as XML tools do, for the layout's test;
+# gettext makes the message catalogues.
+HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev gettext locales
   qt6-base-dev fonts-ipafont-gothic desktop-file-utils
   libimage-exiftool-perl imagemagick
   fuse3 bindfs fusefat dosfstools exfat-fuse exfatprogs libxml2-utils)
@@ -55,11 +56,15 @@ configure_and_build() {
   cmake --build "$HIZUKE_BUILD" --parallel "$(nproc)"
 }
 
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932.
-ensure_japanese_locale() {
-  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
-  echo "Generating the ja_JP.UTF-8 locale"
-  as_root localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+# The tests hold the Japanese texts in ja_JP.UTF-8 and the English ones in en_US.UTF-8 (and C).
+# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932, en_US.UTF-8 1252.
+ensure_test_locales() {
+  local locale
+  for locale in ja_JP en_US; do
+    locale -a 2>/dev/null | grep -qix "$locale.utf8" && continue
+    echo "Generating the $locale.UTF-8 locale"
+    as_root localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+  done
 }
 
 # The engine, hizuke-cli.exe and the Windows tests, cross-compiled, in a tree of their own;

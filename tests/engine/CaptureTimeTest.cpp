@@ -83,7 +83,12 @@ TEST(CaptureTimeTest, TagValueThatIsNoWholeNumber) {
       {"TimeDate:946720800 \r", "'946720800 ' は整数ではありません"},
       {"TimeDate:\r", "'' は整数ではありません"},
       {"TimeDate:-$1\r", "'-$1' は整数ではありません"},
-      {"TimeDate:1\nnext line\r", "'1\nnext line' は整数ではありません"},
+      {"TimeDate:1\nnext line\r", "'1\\x0Anext line' は整数ではありません"},
+      {"TimeDate:9240\xFF\xFE"
+       "07\r",
+       "'9240\\xFF\\xFE07' は整数ではありません"},
+      {"TimeDate:\x1B[2J\x1B]0;owned\a\r", "'\\x1B[2J\\x1B]0;owned\\x07' は整数ではありません"},
+      {"TimeDate:１２\r", "'１２' は整数ではありません"},
       {"xxTimeDate", "'' は整数ではありません"},
   };
   TempFolder folder;
@@ -175,6 +180,12 @@ TEST(CaptureTimeTest, ATagErrorStillStopsWithExif) {
                EConvertError);
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 TEST(CaptureTimeTest, ALongTagValueIsQuotedByItsStart) {
   const std::string a64(64, 'a');
   const std::string kana = "\xE3\x81\x82";  // three bytes in UTF-8
@@ -189,7 +200,15 @@ TEST(CaptureTimeTest, ALongTagValueIsQuotedByItsStart) {
       {std::string(62, 'a') + kana + "b", Utf8CharWidth, std::string(62, 'a') + "..."},
       {std::string(61, 'a') + kana + "b", Utf8CharWidth, std::string(61, 'a') + kana + "..."},
       {std::string(63, 'a') + "\x82\xA0" + "b", ShiftJisCharWidth, std::string(63, 'a') + "..."},
-      {std::string(62, 'a') + "\x82\xA0", ShiftJisCharWidth, std::string(62, 'a') + "\x82\xA0"},
+      // Whole characters are taken by the code page's rule; what is shown is escaped by the
+      // platform's (UTF-8 here, where these bytes are no text).
+      {std::string(62, 'a') + "\x82\xA0", ShiftJisCharWidth, std::string(62, 'a') + "\\x82\\xA0"},
+      // The cap counts the value's own bytes, before they are escaped.
+      {std::string(64, '\xFF'), Utf8CharWidth, Repeated("\\xFF", 64)},
+      {std::string(65, '\x1B'), Utf8CharWidth, Repeated("\\x1B", 64) + "..."},
+      {std::string(60, 'a') + kana + "\x9B", Utf8CharWidth, std::string(60, 'a') + kana + "\\x9B"},
+      {"\xC0\xAF\xED\xA0\x80\xC2\x85\x7F\tok", Utf8CharWidth,
+       "\\xC0\\xAF\\xED\\xA0\\x80\\xC2\\x85\\x7F\\x09ok"},
   };
   for (const auto& c : cases) EXPECT_EQ(QuotedTagValue(c.value, c.width), c.quoted) << c.value;
 

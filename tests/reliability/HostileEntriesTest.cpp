@@ -199,7 +199,7 @@ TEST(HostileEntriesTest, EachEndsAsItShouldWithinSeconds) {
         break;
       case Ends::OpenError:
         EXPECT_EQ(result.ExitCode, 1);
-        EXPECT_EQ(result.Err, "ﾌｧｲﾙ " + folder.PathOf(c.name) + " は開けません.\n");
+        EXPECT_EQ(result.Err, named + "ﾌｧｲﾙ " + folder.PathOf(c.name) + " は開けません.\n");
         ExpectStoppedAt(order, after, c.name);
         break;
       case Ends::MemoryError:

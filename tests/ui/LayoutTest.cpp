@@ -83,7 +83,10 @@ class LayoutTest : public QObject {
     QCOMPARE(window().font().family(), Text(DesignedFace));
     QCOMPARE(window().font().pixelSize(), DesignedFormFontHeight);
     // The designed face is a Windows one; it must land on a Japanese face that is installed.
-    const std::set<QString> gothic = {"IPAGothic", "Noto Sans CJK JP", "VL Gothic"};
+    // In a Japanese locale the faces go by their Japanese names.
+    const std::set<QString> gothic = {"IPAGothic", "Noto Sans CJK JP", "VL Gothic",
+                                      QString::fromUtf8("IPAゴシック"),
+                                      QString::fromUtf8("VL ゴシック")};
     const QString face = QFontInfo(window().font()).family();
     QVERIFY2(gothic.count(face) == 1, qPrintable("resolved to " + face));
   }

@@ -8,15 +8,19 @@
 #include <filesystem>
 
 #include "engine/DatedName.h"
+#include "platform/runtime/Language.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/qt/QtProgressBar.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLanguage.h"
 #include "tests/ui/UiTests.h"
 #include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
+
+using test::MessagesIn;
 
 // In the file list's order: by name without regard to case.
 const std::vector<std::string> Originals = {"a.jpg", "b.jpg", "DSC00012.JPG"};
@@ -131,6 +135,31 @@ class RunsTest : public QObject {
     QCOMPARE(text, QString::fromUtf8("'" + std::string(64, '5') + "...' は整数ではありません."));
   }
 
+  // In another language the box shows the same messages in English, with its full stop; a
+  // tag value that is no text is shown escaped, in every language.
+  void ErrorBoxSpeaksTheUsersLanguage() {
+    const struct {
+      const char* locale;
+      std::string open, value;
+    } cases[] = {
+        {"en_US.UTF-8", "Cannot open file %s.", "'12\\x1B[2J\\xFF' is not a whole number."},
+        {"C", "Cannot open file %s.", "'12\\x1B[2J\\xFF' is not a whole number."},
+        {"ja_JP.UTF-8", "ﾌｧｲﾙ %s は開けません.", "'12\\x1B[2J\\xFF' は整数ではありません."},
+    };
+    for (const auto& c : cases) {
+      const MessagesIn language(c.locale);
+      QVERIFY2(language.Taken(), c.locale);
+      const std::string path = folder_->PathOf("x.jpg");
+      folder_->MakeFolder("x.jpg");
+      QCOMPARE(TextOfNextErrorBox(), QString::fromStdString(FormatText(c.open, {path})));
+      ::rmdir(path.c_str());
+      folder_->WriteFile("v.jpg", "TimeDate:12\x1B[2J\xFF\r");
+      QCOMPARE(TextOfNextErrorBox(), QString::fromUtf8(c.value));
+      ::unlink(folder_->PathOf("v.jpg").c_str());
+      ClickButton(*form_->Button2);
+    }
+  }
+
   void ProgressBarEndsFullAndIsNeverAheadOfTheWork() {
     QWidget owner;
     owner.resize(300, 200);
@@ -155,6 +184,16 @@ class RunsTest : public QObject {
   }
 
  private:
+  // Clicks "Short to Long" and gives the text of the error box it brings.
+  QString TextOfNextErrorBox() {
+    QString text;
+    const auto answered = AnswerNextMessageBox(
+        [&](QWidget& widget) { text = static_cast<QMessageBox&>(widget).text(); });
+    ClickButton(*form_->Button1);
+    if (!*answered) return "no error box";
+    return text;
+  }
+
   void ExpectOneBarPerRenameThenNone(int count) {
     QCOMPARE(static_cast<int>(sightings_.size()), count);
     const int height = WindowOf(*form_).style()->pixelMetric(QStyle::PM_ScrollBarExtent);

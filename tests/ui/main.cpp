@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/vcl/Application.h"
+#include "tests/support/TestLanguage.h"
 #include "tests/ui/UiTests.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "       %s OpenWindow\n", argv[0]);
     return 2;
   }
+  // Before the application, which takes its locale from the environment.
+  if (!hizuke::test::StartInTestLanguage()) return 1;
   hizuke::TApplication application;
   hizuke::Application->Initialize(argv[0]);
   if (openWindow) return hizuke::test::OpenWindowAndListDrives();

@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "hizuke/Config.h"
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/win32/Win32Form.h"
 #include "tests/support/TempFolder.h"
+#include "tests/windows/ExeDriver.h"
 #include "tests/windows/WindowFixture.h"
 
 namespace hizuke::test {
@@ -20,83 +17,6 @@ namespace {
 // The designed controls' identifiers follow the layout file's order.
 constexpr int Button1Id = FirstControlId + 3;
 constexpr int Button2Id = FirstControlId + 4;
-
-// The Linux path of the build tree, as Wine's Z: drive shows it.
-std::string OnDriveZ(std::string path) {
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return "Z:" + path;
-}
-
-// Waits up to 10 s for `found` to give a window.
-HWND WaitFor(const std::function<HWND()>& found) {
-  for (int i = 0; i < 500; ++i) {
-    if (const HWND window = found()) return window;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return nullptr;
-}
-
-// The top-level window of that class, title and process.
-HWND WindowOfProcess(const char* windowClass, const char* title, DWORD process) {
-  for (HWND window = FindWindowExA(nullptr, nullptr, windowClass, title); window != nullptr;
-       window = FindWindowExA(nullptr, window, windowClass, title)) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == process && IsWindowVisible(window)) return window;
-  }
-  return nullptr;
-}
-
-// Text of a window of another process: WM_GETTEXT is carried across.
-std::string TextAcross(HWND window) {
-  char text[1024] = {};
-  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-std::string BoxText(HWND box) {
-  std::string text;
-  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    char kind[32] = {};
-    GetClassNameA(child, kind, sizeof kind);
-    if (lstrcmpiA(kind, "Static") == 0 && !TextAcross(child).empty()) text = TextAcross(child);
-  }
-  return text;
-}
-
-class Started {
- public:
-  explicit Started(const std::string& folder) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    std::string command = "\"" + OnDriveZ(HIZUKE_EXE) + "\"";
-    ok_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                         folder.c_str(), &startup, &process_) != 0;
-  }
-  ~Started() {
-    if (!ok_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 1);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  bool Ok() const { return ok_; }
-  DWORD Id() const { return process_.dwProcessId; }
-  // The exit code once it has ended within 10 s, else STILL_ACTIVE.
-  DWORD Ended() const {
-    DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(process_.hProcess, 10000) == WAIT_OBJECT_0) {
-      GetExitCodeProcess(process_.hProcess, &code);
-    }
-    return code;
-  }
-
- private:
-  PROCESS_INFORMATION process_{};
-  bool ok_ = false;
-};
 
 // The version in its resources is the project's; its icon is the designed picture's size.
 TEST(HizukeExeTest, CarriesTheProjectsVersionAndItsIcon) {
@@ -134,7 +54,7 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   folder.WriteFile(photo, "\xFF\xD8 TimeDate:924080700\r\n");
   folder.WriteFile("h.jpg", "\xFF\xD8 TimeDate:924080700\r\n");
   folder.MakeHidden("h.jpg");
-  Started hizuke(folder.Path());
+  Started hizuke(HIZUKE_EXE, folder.Path());
   ASSERT_TRUE(hizuke.Ok());
   const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
   ASSERT_NE(window, nullptr);

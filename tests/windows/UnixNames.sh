@@ -41,11 +41,17 @@ make_tree() {
   printf 'TimeDate:104\r hostile' >"$root/a/b/${prefix}${hostile}"
 }
 
+# EXPECTED_STATUS is an exit status, or "refused": the rename is refused, and the status is 1
+# when the reason is told on stderr (anything but a taken name), 0 when it is not.
 check() {
-  local root="$1" hostile="$2" command="$3" expected_status="$4" before status=0
+  local root="$1" hostile="$2" command="$3" expected_status="$4" before status=0 errors
   before="$(snapshot "$root")"
-  (cd "$root/a/b" && "$wine_run" "$windows_cli" "$command" >/dev/null 2>&1) || status=$?
+  errors="$(cd "$root/a/b" && "$wine_run" "$windows_cli" "$command" 2>&1 >/dev/null)" || status=$?
   local what="$command on $(printf %q "$hostile")"
+  if [ "$expected_status" = refused ]; then
+    expected_status=0
+    [[ "$errors" == *"hizuke-cli: 1 kept: "* ]] && expected_status=1
+  fi
   if [ "$status" != "$expected_status" ]; then
     echo "$what: exit status $status, not $expected_status" >&2
     failures=$((failures + 1))
@@ -70,7 +76,7 @@ for hostile in '..\x.jpg' 'x\y.jpg' '..\..\x.jpg' 'a:b.jpg' 'a*b.jpg' 'a?b.jpg' 
   check "$work/$number-short" "$hostile" short-to-long 1
   # "Long to Short" passes it over like a refused rename, and restores the others.
   make_tree "$work/$number-long" "$hostile" '2000-01-01 10;00 '
-  check "$work/$number-long" "2000-01-01 10;00 $hostile" long-to-short 0
+  check "$work/$number-long" "2000-01-01 10;00 $hostile" long-to-short refused
   if [ ! -f "$work/$number-long/a/b/x.jpg" ]; then
     echo "long-to-short on $(printf %q "$hostile"): the ordinary picture was not restored" >&2
     failures=$((failures + 1))

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "tests/windows/WindowFixture.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Form.h"
 
 namespace hizuke::test {
 namespace {
+
+// The application object the forms live under, as in the program.
+struct ApplicationForTests {
+  ApplicationForTests() { Application->Initialize(nullptr); }
+  TApplication application;
+} applicationForTests;
 
 BoxSeen seen;
 UINT_PTR timer = 0;

@@ -12,7 +12,8 @@
 
 namespace hizuke::test {
 
-// A fresh main window opened at `folder` and shown (on Wine's null display in the tests).
+// A fresh main window opened at `folder` and shown (on Wine's null display in the tests), under
+// the one application object, which linking this file makes before the tests as the program does.
 std::unique_ptr<TForm1> ShowFormAt(const std::string& folder);
 
 HWND HandleOf(const TControl& control);

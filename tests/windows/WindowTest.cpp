@@ -20,12 +20,6 @@
 namespace hizuke::test {
 namespace {
 
-// The application object the forms live under, as in the program.
-struct ApplicationForTests {
-  ApplicationForTests() { Application->Initialize(nullptr); }
-  TApplication application;
-} applicationForTests;
-
 std::string Ansi(std::string_view utf8) { return InPlatformCodePage(utf8); }
 
 // The client area's centre on the screen, and the work area's.
