@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # A layout that is not well-formed XML, or that holds what the design table cannot, stops the
 # build with the file, the line and what is wrong; nothing is read past or dropped. Each case
-# is a copy of ui/Unit1.ui with one change.
+# is a copy of ui/Unit1.ui with one change. The XML parser's own messages say what is not XML.
 #   cmake -DSOURCE=<project> -DOUT=<work folder> -P CheckLayoutRefusals.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -10,8 +10,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/LayoutCopies.cmake)
 
 set(number 0)
 
-# The layout with `from` replaced by `to` must be refused with `expected`, after
-# "Unit1.ui:<line>: error: ".
+# The layout with `from` replaced by `to` must be refused with a message that says `expected`
+# ({N} standing for a line number), and an error that names the file and line first: the
+# design table's "Unit1.ui:<line>: error: ", the XML parser's "Unit1.ui:<line>: parser error : ".
 function(expect_refusal from to expected)
   math(EXPR number "${number} + 1")
   set(number ${number} PARENT_SCOPE)
@@ -19,21 +20,23 @@ function(expect_refusal from to expected)
   layout_write(case${number} "${text}")
   layout_table(case${number})
   string(REGEX REPLACE "([][.*+?^$()|\\])" "\\\\\\1" pattern "${expected}")
+  string(REPLACE "{N}" "[0-9]+" pattern "${pattern}")
+  set(where "Unit1.ui:[0-9]+: (parser )?error ?: ")
   if(NOT failed)
     message(FATAL_ERROR "case ${number} (${to}): the layout makes a design table; it must not")
-  elseif(NOT said MATCHES "Unit1.ui:[0-9]+: error: ${pattern}")
+  elseif(NOT said MATCHES "${where}" OR NOT said MATCHES "${pattern}")
     message(FATAL_ERROR "case ${number} (${to}): not the message \"${expected}\":\n${said}")
   endif()
-  string(REGEX MATCH "Unit1.ui:[^\n]*" line "${said}")
+  string(REGEX MATCH "[^\n]*${pattern}[^\n]*" line "${said}")
   message(STATUS "${line}")
 endfunction()
 
-expect_refusal("<height>89</height>" "<height>89</heigth>" "</heigth> where </height> belongs")
-expect_refusal("End(&amp;C)" "End(&C)" "an undefined reference: &C")
-expect_refusal("Short to Long" "Short &#1; Long" "a reference to no character: &#1;")
-expect_refusal("</ui>" "</ui><ui/>" "a second root element")
-expect_refusal("<ui version" "<!DOCTYPE ui><ui version" "a DOCTYPE or declaration is not read")
-expect_refusal("encoding=\"UTF-8\"" "encoding=\"Shift_JIS\"" "the encoding Shift_JIS is not read")
+expect_refusal("<height>89</height>" "<height>89</heigth>" "Opening and ending tag mismatch: height line {N} and heigth")
+expect_refusal("End(&amp;C)" "End(&C)" "EntityRef: expecting ';'")
+expect_refusal("Short to Long" "Short &#1; Long" "xmlParseCharRef: invalid xmlChar value 1")
+expect_refusal("</ui>" "</ui><ui/>" "Extra content at the end of the document")
+expect_refusal("<ui version" "<!DOCTYPE ui><ui version" "a DOCTYPE is not read")
+expect_refusal("encoding=\"UTF-8\"" "encoding=\"Shift_JIS\"" "input conversion failed")
 expect_refusal("<x>470</x>" "<x>470</x><x>1</x>" "<rect> holds <x> twice")
 expect_refusal("<y>64</y>" "" "<rect> lacks <y>")
 expect_refusal("<width>129</width>" "<width>12 9</width>" "<width> holds \"12 9\"")
@@ -47,4 +50,8 @@ expect_refusal("<tabstop>Button2</tabstop>" "<tabstop>Buton2</tabstop>"
 expect_refusal("<sender>Button2</sender>" "<sender>Buton2</sender>"
                "an event of Buton2, which is neither the form nor a control")
 expect_refusal("name=\"Button2\"" "name=\"Button2\" name=\"Button3\""
-               "<widget> has the attribute name twice")
+               "Attribute name redefined")
+expect_refusal("<property name=\"Mask\""
+               "<property name=\"ItemHeight\" stdset=\"0\"><number>9</number></property><property name=\"Mask\""
+               "the property ItemHeight is given twice")
+expect_refusal("</tabstops>" "</tabstops><tabstops/>" "<ui> holds <tabstops> twice")
