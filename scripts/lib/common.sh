@@ -55,11 +55,18 @@ configure_and_build() {
   cmake --build "$HIZUKE_BUILD" --parallel "$(nproc)"
 }
 
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932.
-ensure_japanese_locale() {
-  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
-  echo "Generating the ja_JP.UTF-8 locale"
-  as_root localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932, en_US.UTF-8 1252.
+ensure_locale() {
+  local name="$1"
+  locale -a 2>/dev/null | grep -qix "${name%.UTF-8}.utf8" && return 0
+  echo "Generating the $name locale"
+  as_root localedef -i "${name%.UTF-8}" -f UTF-8 "$name"
+}
+
+# The Windows tests run in Japanese, and some of the window's again on an English system.
+ensure_wine_locales() {
+  ensure_locale ja_JP.UTF-8
+  ensure_locale en_US.UTF-8
 }
 
 # The engine, hizuke-cli.exe and the Windows tests, cross-compiled, in a tree of their own;

@@ -171,5 +171,20 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   EXPECT_EQ(hizuke.Ended(), 0u);
 }
 
+// The program as Windows starts it, under its manifest, at the display's density.
+TEST(ScaledHizukeExeTest, OpensAtTheDisplaysDensity) {
+  TempFolder folder;
+  Started hizuke(folder.Path());
+  ASSERT_TRUE(hizuke.Ok());
+  const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
+  ASSERT_NE(window, nullptr);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, MulDiv(602, TestDpi(), 96));
+  EXPECT_EQ(client.bottom, MulDiv(396, TestDpi(), 96));
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(hizuke.Ended(), 0u);
+}
+
 }  // namespace
 }  // namespace hizuke::test
