@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "hizuke/Config.h"
@@ -125,6 +127,36 @@ TEST(HizukeExeTest, CarriesTheProjectsVersionAndItsIcon) {
   DeleteObject(parts.hbmMask);
   DeleteObject(parts.hbmColor);
   DestroyIcon(icon);
+  FreeLibrary(module);
+}
+
+// The icon holds the designed 16-colour picture at 32 pixels, and the same picture at the
+// sizes Windows shows on displays above 100% and in Explorer, so that none is stretched.
+TEST(HizukeExeTest, ItsIconHasThePictureAtEachSizeWindowsAsksFor) {
+  const HMODULE module =
+      LoadLibraryExA(OnDriveZ(HIZUKE_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const HRSRC found = FindResourceA(module, "MAINICON", MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+  ASSERT_NE(found, nullptr);
+  const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+  ASSERT_NE(group, nullptr);
+  // A group is three words (the count last), then 14 bytes an entry: width, height, colours,
+  // a reserved byte, planes, bits a pixel, size and resource id.
+  WORD count = 0;
+  std::memcpy(&count, group + 4, sizeof count);
+  std::set<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* entry = group + 6 + 14 * i;
+    const int size = entry[0] == 0 ? 256 : entry[0];
+    sizes.insert(size);
+    WORD bits = 0;
+    std::memcpy(&bits, entry + 6, sizeof bits);
+    if (size == 32) {
+      EXPECT_EQ(entry[2], 16) << "the 32 px picture has 16 colours";
+      EXPECT_EQ(bits, 4);
+    }
+  }
+  EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 64, 256}));
   FreeLibrary(module);
 }
 
