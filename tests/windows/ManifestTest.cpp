@@ -10,124 +10,11 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
+#include "tests/windows/ManifestReader.h"
 #include "tests/windows/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
-
-constexpr wchar_t Settings2005[] = L"http://schemas.microsoft.com/SMI/2005/WindowsSettings";
-constexpr wchar_t Settings2016[] = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
-
-// What a compatibility query answers: one entry per supportedOS, as Windows 10 lays it out.
-struct CompatibilityElement {
-  GUID Id;
-  DWORD Type;
-  ULONGLONG MaxVersionTested;
-};
-struct CompatibilityInformation {
-  DWORD ElementCount;
-  CompatibilityElement Elements[1];
-};
-
-std::wstring WideOnDriveZ(const std::string& path) {
-  std::wstring wide = L"Z:";
-  for (const char c : path) wide += c == '/' ? L'\\' : static_cast<wchar_t>(c);
-  return wide;
-}
-
-std::wstring GuidText(const GUID& id) {
-  wchar_t text[40] = {};
-  StringFromGUID2(id, text, 40);
-  return text;
-}
-
-class ManifestOf {
- public:
-  explicit ManifestOf(const std::string& exe) : path_(WideOnDriveZ(exe)) {
-    ACTCTXW context{};
-    context.cbSize = sizeof context;
-    context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
-    context.lpSource = path_.c_str();
-    context.lpResourceName = MAKEINTRESOURCEW(1);
-    context_ = CreateActCtxW(&context);
-  }
-  ~ManifestOf() {
-    if (Read()) ReleaseActCtx(context_);
-  }
-  ManifestOf(const ManifestOf&) = delete;
-  ManifestOf& operator=(const ManifestOf&) = delete;
-
-  bool Read() const { return context_ != INVALID_HANDLE_VALUE; }
-
-  // A windowsSettings entry, or "" when the manifest has none.
-  std::wstring Setting(const wchar_t* space, const wchar_t* name) const {
-    wchar_t value[64] = {};
-    SIZE_T written = 0;
-    if (!QueryActCtxSettingsW(0, context_, space, name, value, 64, &written)) return {};
-    return value;
-  }
-
-  std::vector<std::wstring> SupportedOs() const {
-    SIZE_T size = 0;
-    QueryActCtxW(0, context_, nullptr, CompatibilityInformationInActivationContext, nullptr, 0,
-                 &size);
-    std::vector<char> buffer(size + sizeof(CompatibilityInformation));
-    std::vector<std::wstring> systems;
-    if (!QueryActCtxW(0, context_, nullptr, CompatibilityInformationInActivationContext,
-                      buffer.data(), buffer.size(), &size)) {
-      return systems;
-    }
-    const auto* info = reinterpret_cast<const CompatibilityInformation*>(buffer.data());
-    EXPECT_EQ(size, offsetof(CompatibilityInformation, Elements) +
-                        info->ElementCount * sizeof(CompatibilityElement));
-    for (DWORD i = 0; i < info->ElementCount; ++i) {
-      if (info->Elements[i].Type == ACTCTX_COMPATIBILITY_ELEMENT_TYPE_OS) {
-        systems.push_back(GuidText(info->Elements[i].Id));
-      }
-    }
-    return systems;
-  }
-
-  ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION RunLevel() const {
-    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level{};
-    SIZE_T size = 0;
-    QueryActCtxW(0, context_, nullptr, RunlevelInformationInActivationContext, &level, sizeof level,
-                 &size);
-    return level;
-  }
-
-  // The assemblies the context holds, the program's own first, by their identities.
-  std::vector<std::wstring> Assemblies() const {
-    std::vector<std::wstring> identities;
-    SIZE_T size = 0;
-    QueryActCtxW(0, context_, nullptr, ActivationContextDetailedInformation, nullptr, 0, &size);
-    std::vector<char> details(size);
-    if (!QueryActCtxW(0, context_, nullptr, ActivationContextDetailedInformation, details.data(),
-                      details.size(), &size)) {
-      return identities;
-    }
-    const auto count =
-        reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(details.data())
-            ->ulAssemblyCount;
-    for (DWORD index = 1; index <= count; ++index) {
-      QueryActCtxW(0, context_, &index, AssemblyDetailedInformationInActivationContext, nullptr, 0,
-                   &size);
-      std::vector<char> assembly(size);
-      if (QueryActCtxW(0, context_, &index, AssemblyDetailedInformationInActivationContext,
-                       assembly.data(), assembly.size(), &size)) {
-        identities.push_back(
-            reinterpret_cast<const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(
-                assembly.data())
-                ->lpAssemblyEncodedAssemblyIdentity);
-      }
-    }
-    return identities;
-  }
-
- private:
-  std::wstring path_;
-  HANDLE context_ = INVALID_HANDLE_VALUE;
-};
 
 // Windows 10 and 11, 8.1, 8, 7 and Vista.
 const std::vector<std::wstring> EverySupportedOs = {
@@ -165,7 +52,7 @@ void ExpectCommonEntries(const ManifestOf& manifest) {
 
 TEST(ManifestTest, TheWindowAsksForVisualStylesTheMonitorsDensityAndLongPaths) {
   EXPECT_EQ(ManifestResources(HIZUKE_EXE), std::vector<ULONG_PTR>{1});
-  const ManifestOf manifest(HIZUKE_EXE);
+  const ManifestOf manifest(WideOnDriveZ(HIZUKE_EXE));
   ASSERT_TRUE(manifest.Read()) << "no manifest Windows can read, error " << GetLastError();
   ExpectCommonEntries(manifest);
   EXPECT_EQ(manifest.Setting(Settings2016, L"dpiAwareness"), L"PerMonitorV2");
@@ -182,7 +69,7 @@ TEST(ManifestTest, TheWindowAsksForVisualStylesTheMonitorsDensityAndLongPaths) {
 // The command line has no window to scale and no controls to style.
 TEST(ManifestTest, TheCommandLineAsksForLongPaths) {
   EXPECT_EQ(ManifestResources(HIZUKE_CLI_EXE), std::vector<ULONG_PTR>{1});
-  const ManifestOf manifest(HIZUKE_CLI_EXE);
+  const ManifestOf manifest(WideOnDriveZ(HIZUKE_CLI_EXE));
   ASSERT_TRUE(manifest.Read()) << "no manifest Windows can read, error " << GetLastError();
   ExpectCommonEntries(manifest);
   EXPECT_EQ(manifest.Setting(Settings2016, L"dpiAwareness"), L"");
