@@ -16,9 +16,10 @@ int main(int argc, char** argv) {
       {"Lists", [] { return hizuke::test::MakeListsTest(); }},
       {"Runs", [] { return hizuke::test::MakeRunsTest(); }},
       {"Closing", [] { return hizuke::test::MakeClosingTest(); }},
+      {"Scale", [] { return hizuke::test::MakeScaleTest(); }},
   };
   if (argc < 2 || classes.count(argv[1]) == 0) {
-    std::fprintf(stderr, "usage: %s Layout|Lists|Runs|Closing [Qt Test options]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s Layout|Lists|Runs|Closing|Scale [Qt Test options]\n", argv[0]);
     return 2;
   }
   hizuke::TApplication application;
