@@ -110,7 +110,7 @@ TEST(ScaledWindowTest, RowsShowTheirGlyphsWholeAtTheDensity) {
 }
 
 // The "_" of a last-write time shows in the rows of both lists at the common densities
-// (100% to 250%), in a font no smaller than three quarters of the design's.
+// (100% to 250%), in a font within a pixel above and a quarter below the design's.
 TEST(ScaledWindowTest, TheLastWriteMarkShowsInTheRowsAtEveryCommonDensity) {
   TempFolder folder;
   const auto form = ShowFormAt(folder.Path());
@@ -131,6 +131,7 @@ TEST(ScaledWindowTest, TheLastWriteMarkShowsInTheRowsAtEveryCommonDensity) {
       GetObjectW(rowFont, sizeof fitted, &fitted);
       DeleteObject(rowFont);
       EXPECT_GE(-fitted.lfHeight * 4, -listFont.lfHeight * 3);
+      EXPECT_LE(-fitted.lfHeight, -listFont.lfHeight + 1);
       EXPECT_GT(InkedLinesOfText(list, "_", rowHeight), 0) << "row height " << rowHeight;
     }
   }

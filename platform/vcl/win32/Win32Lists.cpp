@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
+#include <vector>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Controls.h"
@@ -113,26 +114,31 @@ InkLines TallestGlyphs(HFONT font) {
   return lines;
 }
 
-// The largest character height whose tallest glyphs fit the row. Some faces lose the thin
-// stroke of "_", the mark of a last-write time, at some sizes (IPAGothic at 16 to 20 pixels,
-// as Wine draws it), so the largest of the next smaller heights, down to three quarters,
-// that draws it is taken.
+// The largest character height up to the list's own whose tallest glyphs fit the row. Some
+// faces lose the thin stroke of "_", the mark of a last-write time, at some sizes (IPAGothic
+// at 16 to 20 pixels, as Wine draws it); then the nearest height that draws it is taken: one
+// pixel more where the row has room for it, else a smaller one, down to three quarters.
 HFONT MakeRowFont(HFONT font, int rowHeight) {
   LOGFONTW design{};
   GetObjectW(font, sizeof design, &design);
-  LONG fits = design.lfHeight;  // negative: a character height
-  for (; fits < -1; ++fits) {
-    const HFONT candidate = WithHeight(design, fits);
+  if (design.lfHeight >= 0) return CreateFontIndirectW(&design);  // not a character height
+  const auto fits = [&](int size) {
+    const HFONT candidate = WithHeight(design, -size);
     const bool fit = TallestGlyphs(candidate).Height() <= rowHeight;
     DeleteObject(candidate);
-    if (fit) break;
-  }
-  for (LONG height = fits; height < -1 && height * 4 <= fits * 3; ++height) {
-    const HFONT candidate = WithHeight(design, height);
+    return fit;
+  };
+  int largest = -design.lfHeight;
+  while (largest > 1 && !fits(largest)) --largest;
+  std::vector<int> nearest = {largest};
+  if (fits(largest + 1)) nearest.push_back(largest + 1);
+  for (int size = largest - 1; size > 1 && size * 4 >= largest * 3; --size) nearest.push_back(size);
+  for (const int size : nearest) {
+    const HFONT candidate = WithHeight(design, -size);
     if (InkOf(candidate, "_").Inked()) return candidate;
     DeleteObject(candidate);
   }
-  return WithHeight(design, fits);
+  return WithHeight(design, -largest);
 }
 
 Win32RowText::~Win32RowText() {
