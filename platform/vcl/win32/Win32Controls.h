@@ -33,6 +33,9 @@ class Win32Control {
   HWND Handle() const { return handle_; }
   virtual void Command(WORD /*code*/) {}
   virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
+  // A drawn control's row height, when Windows asks for it again (as when the density or the
+  // font changes); false where the control draws no rows.
+  virtual bool MeasureItem(MEASUREITEMSTRUCT& /*item*/) const { return false; }
   // Places the control at the place's scale, with the place's font, and redraws it.
   virtual void Rescale(const Win32Place& place);
 
@@ -119,6 +122,7 @@ class Win32RowList : public Win32Control {
  public:
   explicit Win32RowList(const Win32Place& place);
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
+  bool MeasureItem(MEASUREITEMSTRUCT& item) const override;
   void Rescale(const Win32Place& place) override;
   int HighlightedRow() const;
 
@@ -161,6 +165,7 @@ class Win32DriveComboBox : public TDriveComboBox, public Win32Control {
   Win32DriveComboBox(const Win32Place& place, TForm& owner, const TControlDesign& design);
   void Command(WORD code) override;
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
+  bool MeasureItem(MEASUREITEMSTRUCT& item) const override;
   void Rescale(const Win32Place& place) override;
 
  protected:
@@ -170,6 +175,7 @@ class Win32DriveComboBox : public TDriveComboBox, public Win32Control {
  private:
   void FitClosedHeight(int height);
   Win32RowText rowText_;
+  int rowHeight_ = 0;
 };
 
 // A font of the design at the scale given, in the Japanese character set where the system's

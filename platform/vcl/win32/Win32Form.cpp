@@ -236,6 +236,11 @@ LRESULT Win32FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Win32Control* control = ControlWithId(static_cast<int>(item.CtlID));
       return control != nullptr && control->DrawItem(item) ? TRUE : FALSE;
     }
+    case WM_MEASUREITEM: {
+      auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      Win32Control* control = ControlWithId(static_cast<int>(item.CtlID));
+      return control != nullptr && control->MeasureItem(item) ? TRUE : FALSE;
+    }
     case WM_DPICHANGED:
       ChangeScale({HIWORD(wParam)});
       return 0;

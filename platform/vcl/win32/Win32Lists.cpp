@@ -211,6 +211,11 @@ void Win32RowList::FillRows(const std::vector<TListRow>& rows, int current) {
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
+bool Win32RowList::MeasureItem(MEASUREITEMSTRUCT& item) const {
+  item.itemHeight = static_cast<UINT>(scale_(rowHeight_));
+  return true;
+}
+
 bool Win32RowList::DrawItem(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return true;
   rowText_.Fill(item);
@@ -292,11 +297,17 @@ void Win32DriveComboBox::FitClosedHeight(int height) {
   SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
   RECT closed{};
   GetWindowRect(handle_, &closed);
-  const int rowHeight = height - (closed.bottom - closed.top - height);
-  SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), rowHeight);
-  SendMessageA(handle_, CB_SETITEMHEIGHT, 0, rowHeight);
-  rowText_.Fit(reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0)), rowHeight);
+  rowHeight_ = height - (closed.bottom - closed.top - height);
+  SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), rowHeight_);
+  SendMessageA(handle_, CB_SETITEMHEIGHT, 0, rowHeight_);
+  rowText_.Fit(reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0)), rowHeight_);
   InvalidateRect(handle_, nullptr, TRUE);
+}
+
+bool Win32DriveComboBox::MeasureItem(MEASUREITEMSTRUCT& item) const {
+  if (rowHeight_ <= 0) return false;
+  item.itemHeight = static_cast<UINT>(rowHeight_);
+  return true;
 }
 
 bool Win32DriveComboBox::DrawItem(const DRAWITEMSTRUCT& item) {
