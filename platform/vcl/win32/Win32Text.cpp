@@ -67,11 +67,14 @@ HFONT MakeFont(const TFontDesign& font, const Win32Scale& scale) {
   if (system == SHIFTJIS_CHARSET && Realise(wanted).Charset == SHIFTJIS_CHARSET) {
     return CreateFontIndirectW(&wanted);
   }
-  // Shift-JIS bytes are not what this system's controls hold; its own set draws them.
+  // The controls' texts are in the system's code page, and its own set draws them: the font
+  // is the face the system puts in place of the designed one in that set, read back so that
+  // the font says which face it is.
   wanted.lfCharSet = system;
   const Realised substitute = Realise(wanted);
-  if (substitute.Face[0] != L'\0')
+  if (substitute.Face[0] != L'\0') {
     std::wcsncpy(wanted.lfFaceName, substitute.Face, LF_FACESIZE - 1);
+  }
   return CreateFontIndirectW(&wanted);
 }
 
