@@ -150,14 +150,29 @@ class LayoutTest : public QObject {
     const QImage installed = QImage(HIZUKE_SOURCE_DIR "/app/hizuke.png").convertToFormat(format);
     const QImage icon = QImage(":/hizuke/hizuke.xpm").convertToFormat(format);
     QCOMPARE(installed, icon);
-    // The Windows program's icon: a 4-bit icon of the same picture.
+    // The Windows program's icon: a 4-bit icon of the same picture first, then the desktop
+    // icon's renderings of it for the sizes Windows shows above 100%, byte for byte.
     QFile file(HIZUKE_SOURCE_DIR "/app/hizuke.ico");
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.size() > 40);
-    QCOMPARE(int(bytes[4]), 1);            // one picture
-    QCOMPARE(int(bytes[6 + 16 + 14]), 4);  // of 4 bits a pixel
+    QCOMPARE(int(bytes[4]), 6);                // six pictures
+    QCOMPARE(int(bytes[6]), 32);               // the first 32 pixels wide
+    QCOMPARE(int(bytes[6 + 16 * 6 + 14]), 4);  // of 4 bits a pixel
     QCOMPARE(QImage::fromData(bytes, "ICO").convertToFormat(format), icon);
+    const auto word = [&](int at) {
+      return quint32(quint8(bytes[at])) | quint8(bytes[at + 1]) << 8;
+    };
+    const auto dword = [&](int at) { return word(at) | word(at + 2) << 16; };
+    const int sizes[] = {16, 24, 48, 64, 256};
+    for (int i = 1; i < 6; ++i) {
+      const int entry = 6 + 16 * i;
+      const int size = sizes[i - 1];
+      QCOMPARE(int(quint8(bytes[entry])), size % 256);
+      QFile png(QString(HIZUKE_SOURCE_DIR "/packaging/icons/%1x%1/hizuke.png").arg(size));
+      QVERIFY(png.open(QIODevice::ReadOnly));
+      QCOMPARE(bytes.mid(qsizetype(dword(entry + 12)), qsizetype(dword(entry + 8))), png.readAll());
+    }
   }
 
   void CloseButtonShowsTheCloseGlyph() {

@@ -11,6 +11,7 @@ std::unique_ptr<QObject> MakeListsTest();
 std::unique_ptr<QObject> MakeRunsTest();
 std::unique_ptr<QObject> MakeClosingTest();
 std::unique_ptr<QObject> MakeDrivesTest();
+std::unique_ptr<QObject> MakeScaleTest();
 
 // Opens the main window, writes the drive box's roots ("drive /") and then "opened" on
 // standard output, and closes it again: what a test runs in a process of its own when the

@@ -19,10 +19,12 @@ int main(int argc, char** argv) {
       {"Runs", [] { return hizuke::test::MakeRunsTest(); }},
       {"Closing", [] { return hizuke::test::MakeClosingTest(); }},
       {"Drives", [] { return hizuke::test::MakeDrivesTest(); }},
+      {"Scale", [] { return hizuke::test::MakeScaleTest(); }},
   };
   const bool openWindow = argc == 2 && std::strcmp(argv[1], "OpenWindow") == 0;
   if (argc < 2 || (classes.count(argv[1]) == 0 && !openWindow)) {
-    std::fprintf(stderr, "usage: %s Layout|Lists|Runs|Closing|Drives [Qt Test options]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s Layout|Lists|Runs|Closing|Drives|Scale [Qt Test options]\n",
+                 argv[0]);
     std::fprintf(stderr, "       %s OpenWindow\n", argv[0]);
     return 2;
   }

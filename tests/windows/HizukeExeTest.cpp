@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <thread>
+
 #include "hizuke/Config.h"
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/win32/Win32Form.h"
@@ -48,6 +54,36 @@ TEST(HizukeExeTest, CarriesTheProjectsVersionAndItsIcon) {
   FreeLibrary(module);
 }
 
+// The icon holds the designed 16-colour picture at 32 pixels, and the same picture at the
+// sizes Windows shows on displays above 100% and in Explorer, so that none is stretched.
+TEST(HizukeExeTest, ItsIconHasThePictureAtEachSizeWindowsAsksFor) {
+  const HMODULE module =
+      LoadLibraryExA(OnDriveZ(HIZUKE_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const HRSRC found = FindResourceA(module, "MAINICON", MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+  ASSERT_NE(found, nullptr);
+  const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+  ASSERT_NE(group, nullptr);
+  // A group is three words (the count last), then 14 bytes an entry: width, height, colours,
+  // a reserved byte, planes, bits a pixel, size and resource id.
+  WORD count = 0;
+  std::memcpy(&count, group + 4, sizeof count);
+  std::set<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* entry = group + 6 + 14 * i;
+    const int size = entry[0] == 0 ? 256 : entry[0];
+    sizes.insert(size);
+    WORD bits = 0;
+    std::memcpy(&bits, entry + 6, sizeof bits);
+    if (size == 32) {
+      EXPECT_EQ(entry[2], 16) << "the 32 px picture has 16 colours";
+      EXPECT_EQ(bits, 4);
+    }
+  }
+  EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 64, 256}));
+  FreeLibrary(module);
+}
+
 TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   TempFolder folder;
   const std::string photo = InCodePage932(L"写真.jpg");
@@ -88,6 +124,21 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   PostMessageA(window, WM_SYSKEYDOWN, 'C', 1 | (1 << 29));
   PostMessageA(window, WM_SYSCHAR, 'c', 1 | (1 << 29));
   PostMessageA(window, WM_SYSKEYUP, 'C', 1 | (1 << 29) | (3u << 30));
+  EXPECT_EQ(hizuke.Ended(), 0u);
+}
+
+// The program as Windows starts it, under its manifest, at the display's density.
+TEST(ScaledHizukeExeTest, OpensAtTheDisplaysDensity) {
+  TempFolder folder;
+  Started hizuke(folder.Path());
+  ASSERT_TRUE(hizuke.Ok());
+  const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
+  ASSERT_NE(window, nullptr);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, MulDiv(602, TestDpi(), 96));
+  EXPECT_EQ(client.bottom, MulDiv(396, TestDpi(), 96));
+  PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(hizuke.Ended(), 0u);
 }
 
