@@ -130,7 +130,7 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
 // The program as Windows starts it, under its manifest, at the display's density.
 TEST(ScaledHizukeExeTest, OpensAtTheDisplaysDensity) {
   TempFolder folder;
-  Started hizuke(folder.Path());
+  Started hizuke(HIZUKE_EXE, folder.Path());
   ASSERT_TRUE(hizuke.Ok());
   const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
   ASSERT_NE(window, nullptr);
