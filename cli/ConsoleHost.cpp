@@ -26,6 +26,12 @@ const char* SourceWord(TimeSource source) {
 ConsoleHost::ConsoleHost(std::string folder, ConsoleOptions options)
     : folder_(std::move(folder)), options_(options) {}
 
+// Said at once, whatever the options: a command that seems to hang should tell why.
+void ConsoleHost::WaitingForFolder(const std::string&) {
+  std::fprintf(stderr, "hizuke-cli: waiting for another run on %s to end\n", folder_.c_str());
+  std::fflush(stderr);
+}
+
 void ConsoleHost::BeginRun() {
   runSelected_ = 0;
   runDone_ = 0;

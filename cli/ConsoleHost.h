@@ -25,6 +25,7 @@ class ConsoleHost : public RunHost {
   ConsoleHost(std::string folder, ConsoleOptions options);
 
   std::string CurrentFolder() override { return folder_; }
+  void WaitingForFolder(const std::string& folder) override;
   void BeginProgress(std::size_t count) override;
   void StepProgress(const FileOutcome& outcome) override;
   void StoppedAt(const std::string& name) override { stoppedAt_ = name; }

@@ -48,9 +48,9 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
 }
 
 // The error line for the file that stopped the run. The open error names the file itself.
-std::string StopLine(const std::exception& error, const std::string& file, const RunTime& runTime) {
+std::string StopLine(const std::exception& error, const std::string& file, CharWidthRule width) {
   const auto* platform = dynamic_cast<const Exception*>(&error);
-  const std::string message = WithFullStop(error.what(), runTime.CharWidth());
+  const std::string message = WithFullStop(error.what(), width);
   if (platform != nullptr && dynamic_cast<const EFOpenError*>(platform) != nullptr) return message;
   return "hizuke-cli: " + file + ": " + message;
 }
@@ -59,18 +59,17 @@ struct Outcome {
   std::string ErrorLine;  // empty when every run went to its end
 };
 
-Outcome RunAll(RunTime& runTime, ConsoleHost& host, const Command& command,
-               const std::string& runFolder) {
+Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command) {
   do {
     host.BeginRun();
     try {
       if (command.Chosen == Action::ShortToLong) {
-        RunShortToLongUsing(runTime, host, command.Exif ? ExifUse::Read : ExifUse::Ignore);
+        RunShortToLongIn(folder, host, command.Exif ? ExifUse::Read : ExifUse::Ignore);
       } else {
-        RunLongToShort(runTime, host);
+        RunLongToShortIn(folder, host);
       }
     } catch (const std::exception& e) {
-      return {StopLine(e, runFolder + host.Stopper().value_or(""), runTime)};
+      return {StopLine(e, folder.Path() + host.Stopper().value_or(""), folder.CharWidth())};
     }
   } while (command.All && host.RunSelected() == MaxRunNames && host.RunRenamed() > 0);
   return {};
@@ -101,20 +100,20 @@ void PrintNotes(const Command& command, const ConsoleHost& host, const Census& c
 // nothing alone to tell of: the folder is looked at again only when a full run may have left
 // names it did not take. Dating counts its long names from its own search where that saw
 // them all.
-Census CensusAfterRuns(RunTime& runTime, const std::string& runFolder, const Command& command,
-                       const ConsoleHost& host, bool stoppedOnError) {
+Census CensusAfterRuns(Folder& folder, const Command& command, const ConsoleHost& host,
+                       bool stoppedOnError) {
   const auto leftAlone = [&](const std::string& name, const char* why) {
     if (command.Verbose) PrintLine(stdout, name + ": left alone (" + why + ")");
   };
   const bool searchSawAll = host.RunSelected() < MaxRunNames;
   if (command.Chosen != Action::ShortToLong) {
-    return searchSawAll ? Census{} : TakeCensus(runTime, runFolder, IsDatedName, false, leftAlone);
+    return searchSawAll ? Census{} : TakeCensus(folder, IsDatedName, false, leftAlone);
   }
   if (searchSawAll && !stoppedOnError) {
-    return CensusAfterDating(runTime, runFolder, host.RunPassedOver(),
-                             host.RunSelected() - host.RunRenamed(), leftAlone);
+    return CensusAfterDating(folder, host.RunPassedOver(), host.RunSelected() - host.RunRenamed(),
+                             leftAlone);
   }
-  return TakeCensus(runTime, runFolder, IsShortName, true, leftAlone);
+  return TakeCensus(folder, IsShortName, true, leftAlone);
 }
 
 }  // namespace
@@ -138,23 +137,25 @@ bool OutputWritten() {
 int RunCommand(RunTime& system, const Command& command) {
   const std::string folder = FullFolder(system, command.Folder);
   if (!system.DirectoryExists(folder)) return UsageError("not a folder: " + folder);
-  if (const std::string reason = system.FolderListError(folder); !reason.empty()) {
-    PrintLine(stderr, "hizuke-cli: cannot read folder " + folder + ": " + reason);
-    return kStoppedOnError;
-  }
 
   DryRunTime dryRun(system);
   RunTime& runTime = command.DryRun ? static_cast<RunTime&>(dryRun) : system;
   ConsoleHost host(folder, {command.DryRun, command.Verbose, command.Exif || command.Verbose,
                             StandardErrorIsTerminal()});
-  const std::string runFolder = MakeRunFolder(folder, runTime);
-  const Outcome outcome = RunAll(runTime, host, command, runFolder);
+  // One folder, opened and locked once for every run of the command and the look after them.
+  std::string why;
+  const std::unique_ptr<Folder> held =
+      HoldRunFolder(runTime, MakeRunFolder(folder, runTime), host, &why);
+  if (held == nullptr) {
+    PrintLine(stderr, "hizuke-cli: cannot read folder " + folder + ": " + why);
+    return kStoppedOnError;
+  }
+  const Outcome outcome = RunAll(*held, host, command);
 
-  const Census census =
-      CensusAfterRuns(runTime, runFolder, command, host, !outcome.ErrorLine.empty());
+  const Census census = CensusAfterRuns(*held, command, host, !outcome.ErrorLine.empty());
   // The method is chosen by the first rename that works on the file system.
   if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
-    PrintLine(stdout, "rename method: " + system.RenameMethodFor(folder));
+    PrintLine(stdout, "rename method: " + held->RenameMethod());
   }
   std::fflush(stderr);
   PrintLine(stdout, host.Summary());

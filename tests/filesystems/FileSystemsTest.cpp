@@ -12,6 +12,7 @@
 #include "platform/runtime/posix/PosixParts.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/Mounts.h"
+#include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -80,7 +81,7 @@ TEST_P(FileSystemsTest, BothRunsWithTheFileSystemsOwnMethod) {
   Run(&RunShortToLong);
   EXPECT_EQ(NamesThere(), (Names{"1999-04-14 09;05 DSC00012.JPG", "2000-01-01 10;00 a.jpg"}));
   EXPECT_EQ(posix::RenameMethodOf(mount_->Path()), GetParam().Method)
-      << RunTime::Default().RenameMethodFor(mount_->Path());
+      << test::Opened(mount_->Path())->RenameMethod();
   Run(&RunLongToShort);
   EXPECT_EQ(NamesThere(), (Names{"DSC00012.JPG", "a.jpg"}));
   EXPECT_EQ(ReadFile("a.jpg"), "TimeDate:946720800\r");
@@ -93,7 +94,7 @@ TEST_P(FileSystemsTest, ALargePictureIsReadWhole) {
   for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i >> 3);
   bytes.replace(bytes.size() - 20, 19, "TimeDate:946720800\r");
   WriteFile("a.jpg", bytes);
-  EXPECT_EQ(RunTime::Default().ReadWholeFile(PathOf("a.jpg")).View(), bytes);
+  EXPECT_EQ(test::Opened(mount_->Path())->ReadWholeFile("a.jpg").View(), bytes);
   Run(&RunShortToLong);
   EXPECT_EQ(NamesThere(), (Names{"2000-01-01 10;00 a.jpg"}));
 }

@@ -8,6 +8,7 @@
 #include "engine/RenameRun.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
+#include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -115,7 +116,7 @@ TEST(Win32RunsTest, HeldOpenFileStopsTheRunAndEarlierRenamesStay) {
 TEST(Win32RunsTest, TakenTargetIsPassedOverSilently) {
   TempFolder folder;
   folder.WriteFile("a.jpg", Tagged);
-  const CaptureTime time = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+  const CaptureTime time = ReadCaptureTime(*test::Opened(folder.Path()), "a.jpg");
   const std::string dated = ComposeDatedName(time.Time, time.Source, "a.jpg");
   folder.WriteFile(dated, "already here");
 

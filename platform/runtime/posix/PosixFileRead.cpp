@@ -12,7 +12,6 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
-#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixMapping.h"
 #include "platform/runtime/posix/PosixParts.h"
 
@@ -97,18 +96,19 @@ TMemoryStream ReadMapped(std::unique_ptr<GuardedMapping> mapping, ReadObserver* 
 
 }  // namespace
 
-TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer) {
+TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std::string& name,
+                            ReadObserver* observer) {
   // Non-blocking, so that opening a FIFO does not wait for a writer that never comes. A link
   // is followed only on a second try: opened without, the entry is the file, and its status
   // gives the entry's own last-write time without another look.
   constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  int fd = OpenInFolder(path, kFlags | O_NOFOLLOW);
+  int fd = IsEntryName(name) ? openat(folder, name.c_str(), kFlags | O_NOFOLLOW) : -1;
   const bool entryIsTheFile = fd >= 0;
-  if (fd < 0 && errno == ELOOP) fd = OpenInFolder(path, kFlags);
+  if (fd < 0 && errno == ELOOP) fd = openat(folder, name.c_str(), kFlags);
   const FileDescriptor file(fd);
   struct stat status;
   if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    throw EFOpenError(FileOpenMessage(path));
+    throw EFOpenError(FileOpenMessage(folderPath + name));
   }
   if (observer != nullptr && entryIsTheFile) {
     if (const auto packed = PackedLocalTime(status.st_mtim.tv_sec)) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/runtime/posix/PosixParts.h"
+#include "platform/runtime/posix/PosixTestHooks.h"
 
 namespace hizuke::posix {
 namespace {
