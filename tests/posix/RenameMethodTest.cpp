@@ -40,6 +40,7 @@ class RenameMethodTest : public testing::Test {
   void SetUp() override { posix::ForgetRenameMethods(); }
   void TearDown() override {
     posix::SetBetweenLinkAndUnlink(nullptr);
+    posix::SetUnlinkFault(nullptr);
     posix::ForgetRenameMethods();
   }
 
@@ -144,6 +145,49 @@ TEST_F(RenameMethodTest, FolderEntriesAreRenamedWhereOnlyFilesCanBeLinked) {
   EXPECT_EQ(folder_.Names(), (Names{"e.jpg", "taken.jpg"}));
   // A folder is no sign of a file system without links.
   EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), RenameMethod::LinkUnlink);
+}
+
+// The old name cannot be removed once the new one is linked (a permission, a device that
+// fails): the new name is taken back, and the file keeps its old one, its only name again.
+TEST_F(RenameMethodTest, AnUnlinkThatFailsAfterTheLinkTakesTheNewNameBack) {
+  folder_.WriteFile("a.jpg", "A");
+  posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+  posix::SetUnlinkFault([] { return EIO; });
+  const RenameResult result = Rename("a.jpg", "new.jpg");
+  posix::SetUnlinkFault(nullptr);
+  EXPECT_FALSE(result.Renamed);
+  EXPECT_EQ(result.Reason, DeviceErrorReason);
+  EXPECT_EQ(folder_.Names(), Names{"a.jpg"});
+  EXPECT_EQ(folder_.ReadFile("a.jpg"), "A");
+  EXPECT_EQ(StatOf(folder_, "a.jpg").st_nlink, nlink_t{1});
+}
+
+// Two runs on one file, the second between the first's link and its unlink, as two programs
+// without the run lock (on two machines sharing a folder) can meet: the second finds both
+// names on one file and finishes the rename; the first then finds its old name gone. The
+// file keeps its new name, and exactly one of them counts the rename.
+class MeetingRuns : public RenameMethodTest {
+ protected:
+  static bool OtherRunRenamesMeanwhile() {
+    posix::SetBetweenLinkAndUnlink(nullptr);
+    otherResult_ = Opened(otherFolder_)->RenameFile("a.jpg", "new.jpg");
+    return true;
+  }
+  static inline std::string otherFolder_;
+  static inline RenameResult otherResult_;
+};
+
+TEST_F(MeetingRuns, AnOldNameGoneAfterTheLinkLeavesTheNewOne) {
+  folder_.WriteFile("a.jpg", "A");
+  posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+  otherFolder_ = folder_.Path();
+  posix::SetBetweenLinkAndUnlink(&OtherRunRenamesMeanwhile);
+  const RenameResult first = Rename("a.jpg", "new.jpg");
+  EXPECT_TRUE(otherResult_.Renamed) << otherResult_.Reason;
+  EXPECT_FALSE(first.Renamed);
+  EXPECT_EQ(first.Reason, NoSuchFileReason);
+  EXPECT_EQ(folder_.Names(), Names{"new.jpg"});
+  EXPECT_EQ(folder_.ReadFile("new.jpg"), "A");
 }
 
 // A run stopped between the link and the unlink of one file, as a kill there would leave it,

@@ -80,7 +80,8 @@ bool SameIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) ==
 // hard link of the same file, as a link+unlink rename stopped between its two steps leaves
 // it. Removing the source name finishes that rename; nothing is lost, both names are one
 // file. One link only (a single entry found under two spellings) is never taken for it, nor
-// a name of another file while the source has a second link elsewhere.
+// a name of another file while the source has a second link elsewhere. When the source name
+// has gone meanwhile, another run finished the rename: ENOENT, and that run counts it.
 int FinishInterruptedLink(int folder, const char* from, const char* to) {
   if (SameIgnoringCase(from, to)) return EEXIST;
   struct stat source;

@@ -19,4 +19,9 @@ void ForgetRenameMethods();
 using LinkStepHook = bool (*)();
 void SetBetweenLinkAndUnlink(LinkStepHook hook);
 
+// Called in place of the unlink of the old name after a link+unlink rename's link: an errno
+// makes that unlink fail with it, 0 lets it happen.
+using UnlinkFault = int (*)();
+void SetUnlinkFault(UnlinkFault fault);
+
 }  // namespace hizuke::posix
