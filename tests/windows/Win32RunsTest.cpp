@@ -21,15 +21,31 @@ using test::TempFolder;
 
 const std::string Tagged = "\xFF\xD8 TimeDate:924080700\r\n";
 
-// The search as it is, writing down the patterns it is asked for.
+// The folders' searches as they are, writing down the patterns they are asked for: the
+// folder's path and the mask.
 class PatternRecorder : public RunTimeWrapper {
  public:
   PatternRecorder() : RunTimeWrapper(RunTime::Default()) {}
-  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
-    Patterns.push_back(pattern);
-    return RunTimeWrapper::FindFirst(pattern, attributes);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    std::unique_ptr<Folder> real = RunTimeWrapper::OpenFolder(runFolder, why);
+    if (real == nullptr) return nullptr;
+    return std::make_unique<RecordedFolder>(std::move(real), Patterns);
   }
   std::vector<std::string> Patterns;
+
+ private:
+  class RecordedFolder final : public FolderWrapper {
+   public:
+    RecordedFolder(std::unique_ptr<Folder> real, std::vector<std::string>& patterns)
+        : FolderWrapper(std::move(real)), patterns_(patterns) {}
+    std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
+      patterns_.push_back(Path() + mask);
+      return FolderWrapper::FindFirst(mask, attributes);
+    }
+
+   private:
+    std::vector<std::string>& patterns_;
+  };
 };
 
 TEST(Win32RunsTest, FolderNamedHyouGetsItsBackslashAndItsFilesRenamed) {
