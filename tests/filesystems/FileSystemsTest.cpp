@@ -140,6 +140,22 @@ TEST_P(FileSystemsTest, KilledRunsLoseNothing) {
       figures.Worst.Lost, figures.Worst.Duplicated, figures.Worst.Pending);
 }
 
+// Runs on one folder from several programs at once, as two windows, or a window and the
+// command line, can start them: each picture is renamed by one of them, is there once with
+// its bytes, and the summaries add up to the pictures.
+TEST_P(FileSystemsTest, RunsStartedAtOnceRenameEachPictureOnce) {
+  test::PictureFolder pictures(mount_->Path(), HIZUKE_CLI_PATH, GetParam().Pictures * 3 / 2, 2'000,
+                               10'000, GetParam().TagEvery, 4321);
+  std::string why;
+  ASSERT_TRUE(pictures.LearnDatedNames(why)) << why;
+  const test::MeetingFigures figures = pictures.RunAtOnce(8, 6);
+  EXPECT_TRUE(figures.Worst.Sound()) << figures.Worst.FirstFault;
+  EXPECT_EQ(figures.Worst.Lost, 0);
+  EXPECT_EQ(figures.Worst.Duplicated, 0);
+  EXPECT_EQ(figures.MiscountedRounds, 0) << figures.FirstMiscount;
+  EXPECT_EQ(figures.Rounds, 6);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     On, FileSystemsTest,
     testing::Values(Case{FileSystemKind::Tmpfs, RenameMethod::NoReplace, 200},
