@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,35 @@ TEST_P(FileSystemsTest, RunsStartedAtOnceRenameEachPictureOnce) {
   EXPECT_EQ(figures.Worst.Duplicated, 0);
   EXPECT_EQ(figures.MiscountedRounds, 0) << figures.FirstMiscount;
   EXPECT_EQ(figures.Rounds, 6);
+}
+
+// A sparse file much larger than a small tmpfs, with its tag in its last page: read without
+// giving its holes pages of their own, so that it is dated from its tag and the tmpfs has as
+// much room after the run as before.
+TEST(SparseFileTest, ALargeSparseFileOnASmallTmpfsIsDatedWithoutFillingIt) {
+  const test::TestMount tmpfs(FileSystemKind::Tmpfs);
+  if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.WhyNot();
+  const test::ScopedTimeZone zone("JST-9");
+  const std::string path = tmpfs.Path() + "/a.jpg";
+  constexpr off_t kSize = off_t{1} << 30;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string tag = "TimeDate:946720800\r";
+  ASSERT_EQ(ftruncate(fd, kSize), 0);
+  ASSERT_EQ(pwrite(fd, tag.data(), tag.size(), kSize - 100), static_cast<ssize_t>(tag.size()));
+  close(fd);
+  const auto freeBlocks = [&] {
+    struct statvfs volume {};
+    EXPECT_EQ(statvfs(tmpfs.Path().c_str(), &volume), 0);
+    return volume.f_bfree;
+  };
+  const auto before = freeBlocks();
+  test::RecordingHost host(tmpfs.Path());
+  ASSERT_NO_THROW(RunShortToLong(RunTime::Default(), host));
+  ASSERT_EQ(host.Outcomes.size(), 1u);
+  EXPECT_TRUE(host.Outcomes[0].Renamed) << host.Outcomes[0].Refusal;
+  EXPECT_EQ(host.Outcomes[0].NewName, "2000-01-01 10;00 a.jpg");
+  EXPECT_EQ(freeBlocks(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -74,6 +74,16 @@ void BringInPagesNotCached(std::string_view bytes, std::size_t from) {
   }
 }
 
+// A file with fewer blocks than its size has holes. Touching a mapping's page of a hole makes
+// the file system give the hole a page of its own: on tmpfs, which keeps files in memory,
+// every page of a hole read that way stays allocated, and a large sparse file fills the file
+// system and the memory. read() of a hole allocates nothing there. A tmpfs file without holes
+// has every page already, so the blocks tell all that tmpfs needs.
+bool HasHoles(const struct stat& status) {
+  return static_cast<unsigned long long>(status.st_blocks) * 512 <
+         static_cast<unsigned long long>(status.st_size);
+}
+
 // A mapped file is read without a copy: the observer looks at each piece where it lies (it
 // stops at what it finds), then whatever pages it did not bring in are brought in.
 TMemoryStream ReadMapped(std::unique_ptr<GuardedMapping> mapping, ReadObserver* observer) {
@@ -118,8 +128,8 @@ TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std
   // Only the size seen at the open is read: a file that grows meanwhile is read to there.
   const auto size = static_cast<std::size_t>(status.st_size);
   // A file too large for the reused buffer would be copied into new memory, which costs more
-  // than mapping it; where it cannot be mapped, it is copied all the same.
-  if (size > TMemoryStream::ReusedBufferSize) {
+  // than mapping it; where it cannot be mapped, or has holes, it is copied all the same.
+  if (size > TMemoryStream::ReusedBufferSize && !HasHoles(status)) {
     if (auto mapping = GuardedMapping::Map(file.Get(), size)) {
       return ReadMapped(std::move(mapping), observer);
     }
