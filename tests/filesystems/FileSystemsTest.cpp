@@ -18,6 +18,7 @@
 #include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SideBySide.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -34,6 +35,7 @@ struct Case {
   // fusefat gives an entry a new last-write time when it is renamed a second time; there,
   // every picture is dated by a tag
   int TagEvery = 10;
+  bool IgnoresCase = false;  // names that differ only in case are one
 };
 
 void PrintTo(const Case& fileSystem, std::ostream* out) { *out << test::NameOf(fileSystem.Kind); }
@@ -159,6 +161,22 @@ TEST_P(FileSystemsTest, RunsStartedAtOnceRenameEachPictureOnce) {
   EXPECT_EQ(figures.Rounds, 6);
 }
 
+// The dry run says what the real run then does, reason for reason, also where the file system
+// takes two names that differ only in case for one (FAT, exFAT): there the second short name
+// is taken by the first.
+TEST_P(FileSystemsTest, TheDryRunSaysWhatTheRealRunDoes) {
+  WriteFile("2000-01-01 10;00 x.jpg", "from the tag");
+  WriteFile("2000-01-01 10;00_X.JPG", "from the last write");
+  WriteFile("2000-01-01 10;00 y.jpg", "y");
+  WriteFile("Y.JPG", "a short name there already");
+  const test::DryAndReal said = test::RunDryThenReal(mount_->Path(), &RunLongToShort);
+  EXPECT_EQ(said.Dry, said.Real);
+  const long kept = std::count_if(said.Real.begin(), said.Real.end(), [](const std::string& line) {
+    return line.find(": kept (name taken)") != std::string::npos;
+  });
+  EXPECT_EQ(kept, GetParam().IgnoresCase ? 2 : 0) << testing::PrintToString(said.Real);
+}
+
 // A sparse file much larger than a small tmpfs, with its tag in its last page: read without
 // giving its holes pages of their own, so that it is dated from its tag and the tmpfs has as
 // much room after the run as before.
@@ -192,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
     On, FileSystemsTest,
     testing::Values(Case{FileSystemKind::Tmpfs, RenameMethod::NoReplace, 200},
                     Case{FileSystemKind::Bindfs, RenameMethod::LinkUnlink, 60},
-                    Case{FileSystemKind::Vfat, RenameMethod::CheckedRename, 20, 1},
-                    Case{FileSystemKind::Exfat, RenameMethod::CheckedRename, 50}),
+                    Case{FileSystemKind::Vfat, RenameMethod::CheckedRename, 20, 1, true},
+                    Case{FileSystemKind::Exfat, RenameMethod::CheckedRename, 50, 10, true}),
     PrintCase);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/runtime/Messages.h"
 #include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SideBySide.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -156,6 +157,37 @@ TEST(Win32RunsTest, LastWriteBefore1980IsTheDateError) {
       [&] { RunShortToLong(RunTime::Default(), host); },
       testing::ThrowsMessage<Exception>(InCodePage932(L"日付に変換できない値が渡されました")));
   EXPECT_TRUE(folder.Exists("old.jpg"));
+}
+
+// The dry run says what the real run then does, reason for reason: names that differ only in
+// case are one here (Windows' rule, which Wine keeps on a Linux folder too), a device name
+// is reserved, and a file another program holds open is in use.
+TEST(Win32RunsTest, TheDryRunSaysWhatTheRealRunDoes) {
+  TempFolder folder;
+  for (const char* name :
+       {"2000-01-01 10;00 x.jpg", "2000-01-01 10;00_X.JPG", "2000-01-01 10;00 COM9.jpg",
+        "2000-01-01 10;00 held.jpg", "2000-01-01 10;00 free.jpg"}) {
+    folder.WriteFile(name, name);
+  }
+  const test::HeldOpen held(folder.PathOf("2000-01-01 10;00 held.jpg"));
+  ASSERT_TRUE(held.IsOpen());
+  // The first of the two in search order gets the short name.
+  const std::vector<std::string> order = folder.NamesInDirectoryOrder();
+  const bool lowerFirst = std::find(order.begin(), order.end(), "2000-01-01 10;00 x.jpg") <
+                          std::find(order.begin(), order.end(), "2000-01-01 10;00_X.JPG");
+  const test::DryAndReal said = test::RunDryThenReal(folder.Path(), &RunLongToShort);
+  EXPECT_EQ(said.Dry, said.Real);
+  std::vector<std::string> real = said.Real;
+  std::sort(real.begin(), real.end());
+  EXPECT_EQ(real, (std::vector<std::string>{
+                      "2000-01-01 10;00 COM9.jpg: kept (reserved name)",
+                      "2000-01-01 10;00 free.jpg: renamed",
+                      "2000-01-01 10;00 held.jpg: kept (in use)",
+                      lowerFirst ? "2000-01-01 10;00 x.jpg: renamed"
+                                 : "2000-01-01 10;00 x.jpg: kept (name taken)",
+                      lowerFirst ? "2000-01-01 10;00_X.JPG: kept (name taken)"
+                                 : "2000-01-01 10;00_X.JPG: renamed",
+                  }));
 }
 
 }  // namespace
