@@ -66,9 +66,7 @@ std::unique_ptr<FolderSearch> PlannedFolder::FindFirst(const std::string& mask, 
 }  // namespace
 
 std::unique_ptr<Folder> DryRunTime::OpenFolder(const std::string& runFolder, std::string* why) {
-  std::unique_ptr<Folder> real = RunTimeWrapper::OpenFolder(runFolder, why);
-  if (real == nullptr) return nullptr;
-  return std::make_unique<PlannedFolder>(std::move(real), plan_);
+  return OpenWrapped<PlannedFolder>(runFolder, why, plan_);
 }
 
 }  // namespace hizuke::cli

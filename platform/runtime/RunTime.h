@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/MemoryStream.h"
@@ -237,6 +238,17 @@ class RunTimeWrapper : public RunTime {
   std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
 
   RunTime& Target() { return target_; }
+
+ protected:
+  // The target's folder inside a `Wrapped` made from it and `args`; nothing when the folder
+  // cannot be opened.
+  template <class Wrapped, class... Args>
+  std::unique_ptr<Folder> OpenWrapped(const std::string& runFolder, std::string* why,
+                                      Args&&... args) {
+    std::unique_ptr<Folder> real = target_.OpenFolder(runFolder, why);
+    if (real == nullptr) return nullptr;
+    return std::make_unique<Wrapped>(std::move(real), std::forward<Args>(args)...);
+  }
 
  private:
   RunTime& target_;

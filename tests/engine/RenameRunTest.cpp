@@ -207,9 +207,7 @@ class ReadLog : public RunTimeWrapper {
  public:
   ReadLog() : RunTimeWrapper(RunTime::Default()) {}
   std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    std::unique_ptr<Folder> real = RunTimeWrapper::OpenFolder(runFolder, why);
-    if (real == nullptr) return nullptr;
-    return std::make_unique<LoggedFolder>(std::move(real), *this);
+    return OpenWrapped<LoggedFolder>(runFolder, why, *this);
   }
   Names Events;
   std::string FailRead;

@@ -107,7 +107,7 @@ class BrokenSearch : public RunTimeWrapper {
         return search;
       }
     };
-    return std::make_unique<BrokenFolder>(RunTimeWrapper::OpenFolder(runFolder, why));
+    return OpenWrapped<BrokenFolder>(runFolder, why);
   }
 };
 

@@ -18,9 +18,7 @@ class FaultyRunTime : public RunTimeWrapper {
   FaultyRunTime() : RunTimeWrapper(RunTime::Default()) {}
 
   std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    std::unique_ptr<Folder> real = RunTimeWrapper::OpenFolder(runFolder, why);
-    if (real == nullptr) return nullptr;
-    return std::make_unique<FaultyFolder>(std::move(real), *this);
+    return OpenWrapped<FaultyFolder>(runFolder, why, *this);
   }
 
   std::set<std::string> FailReads;

@@ -25,9 +25,7 @@ class RenameWatcher : public RunTimeWrapper {
   explicit RenameWatcher(std::function<void()> look)
       : RunTimeWrapper(RunTime::Default()), look_(std::move(look)) {}
   std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    std::unique_ptr<Folder> real = RunTimeWrapper::OpenFolder(runFolder, why);
-    if (real == nullptr) return nullptr;
-    return std::make_unique<WatchedFolder>(std::move(real), look_);
+    return OpenWrapped<WatchedFolder>(runFolder, why, look_);
   }
 
  private:

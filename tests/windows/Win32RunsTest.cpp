@@ -28,9 +28,7 @@ class PatternRecorder : public RunTimeWrapper {
  public:
   PatternRecorder() : RunTimeWrapper(RunTime::Default()) {}
   std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    std::unique_ptr<Folder> real = RunTimeWrapper::OpenFolder(runFolder, why);
-    if (real == nullptr) return nullptr;
-    return std::make_unique<RecordedFolder>(std::move(real), Patterns);
+    return OpenWrapped<RecordedFolder>(runFolder, why, Patterns);
   }
   std::vector<std::string> Patterns;
 

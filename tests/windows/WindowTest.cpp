@@ -283,9 +283,7 @@ class BarWatcher : public RunTimeWrapper {
  public:
   explicit BarWatcher(HWND window) : RunTimeWrapper(RunTime::Default()), window_(window) {}
   std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    std::unique_ptr<Folder> real = RunTimeWrapper::OpenFolder(runFolder, why);
-    if (real == nullptr) return nullptr;
-    return std::make_unique<WatchedFolder>(std::move(real), *this);
+    return OpenWrapped<WatchedFolder>(runFolder, why, *this);
   }
   struct Sighting {
     bool Present;
