@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 #include "hizuke/Config.h"
 #include "tests/support/Opened.h"
+#include "tests/support/ProcLocks.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,16 +48,6 @@ TEST(CliProgramTest, UsageErrorsExitWithTwo) {
   }
 }
 
-// Whether some process waits for a lock on the inode, as /proc/locks tells: "-> FLOCK ...".
-bool SomeoneWaitsForTheLockOn(ino_t inode) {
-  std::ifstream locks("/proc/locks");
-  const std::string suffix = ":" + std::to_string(inode) + " ";
-  for (std::string line; std::getline(locks, line);) {
-    if (line.find("->") != std::string::npos && line.find(suffix) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // A run on a folder that another run holds says so at once, naming the folder, and waits for
 // it; then it does its work as usual.
 TEST(CliProgramTest, ARunWaitsForAnotherOnItsFolder) {
@@ -70,7 +60,7 @@ TEST(CliProgramTest, ARunWaitsForAnotherOnItsFolder) {
   test::ProgramResult result;
   std::thread run([&] { result = Cli({"short-to-long", folder.Path()}, "/"); });
   bool waited = false;
-  for (int i = 0; i < 6000 && !(waited = SomeoneWaitsForTheLockOn(status.st_ino)); ++i) {
+  for (int i = 0; i < 6000 && !(waited = test::SomeoneWaitsForTheLockOn(status.st_ino)); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(waited) << "no run waited for the folder";
