@@ -12,7 +12,11 @@ namespace hizuke::test {
 // lines name the waiters, with the inode after the device).
 inline bool SomeoneWaitsForTheLockOn(ino_t inode) {
   std::ifstream locks("/proc/locks");
-  const std::string suffix = ":" + std::to_string(inode) + " ";
+  // Built piece by piece: GCC 12 at -O2 and above takes ":" + std::to_string(...) for an
+  // overlapping copy (a false -Wrestrict).
+  std::string suffix(1, ':');
+  suffix += std::to_string(inode);
+  suffix += ' ';
   for (std::string line; std::getline(locks, line);) {
     if (line.find("->") != std::string::npos && line.find(suffix) != std::string::npos) return true;
   }
