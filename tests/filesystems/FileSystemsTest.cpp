@@ -13,6 +13,7 @@
 
 #include "engine/RenameRun.h"
 #include "platform/runtime/posix/PosixParts.h"
+#include "platform/runtime/posix/PosixTestHooks.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/Opened.h"
@@ -175,6 +176,30 @@ TEST_P(FileSystemsTest, TheDryRunSaysWhatTheRealRunDoes) {
     return line.find(": kept (name taken)") != std::string::npos;
   });
   EXPECT_EQ(kept, GetParam().IgnoresCase ? 2 : 0) << testing::PrintToString(said.Real);
+}
+
+// Each method forced on a tmpfs, where the kernel would choose the flag: a dangling link is
+// an entry, and a taken name, for every one of them; the checked rename looks the name up
+// without following it.
+TEST(ForcedMethodTest, NoMethodReplacesADanglingLink) {
+  const test::TestMount tmpfs(FileSystemKind::Tmpfs);
+  if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.WhyNot();
+  std::ofstream(tmpfs.Path() + "/a.jpg") << "A";
+  ASSERT_EQ(symlink("nowhere", (tmpfs.Path() + "/dangling.jpg").c_str()), 0);
+  for (const RenameMethod method :
+       {RenameMethod::NoReplace, RenameMethod::LinkUnlink, RenameMethod::CheckedRename}) {
+    posix::ForgetRenameMethods();
+    posix::RememberRenameMethod(tmpfs.Path(), method);
+    const RenameResult result = test::Opened(tmpfs.Path())->RenameFile("a.jpg", "dangling.jpg");
+    EXPECT_EQ(result.Reason, NameTakenReason) << posix::RenameMethodText(method);
+    EXPECT_EQ(posix::RenameMethodOf(tmpfs.Path()), method);
+  }
+  posix::ForgetRenameMethods();
+  char target[16] = {};
+  EXPECT_EQ(readlink((tmpfs.Path() + "/dangling.jpg").c_str(), target, sizeof target - 1), 7);
+  EXPECT_STREQ(target, "nowhere");
+  std::ifstream kept(tmpfs.Path() + "/a.jpg");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "A");
 }
 
 // A sparse file much larger than a small tmpfs, with its tag in its last page: read without
