@@ -38,6 +38,12 @@ ConsoleHost::ConsoleHost(std::string folder, std::string runFolder, ConsoleOptio
       options_(options),
       console_(console) {}
 
+// Said at once, whatever the options: a command that seems to hang should tell why.
+void ConsoleHost::WaitingForFolder(const std::string&) {
+  console_.Note(FormatText(Translated("waiting for another run on %s to end"), {folder_}));
+  std::fflush(stderr);
+}
+
 void ConsoleHost::BeginRun() {
   runSelected_ = 0;
   runDone_ = 0;

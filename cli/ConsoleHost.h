@@ -33,6 +33,7 @@ class ConsoleHost : public RunHost {
   ConsoleHost(std::string folder, std::string runFolder, ConsoleOptions options, Console& console);
 
   std::string CurrentFolder() override { return folder_; }
+  void WaitingForFolder(const std::string& folder) override;
   void BeginProgress(std::size_t count) override;
   void StepProgress(const FileOutcome& outcome) override;
   bool GoesOnAfter(const std::string& name, const Exception& error) override;

@@ -52,18 +52,17 @@ struct Outcome {
 };
 
 // A full run that renamed nothing ends the runs: the next would select the same names again.
-Outcome RunAll(RunTime& runTime, ConsoleHost& host, const Command& command,
-               const std::string& runFolder) {
+Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command) {
   do {
     host.BeginRun();
     try {
       if (command.Chosen == Action::ShortToLong) {
-        RunShortToLongUsing(runTime, host, command.Exif ? ExifUse::Read : ExifUse::Ignore);
+        RunShortToLongIn(folder, host, command.Exif ? ExifUse::Read : ExifUse::Ignore);
       } else {
-        RunLongToShort(runTime, host);
+        RunLongToShortIn(folder, host);
       }
     } catch (const std::exception& e) {
-      return {StopLine(e, runFolder + host.Stopper().value_or(""))};
+      return {StopLine(e, folder.Path() + host.Stopper().value_or(""))};
     }
   } while (command.All && host.RunSelected() == MaxRunNames && host.RunRenamed() > 0);
   return {};
@@ -102,8 +101,8 @@ void PrintNotes(Console& console, const Command& command, const ConsoleHost& hos
 // nothing alone to tell of: the folder is looked at again only when a full run may have left
 // names it did not take. Dating counts its long names from its own search where that saw
 // them all.
-Census CensusAfterRuns(RunTime& runTime, Console& console, const std::string& runFolder,
-                       const Command& command, const ConsoleHost& host, bool stoppedOnError) {
+Census CensusAfterRuns(Folder& folder, Console& console, const Command& command,
+                       const ConsoleHost& host, bool stoppedOnError) {
   const auto leftAlone = [&](const std::string& name, const char* why) {
     if (command.Verbose) {
       console.Out(FormatText(Translated("%s: left alone (%s)"), {name, Translated(why)}));
@@ -111,13 +110,13 @@ Census CensusAfterRuns(RunTime& runTime, Console& console, const std::string& ru
   };
   const bool searchSawAll = host.RunSelected() < MaxRunNames;
   if (command.Chosen != Action::ShortToLong) {
-    return searchSawAll ? Census{} : TakeCensus(runTime, runFolder, IsDatedName, false, leftAlone);
+    return searchSawAll ? Census{} : TakeCensus(folder, IsDatedName, false, leftAlone);
   }
   if (searchSawAll && !stoppedOnError) {
-    return CensusAfterDating(runTime, runFolder, host.RunPassedOver(),
-                             host.RunSelected() - host.RunRenamed(), leftAlone);
+    return CensusAfterDating(folder, host.RunPassedOver(), host.RunSelected() - host.RunRenamed(),
+                             leftAlone);
   }
-  return TakeCensus(runTime, runFolder, IsShortName, true, leftAlone);
+  return TakeCensus(folder, IsShortName, true, leftAlone);
 }
 
 }  // namespace
@@ -145,12 +144,6 @@ int RunCommand(RunTime& system, const Command& command) {
     return UsageError(folder + ": " + Translated("not a folder"));
   }
   Console console;
-  if (const std::string reason = system.FolderListError(folder); !reason.empty()) {
-    console.Note(folder + ": " +
-                 FormatText(Translated("cannot read the folder: %s"), {Translated(reason)}));
-    return kStoppedOnError;
-  }
-
   DryRunTime dryRun(system);
   RunTime& runTime = command.DryRun ? static_cast<RunTime&>(dryRun) : system;
   const std::string runFolder = MakeRunFolder(folder, runTime);
@@ -158,14 +151,21 @@ int RunCommand(RunTime& system, const Command& command) {
                    {command.DryRun, command.Verbose, command.Exif || command.Verbose,
                     command.Progress && StandardErrorIsTerminal(), command.KeepGoing},
                    console);
-  const Outcome outcome = RunAll(runTime, host, command, runFolder);
+  // One folder, opened and locked once for every run of the command and the look after them.
+  std::string why;
+  const std::unique_ptr<Folder> held = HoldRunFolder(runTime, runFolder, host, &why);
+  if (held == nullptr) {
+    console.Note(folder + ": " +
+                 FormatText(Translated("cannot read the folder: %s"), {Translated(why)}));
+    return kStoppedOnError;
+  }
+  const Outcome outcome = RunAll(*held, host, command);
 
-  const Census census =
-      CensusAfterRuns(runTime, console, runFolder, command, host, !outcome.ErrorLine.empty());
+  const Census census = CensusAfterRuns(*held, console, command, host, !outcome.ErrorLine.empty());
   // The method is chosen by the first rename that works on the file system.
   if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
     console.Out(
-        FormatText(Translated("rename method: %s"), {Translated(system.RenameMethodFor(folder))}));
+        FormatText(Translated("rename method: %s"), {Translated(held->RenameMethod())}));
   }
   std::fflush(stderr);
   console.Out(host.Summary());

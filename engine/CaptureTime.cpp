@@ -77,16 +77,16 @@ std::optional<CaptureTime> TimeInBytes(const TMemoryStream& bytes, TagWatch& wat
 
 }  // namespace
 
-CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse exif) {
+CaptureTime ReadCaptureTime(Folder& folder, const std::string& name, ExifUse exif) {
   TagWatch watch;
   std::uint64_t read = 0;
   {
-    const TMemoryStream bytes = runTime.ReadWholeFileObserved(path, watch);
+    const TMemoryStream bytes = folder.ReadWholeFileObserved(name, watch);
     std::optional<CaptureTime> time;
     // Bytes that could not all be read while they were used give the read error, whatever
     // was made of them.
     try {
-      time = TimeInBytes(bytes, watch, runTime.CharWidth(), exif);
+      time = TimeInBytes(bytes, watch, folder.CharWidth(), exif);
     } catch (const Exception&) {
       bytes.CheckStayedReadable();
       throw;
@@ -98,7 +98,7 @@ CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse e
       return *time;
     }
   }
-  const auto packed = watch.LastWrite() ? watch.LastWrite() : runTime.LastWriteDosTime(path);
+  const auto packed = watch.LastWrite() ? watch.LastWrite() : folder.LastWriteDosTime(name);
   if (!packed) throw EConvertError(DateEncodeMessage());
   return {FileDateToDateTime(*packed), TimeSource::FromLastWrite, read};
 }

@@ -37,8 +37,9 @@ std::string QuotedTagValue(std::string_view value, CharWidthRule width);
 // The time from the file's first time tag, or else (when asked) its EXIF time, or else its
 // last-write time in local time. Raises the run-time layer's errors for a file that cannot
 // be opened or read, a tag value that is not a whole number, and a last-write time that has
-// no packed form; EXIF that cannot be used is passed over, never an error.
-CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path,
+// no packed form; EXIF that cannot be used is passed over, never an error. The file is the
+// entry `name` of the run's folder.
+CaptureTime ReadCaptureTime(Folder& folder, const std::string& name,
                             ExifUse exif = ExifUse::Ignore);
 
 }  // namespace hizuke

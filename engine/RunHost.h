@@ -28,6 +28,9 @@ class RunHost {
  public:
   virtual ~RunHost() = default;
   virtual std::string CurrentFolder() = 0;
+  // Another run holds the folder (in this program or another): this one waits for it to end.
+  // Called once, before the wait, with the folder's path.
+  virtual void WaitingForFolder(const std::string& folder) { static_cast<void>(folder); }
   // Called only when there is something to rename; EndProgress follows on every path.
   virtual void BeginProgress(std::size_t count) = 0;
   virtual void StepProgress(const FileOutcome& outcome) = 0;

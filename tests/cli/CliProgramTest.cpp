@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: MIT
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "hizuke/Config.h"
+#include "tests/support/Opened.h"
+#include "tests/support/ProcLocks.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -42,6 +49,32 @@ TEST(CliProgramTest, UsageErrorsExitWithTwo) {
   const auto none = Cli({"short-to-long", folder.PathOf("none")});
   EXPECT_EQ(none.Err,
             "hizuke-cli: " + folder.PathOf("none") + ": not a folder\nTry 'hizuke-cli --help'.\n");
+}
+
+// A run on a folder that another run holds says so at once, naming the folder, and waits for
+// it; then it does its work as usual.
+TEST(CliProgramTest, ARunWaitsForAnotherOnItsFolder) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:946720800\r");
+  struct stat status {};
+  ASSERT_EQ(stat(folder.Path().c_str(), &status), 0);
+  auto other = test::Opened(folder.Path());
+  ASSERT_TRUE(other->TryLockForRun());
+  test::ProgramResult result;
+  std::thread run([&] { result = Cli({"short-to-long", folder.Path()}, "/"); });
+  bool waited = false;
+  for (int i = 0; i < 6000 && !(waited = test::SomeoneWaitsForTheLockOn(status.st_ino)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(waited) << "no run waited for the folder";
+  EXPECT_EQ(folder.Names(), Names{"a.jpg"});  // nothing done while the other holds it
+  other.reset();
+  run.join();
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Err, "hizuke-cli: waiting for another run on " + folder.Path() + " to end\n");
+  EXPECT_EQ(result.Out, "1 selected, 1 renamed, 0 kept\n");
+  EXPECT_EQ(folder.Names().size(), 1u);
+  EXPECT_NE(folder.Names()[0], "a.jpg");
 }
 
 TEST(CliProgramTest, DryRunPlansAndChangesNothing) {

@@ -208,9 +208,15 @@ TEST(RenameRunTest, AHostMayGoOnPastAFileThatFails) {
 TEST(RenameRunTest, AnErrorOfAnotherKindEndsTheRunWhateverTheHost) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "TimeDate:0\r");
+  struct ThrowingFolder final : FolderWrapper {
+    using FolderWrapper::FolderWrapper;
+    TMemoryStream ReadWholeFile(const std::string&) override { throw std::bad_alloc(); }
+  };
   struct Throwing : RunTimeWrapper {
     using RunTimeWrapper::RunTimeWrapper;
-    TMemoryStream ReadWholeFile(const std::string&) override { throw std::bad_alloc(); }
+    std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+      return OpenWrapped<ThrowingFolder>(runFolder, why);
+    }
   } throwing(System());
   GoingOnHost host(folder.Path());
   EXPECT_THROW(RunShortToLong(throwing, host), std::bad_alloc);
@@ -252,21 +258,34 @@ TEST(RenameRunTest, DateErrorBefore1980KeepsEarlierRenames) {
   EXPECT_EQ(folder.Names(), expected);
 }
 
-// Writes down, in order, the files hinted as read soon and the files read.
+// Writes down, in order, the files hinted as read soon and the files read, by full path.
 class ReadLog : public RunTimeWrapper {
  public:
   ReadLog() : RunTimeWrapper(RunTime::Default()) {}
-  void WillRead(const std::string& path) override {
-    Events.push_back("hint " + path);
-    RunTimeWrapper::WillRead(path);
-  }
-  TMemoryStream ReadWholeFile(const std::string& path) override {
-    Events.push_back("read " + path);
-    if (path == FailRead) throw EReadError(StreamReadMessage());
-    return RunTimeWrapper::ReadWholeFile(path);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return OpenWrapped<LoggedFolder>(runFolder, why, *this);
   }
   Names Events;
   std::string FailRead;
+
+ private:
+  class LoggedFolder final : public FolderWrapper {
+   public:
+    LoggedFolder(std::unique_ptr<Folder> real, ReadLog& log)
+        : FolderWrapper(std::move(real)), log_(log) {}
+    void WillRead(const std::string& name) override {
+      log_.Events.push_back("hint " + Path() + name);
+      FolderWrapper::WillRead(name);
+    }
+    TMemoryStream ReadWholeFile(const std::string& name) override {
+      log_.Events.push_back("read " + Path() + name);
+      if (Path() + name == log_.FailRead) throw EReadError(StreamReadMessage());
+      return FolderWrapper::ReadWholeFile(name);
+    }
+
+   private:
+    ReadLog& log_;
+  };
 };
 
 // What the run should have hinted and read for files 0 to `readUpTo` of `order`: before

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Both runs started by a real click on a real folder: the progress bar during the run, the
 // file list after it, and the error box for a run that stops.
+#include <sys/stat.h>
+
 #include <QMessageBox>
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/DatedName.h"
 #include "platform/runtime/Language.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/qt/QtProgressBar.h"
+#include "tests/support/ProcLocks.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLanguage.h"
 #include "tests/ui/UiTests.h"
@@ -70,6 +75,27 @@ class RunsTest : public QObject {
     ExpectOneBarPerRenameThenNone(3);
     QCOMPARE(Shown(*form_->FileListBox1), Originals);
     QCOMPARE(folder_->ReadFile("DSC00012.JPG"), std::string("\xFF\xD8 TimeDate:924080700\r\n"));
+  }
+
+  // Another run (another window, or the command line) holds the folder when the button is
+  // clicked: the click waits for it to end, then runs as usual; it is not lost.
+  void AClickWaitsForAnotherRunOnItsFolder() {
+    std::unique_ptr<Folder> other = RunTime::Default().OpenFolder(folder_->Path() + "/", nullptr);
+    QVERIFY(other != nullptr && other->TryLockForRun());
+    struct stat status {};
+    QCOMPARE(stat(folder_->Path().c_str(), &status), 0);
+    bool waited = false;
+    std::thread otherEnds([&] {
+      for (int i = 0; i < 6000 && !(waited = SomeoneWaitsForTheLockOn(status.st_ino)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      other.reset();
+    });
+    ClickButton(*form_->Button1);
+    otherEnds.join();
+    QVERIFY2(waited, "the click did not wait for the other run");
+    ExpectOneBarPerRenameThenNone(3);
+    QCOMPARE(Shown(*form_->FileListBox1), JpegsOnDisk());
   }
 
   void RunThatSelectsNothingShowsNoBarAndRereads() {

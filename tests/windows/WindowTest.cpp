@@ -221,16 +221,8 @@ TEST_F(WindowOnFolderTest, EachButtonRenamesAndTheOtherRestores) {
 class BarWatcher : public RunTimeWrapper {
  public:
   explicit BarWatcher(HWND window) : RunTimeWrapper(RunTime::Default()), window_(window) {}
-  RenameResult RenameFile(const std::string& from, const std::string& to) override {
-    const HWND bar = FindWindowExA(window_, nullptr, PROGRESS_CLASSA, nullptr);
-    Seen.push_back({bar != nullptr, 0, 0, 0, {}});
-    if (bar != nullptr) {
-      PBRANGE range{};
-      SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
-      Seen.back() = {true, range.iLow, range.iHigh,
-                     static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0)), PlaceOf(bar)};
-    }
-    return RunTimeWrapper::RenameFile(from, to);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return OpenWrapped<WatchedFolder>(runFolder, why, *this);
   }
   struct Sighting {
     bool Present;
@@ -240,6 +232,28 @@ class BarWatcher : public RunTimeWrapper {
   std::vector<Sighting> Seen;
 
  private:
+  void Look() {
+    const HWND bar = FindWindowExA(window_, nullptr, PROGRESS_CLASSA, nullptr);
+    Seen.push_back({bar != nullptr, 0, 0, 0, {}});
+    if (bar != nullptr) {
+      PBRANGE range{};
+      SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+      Seen.back() = {true, range.iLow, range.iHigh,
+                     static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0)), PlaceOf(bar)};
+    }
+  }
+  class WatchedFolder final : public FolderWrapper {
+   public:
+    WatchedFolder(std::unique_ptr<Folder> real, BarWatcher& watcher)
+        : FolderWrapper(std::move(real)), watcher_(watcher) {}
+    RenameResult RenameFile(const std::string& from, const std::string& to) override {
+      watcher_.Look();
+      return FolderWrapper::RenameFile(from, to);
+    }
+
+   private:
+    BarWatcher& watcher_;
+  };
   HWND window_;
 };
 
