@@ -14,23 +14,17 @@
 #include "platform/runtime/Console.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Language.h"
+#include "platform/runtime/Paths.h"
 
 namespace hizuke::cli {
 namespace {
-
-bool IsAbsolute(const std::string& path, const RunTime& runTime) {
-  const char delimiter = runTime.PathDelimiter();
-  if (!path.empty() && (path[0] == delimiter || path[0] == '/')) return true;
-  // A drive letter: only where the delimiter is the backslash.
-  return delimiter == '\\' && path.size() >= 2 && path[1] == ':';
-}
 
 // The folder as a full path, so that every message names files by their full path. "." and
 // leading "./" steps are taken off rather than kept in the middle of the path.
 std::string FullFolder(RunTime& runTime, const std::optional<std::string>& given) {
   const std::string cwd = runTime.CurrentDirectory();
   if (!given) return cwd;
-  if (IsAbsolute(*given, runTime)) return *given;
+  if (IsAbsolute(*given)) return *given;
   std::string rest = *given;
   const char delimiter = runTime.PathDelimiter();
   while (rest.size() >= 2 && rest[0] == '.' && (rest[1] == delimiter || rest[1] == '/')) {
@@ -164,8 +158,7 @@ int RunCommand(RunTime& system, const Command& command) {
   const Census census = CensusAfterRuns(*held, console, command, host, !outcome.ErrorLine.empty());
   // The method is chosen by the first rename that works on the file system.
   if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
-    console.Out(
-        FormatText(Translated("rename method: %s"), {Translated(held->RenameMethod())}));
+    console.Out(FormatText(Translated("rename method: %s"), {Translated(held->RenameMethod())}));
   }
   std::fflush(stderr);
   console.Out(host.Summary());

@@ -85,13 +85,6 @@ void RunOnCurrentFolder(RunTime& runTime, RunHost& host,
 
 }  // namespace
 
-std::string MakeRunFolder(std::string_view folder, const RunTime& runTime) {
-  std::string runFolder(folder);
-  const char delimiter = runTime.PathDelimiter();
-  if (!LastCharIs(runFolder, delimiter, runTime.CharWidth())) runFolder.push_back(delimiter);
-  return runFolder;
-}
-
 std::unique_ptr<Folder> HoldRunFolder(RunTime& runTime, const std::string& runFolder, RunHost& host,
                                       std::string* why) {
   std::unique_ptr<Folder> folder = runTime.OpenFolder(runFolder, why);

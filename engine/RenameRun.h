@@ -9,6 +9,7 @@
 
 #include "engine/CaptureTime.h"
 #include "engine/RunHost.h"
+#include "platform/runtime/Paths.h"
 #include "platform/runtime/RunTime.h"
 
 namespace hizuke {
@@ -18,10 +19,6 @@ inline constexpr std::string_view RunPattern = "*.jpg";
 // While "Short to Long" works on one file, the run-time layer is told of the next this many,
 // so that their bytes can be on their way from a slow device meanwhile.
 inline constexpr std::size_t ReadAheadNames = 8;
-
-// The folder with exactly one trailing delimiter. Looks at the last character, not the last
-// byte, so a double-byte character ending in the delimiter's byte is left alone.
-std::string MakeRunFolder(std::string_view folder, const RunTime& runTime);
 
 // The run folder, opened and locked for runs: another run on it, from this program or
 // another, waits until the object goes, and this one waits for any that holds it now, after

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The machine's drives and the shape of the paths that lead into them, as the drive and
-// folder lists need them: one implementation per OS (posix/PosixDrives.cpp,
-// win32/Win32Drives.cpp), chosen when the program is linked. Paths are byte strings in the
-// platform's code page; every walk along one goes by characters, so that the trail byte of
-// a double-byte character is never taken for a delimiter.
+// The machine's drives, as the drive and folder lists need them: one implementation per OS
+// (posix/PosixDrives.cpp, win32/Win32Drives.cpp), chosen when the program is linked. The
+// shape of the paths that lead into them is in Paths.h.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace hizuke {
@@ -34,16 +31,5 @@ std::string DriveRootOf(const std::string& folder);
 // The folder a drive opens at: that drive's current folder, or its root when it has none
 // that is a folder now.
 std::string DriveCurrentFolder(RunTime& runTime, const std::string& root);
-
-// The root the path starts at ("/", "C:\"), the folder list's first row; "" when it starts
-// at none. On POSIX every path lies under "/".
-std::string PathRoot(std::string_view path);
-
-// `folder` and `name` joined with exactly one delimiter between them.
-std::string JoinPath(std::string_view folder, std::string_view name);
-
-// The path without the delimiters that end it: "/a/b/" and "/a/b" are one folder. A root
-// keeps its delimiter.
-std::string WithoutTrailingDelimiter(std::string path);
 
 }  // namespace hizuke

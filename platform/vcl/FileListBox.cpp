@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Drives.h"
+#include "platform/runtime/Paths.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/vcl/Form.h"
 

@@ -55,11 +55,6 @@ TEST(RunFolderTest, ExactlyOneTrailingDelimiter) {
       {"C:\\\x95\x5C\\", "C:\\\x95\x5C\\"},
   };
   for (const auto& c : windowsCases) EXPECT_EQ(MakeRunFolder(c.folder, windows), c.runFolder);
-
-  const RunTime& posix = RunTime::Default();
-  EXPECT_EQ(MakeRunFolder("/", posix), "/");
-  EXPECT_EQ(MakeRunFolder("/home/me/写真", posix), "/home/me/写真/");
-  EXPECT_EQ(MakeRunFolder("/home/me/写真/", posix), "/home/me/写真/");
 }
 
 TEST(RunFolderTest, SearchPatternAndMask) {

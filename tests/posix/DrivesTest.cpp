@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The drives of a Linux machine, from the mount table: which mounts a path can reach, which
-// one holds a folder, and the paths the folder list builds.
+// one holds a folder, and the labels they show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,17 +90,6 @@ TEST(DrivesTest, LabelsAreReadFromTheirLinksNames) {
   EXPECT_EQ(posix::LabelFromLinkName("\\xe5\\x86\\x99\\xe7\\x9c\\x9f"), "写真");
   EXPECT_EQ(posix::LabelFromLinkName("x\\x4"), "x\\x4");    // cut short
   EXPECT_EQ(posix::LabelFromLinkName("x\\xZZ"), "x\\xZZ");  // no hex digits
-}
-
-TEST(DrivesTest, PathsAreJoinedAndEndedByOneDelimiter) {
-  EXPECT_EQ(JoinPath("/a", "b.jpg"), "/a/b.jpg");
-  EXPECT_EQ(JoinPath("/a/", "b.jpg"), "/a/b.jpg");
-  EXPECT_EQ(JoinPath("/", "*"), "/*");
-  EXPECT_EQ(WithoutTrailingDelimiter("/a/b//"), "/a/b");
-  EXPECT_EQ(WithoutTrailingDelimiter("/a/b"), "/a/b");
-  EXPECT_EQ(WithoutTrailingDelimiter("//"), "/");
-  EXPECT_EQ(WithoutTrailingDelimiter("/"), "/");
-  EXPECT_EQ(PathRoot("/a/b"), "/");
 }
 
 // This machine's own table: the root is a drive, and the current folder's drive is listed.

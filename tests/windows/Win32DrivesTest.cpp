@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The drives of a Windows machine and the paths into them, in code page 932: a drive's
-// current folder is handed on only when its bytes name exactly that folder.
+// The drives of a Windows machine, in code page 932: a drive's current folder is handed on
+// only when its bytes name exactly that folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/runtime/Drives.h"
+#include "platform/runtime/Paths.h"
 #include "platform/runtime/RunTime.h"
 #include "tests/support/TempFolder.h"
 
@@ -33,18 +34,10 @@ class ScopedCurrentFolder {
   bool changed_ = false;
 };
 
-TEST(Win32DrivesTest, PathsGoByCharactersNotBytes) {
-  // 表 is 0x95 0x5C: its second byte is a backslash, and no delimiter.
-  EXPECT_EQ(JoinPath("C:\\\x95\x5C", "a.jpg"), "C:\\\x95\x5C\\a.jpg");
-  EXPECT_EQ(JoinPath("C:\\\x95\x5C\\", "a.jpg"), "C:\\\x95\x5C\\a.jpg");
-  EXPECT_EQ(JoinPath("C:\\", "*"), "C:\\*");
-  EXPECT_EQ(WithoutTrailingDelimiter("C:\\\x95\x5C"), "C:\\\x95\x5C");
-  EXPECT_EQ(WithoutTrailingDelimiter("C:\\a\\\\"), "C:\\a");
-  EXPECT_EQ(WithoutTrailingDelimiter("C:\\"), "C:\\");
-  EXPECT_EQ(PathRoot("c:\\a"), "C:\\");
-  EXPECT_EQ(PathRoot("C:a"), "");
-  EXPECT_EQ(PathRoot("\\\\server\\share\\a"), "");
+// The drive's root from the path alone: no drive Z: need be there.
+TEST(Win32DrivesTest, ADrivesRootIsFoundFromThePath) {
   EXPECT_EQ(DriveRootOf("z:\\tmp"), "Z:\\");
+  EXPECT_EQ(DriveRootOf("C:tmp"), "");
 }
 
 TEST(Win32DrivesTest, DrivesAreTheDriveLetters) {

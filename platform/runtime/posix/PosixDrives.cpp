@@ -95,19 +95,4 @@ std::string DriveCurrentFolder(RunTime& runTime, const std::string& root) {
   return DriveRootOf(current) == root ? current : root;
 }
 
-std::string PathRoot(std::string_view) { return std::string(1, kDelimiter); }
-
-// UTF-8 has no trail byte that equals "/": the last byte is the last character's.
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.empty() || path.back() != kDelimiter) path.push_back(kDelimiter);
-  path.append(name);
-  return path;
-}
-
-std::string WithoutTrailingDelimiter(std::string path) {
-  while (path.size() > 1 && path.back() == kDelimiter) path.pop_back();
-  return path;
-}
-
 }  // namespace hizuke

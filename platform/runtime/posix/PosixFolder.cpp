@@ -70,12 +70,6 @@ FileSystemKey FileSystemOf(int fd) {
   return key;
 }
 
-PathParts SplitPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {"", path};
-  return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-
 int OpenFolderPath(const std::string& folder, int flags) {
   flags |= O_DIRECTORY | O_CLOEXEC;
   const std::string path = folder.empty() ? "." : folder;

@@ -13,14 +13,6 @@
 
 namespace hizuke::posix {
 
-// A path cut at its last delimiter: "a/b/c.jpg" gives "a/b/" and "c.jpg"; a path without
-// one is in the current folder.
-struct PathParts {
-  std::string Folder;
-  std::string Name;
-};
-PathParts SplitPath(const std::string& path);
-
 // Which file system a folder is on, as exactly as the OS tells: a device number alone may
 // be handed to the next mount once one is gone.
 struct FileSystemKey {

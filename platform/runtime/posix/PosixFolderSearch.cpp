@@ -58,6 +58,18 @@ class PosixFolderSearch : public FolderSearch {
   int attributes_;
 };
 
+// A pattern cut at its last "/": "a/b/*.jpg" gives the folder "a/b/" and the mask "*.jpg";
+// a pattern without one searches the current folder.
+struct PatternParts {
+  std::string Folder;
+  std::string Mask;
+};
+PatternParts SplitPattern(const std::string& pattern) {
+  const std::size_t slash = pattern.rfind('/');
+  if (slash == std::string::npos) return {"", pattern};
+  return {pattern.substr(0, slash + 1), pattern.substr(slash + 1)};
+}
+
 // A stream of the folder's entries from its start, over a descriptor of its own; null when
 // there is none.
 DIR* DirectoryOf(int fd) {
@@ -70,9 +82,9 @@ DIR* DirectoryOf(int fd) {
 }  // namespace
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes) {
-  PathParts parts = SplitPath(pattern);
+  PatternParts parts = SplitPattern(pattern);
   return std::make_unique<PosixFolderSearch>(DirectoryOf(OpenFolderPath(parts.Folder, O_RDONLY)),
-                                             std::move(parts.Name), attributes);
+                                             std::move(parts.Mask), attributes);
 }
 
 // "." opened anew from the folder's descriptor: the folder itself, with a read position of

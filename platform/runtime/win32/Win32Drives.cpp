@@ -4,22 +4,15 @@
 // when its bytes in the code page name exactly that folder.
 #include <windows.h>
 
-#include <cctype>
 #include <vector>
 
 #include "platform/runtime/Drives.h"
+#include "platform/runtime/Paths.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/win32/Win32Parts.h"
 
 namespace hizuke {
 namespace {
-
-constexpr char kDelimiter = '\\';
-
-bool StartsWithDrive(std::string_view path) {
-  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) != 0 &&
-         path[1] == ':' && path[2] == kDelimiter;
-}
 
 // For the drive list only, never a path: a character with no form in the code page shows
 // as "?".
@@ -55,15 +48,9 @@ std::vector<TDrive> MountedDrives(RunTime&) {
   for (const wchar_t* root = roots.data(); root < roots.data() + roots.size() && *root != L'\0';
        root += std::wcslen(root) + 1) {
     const std::optional<std::string> ansi = win32::ExactAnsi(root);
-    if (ansi && StartsWithDrive(*ansi)) drives.push_back({*ansi, VolumeLabel(root)});
+    if (ansi && !PathRoot(*ansi).empty()) drives.push_back({*ansi, VolumeLabel(root)});
   }
   return drives;
-}
-
-std::string PathRoot(std::string_view path) {
-  if (!StartsWithDrive(path)) return {};
-  return std::string{static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))), ':',
-                     kDelimiter};
 }
 
 std::string DriveRootOf(const std::string& folder) { return PathRoot(folder); }
@@ -73,21 +60,6 @@ std::string DriveCurrentFolder(RunTime& runTime, const std::string& root) {
   const std::optional<std::wstring> drive = win32::WideFromAnsi(root.substr(0, 2));
   const std::optional<std::string> folder = drive ? FullPath(*drive) : std::nullopt;
   return folder && runTime.DirectoryExists(*folder) ? WithoutTrailingDelimiter(*folder) : root;
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!LastCharIs(path, kDelimiter, win32::AnsiCharWidth)) path.push_back(kDelimiter);
-  path.append(name);
-  return path;
-}
-
-std::string WithoutTrailingDelimiter(std::string path) {
-  const std::size_t root = PathRoot(path).size();
-  while (path.size() > root && LastCharIs(path, kDelimiter, win32::AnsiCharWidth)) {
-    path.pop_back();
-  }
-  return path;
 }
 
 }  // namespace hizuke
