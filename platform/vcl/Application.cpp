@@ -36,6 +36,16 @@ std::string TitleFromExecutable(std::string_view path) {
   return title;
 }
 
+TApplication::TApplication() { Application = this; }
+
+// The forms first, the last made first: on Qt they are widgets, which must go before Qt's
+// application does.
+TApplication::~TApplication() {
+  while (!forms_.empty()) forms_.pop_back();
+  toolkit_.reset();
+  if (Application == this) Application = nullptr;
+}
+
 void TApplication::HandleException() { ShowException(CurrentExceptionMessage()); }
 
 }  // namespace hizuke

@@ -45,8 +45,13 @@ class TApplication {
   void HandleException();
 
  private:
-  struct Toolkit;  // the toolkit's own application state, one kind per toolkit
-  std::unique_ptr<Toolkit> toolkit_;
+  // The toolkit's own application state, one kind per toolkit, which deletes its own: the
+  // rest of the application object is the same on every toolkit.
+  struct Toolkit;
+  struct ToolkitDeleter {
+    void operator()(Toolkit* toolkit) const;
+  };
+  std::unique_ptr<Toolkit, ToolkitDeleter> toolkit_;
   std::string title_;
   // After the toolkit, so that the forms go first.
   std::vector<std::unique_ptr<TForm>> forms_;

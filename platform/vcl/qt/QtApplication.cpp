@@ -32,21 +32,14 @@ struct TApplication::Toolkit {
   std::unique_ptr<QApplication> Qt;
 };
 
-TApplication::TApplication() { Application = this; }
-
-TApplication::~TApplication() {
-  // Forms are Qt widgets and must go before Qt's application does.
-  while (!forms_.empty()) forms_.pop_back();
-  toolkit_.reset();
-  if (Application == this) Application = nullptr;
-}
+void TApplication::ToolkitDeleter::operator()(Toolkit* toolkit) const { delete toolkit; }
 
 void TApplication::Initialize(const char* programPath) {
   if (toolkit_) return;
   static std::string path;
   path = programPath != nullptr ? programPath : "hizuke";
   qtArguments[0] = path.data();
-  toolkit_ = std::make_unique<Toolkit>();
+  toolkit_.reset(new Toolkit);
   toolkit_->Qt = std::make_unique<QApplication>(qtArgumentCount, qtArguments);
   title_ = TitleFromExecutable(FromDisplayText(QCoreApplication::applicationFilePath()));
   if (title_.empty()) title_ = TitleFromExecutable(path);

@@ -15,17 +15,11 @@ namespace hizuke {
 // Nothing to keep: Win32 has no application object of its own.
 struct TApplication::Toolkit {};
 
-TApplication::TApplication() { Application = this; }
-
-TApplication::~TApplication() {
-  while (!forms_.empty()) forms_.pop_back();
-  toolkit_.reset();
-  if (Application == this) Application = nullptr;
-}
+void TApplication::ToolkitDeleter::operator()(Toolkit* toolkit) const { delete toolkit; }
 
 void TApplication::Initialize(const char* programPath) {
   if (toolkit_) return;
-  toolkit_ = std::make_unique<Toolkit>();
+  toolkit_.reset(new Toolkit);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   UseUserLanguage();
