@@ -8,7 +8,7 @@
 
 namespace hizuke {
 
-TForm::TForm() : window_(NewFormWindow(*this)) {}
+TForm::TForm() : window_(std::make_unique<TFormWindow>(*this)) {}
 
 TForm::~TForm() = default;
 

@@ -13,30 +13,42 @@ class TControl;
 class TForm;
 class TProgressBar;
 
-// What a toolkit gives a form: its top-level window and the controls on it. One
-// implementation per toolkit (qt/, win32/), chosen when the program is built.
+// What a toolkit gives a form: its top-level window and the controls on it. Declared once,
+// as the application object is, and defined by the toolkit CMake picks (qt/QtForm.cpp,
+// win32/Win32Form.cpp), which keeps its own window in its Toolkit.
 class TFormWindow {
  public:
-  virtual ~TFormWindow() = default;
+  explicit TFormWindow(TForm& form);
+  TFormWindow(const TFormWindow&) = delete;
+  TFormWindow& operator=(const TFormWindow&) = delete;
+  ~TFormWindow() = default;
 
   // The window's own design: client area, frame, placement, font, icon, caption.
-  virtual void ApplyDesign(const TFormDesign& design) = 0;
-  // Makes the designed control, owned by the window, with its place, font and caption.
-  virtual TControl& CreateControl(const TFormDesign& design, const TControlDesign& control) = 0;
+  void ApplyDesign(const TFormDesign& design);
+  // Makes the designed control, owned by the window, with its place, font and caption; its
+  // class is one of the table every toolkit shares (ControlClasses.h).
+  TControl& CreateControl(const TFormDesign& design, const TControlDesign& control);
   // Tab moves through these controls in this order; the others take no focus from it.
-  virtual void SetTabOrder(const std::vector<TControl*>& controls) = 0;
+  void SetTabOrder(const std::vector<TControl*>& controls);
   // A progress bar on this window, shown at once; it goes when destroyed.
-  virtual std::unique_ptr<TProgressBar> CreateProgressBar() = 0;
+  std::unique_ptr<TProgressBar> CreateProgressBar();
 
-  virtual std::string Caption() const = 0;
-  virtual void SetCaption(const std::string& caption) = 0;
-  virtual int ClientWidth() const = 0;
-  virtual int ClientHeight() const = 0;
-  virtual void ShowForm() = 0;
-  virtual void CloseForm() = 0;
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void ShowForm();
+  void CloseForm();
+
+  // The toolkit's own window, one kind per toolkit, which deletes its own.
+  struct Toolkit;
+  Toolkit& Native() const { return *toolkit_; }
+
+ private:
+  struct ToolkitDeleter {
+    void operator()(Toolkit* toolkit) const;
+  };
+  std::unique_ptr<Toolkit, ToolkitDeleter> toolkit_;
 };
-
-// The toolkit's window for that form.
-std::unique_ptr<TFormWindow> NewFormWindow(TForm& form);
 
 }  // namespace hizuke

@@ -3,9 +3,8 @@
 
 #include <QScreen>
 #include <QShowEvent>
-#include <functional>
-#include <map>
 
+#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/qt/QtControls.h"
 #include "platform/vcl/qt/QtProgressBar.h"
 #include "platform/vcl/qt/QtText.h"
@@ -13,34 +12,22 @@
 namespace hizuke {
 namespace {
 
-using MakeControl = std::function<TControl*(QWidget*, TForm&, const TControlDesign&)>;
-
-template <typename Control>
-MakeControl Maker() {
-  return [](QWidget* parent, TForm& owner, const TControlDesign& design) -> TControl* {
-    return new Control(parent, owner, design);
-  };
-}
-
-const std::map<std::string, MakeControl, std::less<>>& ControlClasses() {
-  static const std::map<std::string, MakeControl, std::less<>> classes = {
-      {"TButton", Maker<QtButton>()},
-      {"TBitBtn", Maker<QtBitBtn>()},
-      {"TImage", Maker<QtImage>()},
-      {"TDirectoryListBox", Maker<QtDirectoryListBox>()},
-      {"TFileListBox", Maker<QtFileListBox>()},
-      {"TDriveComboBox", Maker<QtDriveComboBox>()},
-  };
-  return classes;
-}
+using QtControlClasses = TControlClasses<QWidget*, QtButton, QtBitBtn, QtImage, QtDirectoryListBox,
+                                         QtFileListBox, QtDriveComboBox>;
 
 }  // namespace
 
-std::unique_ptr<TFormWindow> NewFormWindow(TForm& form) {
-  return std::make_unique<QtFormWindow>(form);
-}
+struct TFormWindow::Toolkit {
+  explicit Toolkit(TForm& form) : Form(form) {}
+  TForm& Form;
+  QtFormWidget Widget;
+};
 
-QWidget& QtWindowOf(const TForm& form) { return dynamic_cast<QWidget&>(form.Window()); }
+void TFormWindow::ToolkitDeleter::operator()(Toolkit* toolkit) const { delete toolkit; }
+
+TFormWindow::TFormWindow(TForm& form) : toolkit_(new Toolkit(form)) {}
+
+QWidget& QtWindowOf(const TForm& form) { return form.Window().Native().Widget; }
 
 QWidget& QtWidgetOf(const TControl& control) {
   return const_cast<QWidget&>(dynamic_cast<const QWidget&>(control));
@@ -54,64 +41,68 @@ QFont QtFontOf(const TFontDesign& design) {
   return font;
 }
 
-QtFormWindow::QtFormWindow(TForm& form) : form_(form) {}
-
-void QtFormWindow::ApplyDesign(const TFormDesign& design) {
+void TFormWindow::ApplyDesign(const TFormDesign& design) {
+  QtFormWidget& window = toolkit_->Widget;
   const TControlDesign& self = design.Form;
-  setObjectName(ToDisplayText(self.Name));
-  resize(self.Bounds.Width, self.Bounds.Height);
-  move(self.Bounds.Left, self.Bounds.Top);
-  setFont(QtFontOf(self.Font));
-  setWindowTitle(ToDisplayText(self.Caption));
-  if (!self.Picture.empty()) setWindowIcon(QIcon(ToDisplayText(self.Picture)));
-  ApplyBorderStyle(self.Setting("BorderStyle"));
-  centreWhenShown_ = self.Setting("Position") == "poScreenCenter";
+  window.setObjectName(ToDisplayText(self.Name));
+  window.resize(self.Bounds.Width, self.Bounds.Height);
+  window.move(self.Bounds.Left, self.Bounds.Top);
+  window.setFont(QtFontOf(self.Font));
+  window.setWindowTitle(ToDisplayText(self.Caption));
+  if (!self.Picture.empty()) window.setWindowIcon(QIcon(ToDisplayText(self.Picture)));
+  window.ApplyBorderStyle(self.Setting("BorderStyle"));
+  window.CentreWhenShown = self.Setting("Position") == "poScreenCenter";
 }
 
-TControl& QtFormWindow::CreateControl(const TFormDesign& design, const TControlDesign& control) {
-  const auto make = ControlClasses().find(control.ClassName);
-  if (make == ControlClasses().end()) {
-    throw EDesignError(control.Name + ": no control class " + control.ClassName);
-  }
-  TControl* made = make->second(this, form_, control);
-  QWidget& widget = QtWidgetOf(*made);
+// The control's widget belongs to the window, which deletes it.
+TControl& TFormWindow::CreateControl(const TFormDesign& design, const TControlDesign& control) {
+  TControl& made = *QtControlClasses::Make(&toolkit_->Widget, toolkit_->Form, control).release();
+  QWidget& widget = QtWidgetOf(made);
   widget.setObjectName(ToDisplayText(control.Name));
   widget.setGeometry(control.Bounds.Left, control.Bounds.Top, control.Bounds.Width,
                      control.Bounds.Height);
   widget.setFont(QtFontOf(EffectiveFont(design, control)));
-  return *made;
+  return made;
 }
 
-void QtFormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
+void TFormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
   for (std::size_t i = 1; i < controls.size(); ++i) {
     QWidget::setTabOrder(&QtWidgetOf(*controls[i - 1]), &QtWidgetOf(*controls[i]));
   }
 }
 
-std::unique_ptr<TProgressBar> QtFormWindow::CreateProgressBar() {
-  return std::make_unique<QtProgressBar>(this);
+std::unique_ptr<TProgressBar> TFormWindow::CreateProgressBar() {
+  return std::make_unique<QtProgressBar>(&toolkit_->Widget);
 }
 
-std::string QtFormWindow::Caption() const { return FromDisplayText(windowTitle()); }
+std::string TFormWindow::Caption() const { return FromDisplayText(toolkit_->Widget.windowTitle()); }
 
-void QtFormWindow::SetCaption(const std::string& caption) {
-  setWindowTitle(ToDisplayText(caption));
+void TFormWindow::SetCaption(const std::string& caption) {
+  toolkit_->Widget.setWindowTitle(ToDisplayText(caption));
 }
 
-void QtFormWindow::ApplyBorderStyle(std::string_view style) {
+int TFormWindow::ClientWidth() const { return toolkit_->Widget.width(); }
+
+int TFormWindow::ClientHeight() const { return toolkit_->Widget.height(); }
+
+void TFormWindow::ShowForm() { toolkit_->Widget.show(); }
+
+void TFormWindow::CloseForm() { toolkit_->Widget.close(); }
+
+void QtFormWidget::ApplyBorderStyle(std::string_view style) {
   if (style != "bsDialog") return;
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(size());
 }
 
-void QtFormWindow::showEvent(QShowEvent* event) {
-  if (!shownBefore_ && centreWhenShown_) CentreOnScreen();
+void QtFormWidget::showEvent(QShowEvent* event) {
+  if (!shownBefore_ && CentreWhenShown) CentreOnScreen();
   shownBefore_ = true;
   QWidget::showEvent(event);
 }
 
-void QtFormWindow::CentreOnScreen() {
+void QtFormWidget::CentreOnScreen() {
   const QScreen* target = screen();
   if (target == nullptr) return;
   QRect frame = frameGeometry();

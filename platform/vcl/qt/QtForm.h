@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string_view>
 
 #include "platform/vcl/Form.h"
 #include "platform/vcl/FormWindow.h"
@@ -10,33 +11,19 @@ namespace hizuke {
 
 // A form's window over Qt Widgets: a fixed-size dialog-style top-level widget whose children
 // are the designed controls.
-class QtFormWindow : public QWidget, public TFormWindow {
+class QtFormWidget : public QWidget {
   Q_OBJECT
 
  public:
-  explicit QtFormWindow(TForm& form);
-
-  void ApplyDesign(const TFormDesign& design) override;
-  TControl& CreateControl(const TFormDesign& design, const TControlDesign& control) override;
-  void SetTabOrder(const std::vector<TControl*>& controls) override;
-  std::unique_ptr<TProgressBar> CreateProgressBar() override;
-
-  std::string Caption() const override;
-  void SetCaption(const std::string& caption) override;
-  int ClientWidth() const override { return width(); }
-  int ClientHeight() const override { return height(); }
-  void ShowForm() override { show(); }
-  void CloseForm() override { close(); }
+  void ApplyBorderStyle(std::string_view style);
+  // Whether it goes to the middle of its screen when it is first shown (poScreenCenter).
+  bool CentreWhenShown = false;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void ApplyBorderStyle(std::string_view style);
   void CentreOnScreen();
-
-  TForm& form_;
-  bool centreWhenShown_ = false;
   bool shownBefore_ = false;
 };
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/vcl/win32/Win32Form.h"
 
-#include <functional>
-#include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/win32/Win32Controls.h"
 #include "platform/vcl/win32/Win32ProgressBar.h"
+#include "platform/vcl/win32/Win32Scale.h"
 
 namespace hizuke {
 namespace {
@@ -16,27 +18,9 @@ constexpr char FormClass[] = "HizukeForm";
 constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-using MakeControl =
-    std::function<std::unique_ptr<TControl>(const Win32Place&, TForm&, const TControlDesign&)>;
-
-template <typename Control>
-MakeControl Maker() {
-  return [](const Win32Place& place, TForm& owner, const TControlDesign& design) {
-    return std::make_unique<Control>(place, owner, design);
-  };
-}
-
-const std::map<std::string, MakeControl, std::less<>>& ControlClasses() {
-  static const std::map<std::string, MakeControl, std::less<>> classes = {
-      {"TButton", Maker<Win32Button>()},
-      {"TBitBtn", Maker<Win32BitBtn>()},
-      {"TImage", Maker<Win32Image>()},
-      {"TDirectoryListBox", Maker<Win32DirectoryListBox>()},
-      {"TFileListBox", Maker<Win32FileListBox>()},
-      {"TDriveComboBox", Maker<Win32DriveComboBox>()},
-  };
-  return classes;
-}
+using Win32ControlClasses =
+    TControlClasses<Win32Place, Win32Button, Win32BitBtn, Win32Image, Win32DirectoryListBox,
+                    Win32FileListBox, Win32DriveComboBox>;
 
 void RegisterFormClass() {
   static const bool registered = [] {
@@ -55,66 +39,102 @@ void RegisterFormClass() {
 
 }  // namespace
 
-std::unique_ptr<TFormWindow> NewFormWindow(TForm& form) {
-  return std::make_unique<Win32FormWindow>(form);
-}
+// A form's window over Win32: a fixed dialog-style frame, no minimise or maximise box, the
+// designed controls as its children, and their notifications passed on to them. It is a
+// scaled form: the design's pixels are at 96 per inch, and every place, size and font height
+// is multiplied by the display's density over 96, when the window is made and whenever it
+// moves to a monitor of another density.
+struct TFormWindow::Toolkit {
+  explicit Toolkit(TForm& form);
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+  ~Toolkit();
 
-HWND Win32WindowOf(const TForm& form) {
-  return dynamic_cast<const Win32FormWindow&>(form.Window()).Handle();
-}
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  Win32Control* ControlWithId(int id) const;
+  Win32Control& ControlAt(std::size_t index) const;
+  void CentreOnScreen();
+  // The window's frame around the designed client area at the current scale, and the frame
+  // put there with its top-left corner where given.
+  SIZE FrameSize() const;
+  void PlaceFrame(POINT topLeft);
+  void ChangeScale(const Win32Scale& scale);
+
+  // What the design gives a control's place and font, kept to lay it out again.
+  struct Designed {
+    TRect Bounds;
+    TFontDesign Font;
+  };
+
+  TForm& Form;
+  HWND Handle = nullptr;
+  Win32Scale Scale;
+  Designed FormDesign;
+  std::vector<Designed> ControlDesigns;
+  // The window's font first, then one for each control, made at the current scale.
+  std::vector<HFONT> Fonts;
+  std::vector<std::unique_ptr<TControl>> Controls;
+  bool CentreWhenShown = false;
+  bool ShownBefore = false;
+};
+
+void TFormWindow::ToolkitDeleter::operator()(Toolkit* toolkit) const { delete toolkit; }
+
+TFormWindow::TFormWindow(TForm& form) : toolkit_(new Toolkit(form)) {}
+
+HWND Win32WindowOf(const TForm& form) { return form.Window().Native().Handle; }
 
 HWND Win32HandleOf(const TControl& control) {
   return dynamic_cast<const Win32Control&>(control).Handle();
 }
 
-Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
+TFormWindow::Toolkit::Toolkit(TForm& form) : Form(form) {
   RegisterFormClass();
-  handle_ = CreateWindowExA(FormExStyle, FormClass, "", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
-  if (handle_ == nullptr) throw EDesignError("the form's window cannot be made");
-  SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
-  scale_ = ScaleOf(handle_);
+  Handle = CreateWindowExA(FormExStyle, FormClass, "", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  if (Handle == nullptr) throw EDesignError("the form's window cannot be made");
+  SetWindowLongPtrA(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  Scale = ScaleOf(Handle);
 }
 
-Win32FormWindow::~Win32FormWindow() {
-  if (handle_ != nullptr) {
-    SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
-    DestroyWindow(handle_);
+TFormWindow::Toolkit::~Toolkit() {
+  if (Handle != nullptr) {
+    SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+    DestroyWindow(Handle);
   }
-  controls_.clear();
-  for (HFONT font : fonts_) DeleteObject(font);
+  Controls.clear();
+  for (HFONT font : Fonts) DeleteObject(font);
 }
 
-void Win32FormWindow::ApplyDesign(const TFormDesign& design) {
+void TFormWindow::ApplyDesign(const TFormDesign& design) {
+  Toolkit& window = *toolkit_;
   const TControlDesign& self = design.Form;
-  formDesign_ = {self.Bounds, self.Font};
-  PlaceFrame({scale_(self.Bounds.Left), scale_(self.Bounds.Top)});
-  fonts_.push_back(MakeFont(self.Font, scale_));
-  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.back()), FALSE);
+  window.FormDesign = {self.Bounds, self.Font};
+  window.PlaceFrame({window.Scale(self.Bounds.Left), window.Scale(self.Bounds.Top)});
+  window.Fonts.push_back(MakeFont(self.Font, window.Scale));
+  SendMessageA(window.Handle, WM_SETFONT, reinterpret_cast<WPARAM>(window.Fonts.back()), FALSE);
   SetCaption(AnsiText(self.Caption));
   if (self.Setting("BorderStyle") != "bsDialog") {
     throw EDesignError(self.Name + ": only the dialog frame is built on Windows");
   }
-  centreWhenShown_ = self.Setting("Position") == "poScreenCenter";
+  window.CentreWhenShown = self.Setting("Position") == "poScreenCenter";
 }
 
-TControl& Win32FormWindow::CreateControl(const TFormDesign& design, const TControlDesign& control) {
-  const auto make = ControlClasses().find(control.ClassName);
-  if (make == ControlClasses().end()) {
-    throw EDesignError(control.Name + ": no control class " + control.ClassName);
-  }
-  designed_.push_back({control.Bounds, EffectiveFont(design, control)});
-  fonts_.push_back(MakeFont(designed_.back().Font, scale_));
-  const int id = FirstControlId + static_cast<int>(controls_.size());
-  controls_.push_back(
-      make->second({handle_, id, control.Bounds, fonts_.back(), scale_}, form_, control));
-  return *controls_.back();
+TControl& TFormWindow::CreateControl(const TFormDesign& design, const TControlDesign& control) {
+  Toolkit& window = *toolkit_;
+  window.ControlDesigns.push_back({control.Bounds, EffectiveFont(design, control)});
+  window.Fonts.push_back(MakeFont(window.ControlDesigns.back().Font, window.Scale));
+  const int id = FirstControlId + static_cast<int>(window.Controls.size());
+  const Win32Place place{window.Handle, id, control.Bounds, window.Fonts.back(), window.Scale};
+  window.Controls.push_back(Win32ControlClasses::Make(place, window.Form, control));
+  return *window.Controls.back();
 }
 
 // Tab goes through the controls with a tab stop in the order of the windows' Z order.
-void Win32FormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
+void TFormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
   HWND after = HWND_TOP;
   for (TControl* control : controls) {
     const HWND child = Win32HandleOf(*control);
@@ -124,109 +144,111 @@ void Win32FormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
   }
 }
 
-std::unique_ptr<TProgressBar> Win32FormWindow::CreateProgressBar() {
-  return std::make_unique<Win32ProgressBar>(handle_, scale_);
+std::unique_ptr<TProgressBar> TFormWindow::CreateProgressBar() {
+  return std::make_unique<Win32ProgressBar>(toolkit_->Handle, toolkit_->Scale);
 }
 
-std::string Win32FormWindow::Caption() const {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(handle_)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(handle_, text.data(), text.size())));
+std::string TFormWindow::Caption() const {
+  const HWND handle = toolkit_->Handle;
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(handle)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(handle, text.data(), text.size())));
   return text;
 }
 
-void Win32FormWindow::SetCaption(const std::string& caption) {
-  SetWindowTextA(handle_, caption.c_str());
+void TFormWindow::SetCaption(const std::string& caption) {
+  SetWindowTextA(toolkit_->Handle, caption.c_str());
 }
 
-int Win32FormWindow::ClientWidth() const {
+int TFormWindow::ClientWidth() const {
   RECT client{};
-  GetClientRect(handle_, &client);
+  GetClientRect(toolkit_->Handle, &client);
   return client.right;
 }
 
-int Win32FormWindow::ClientHeight() const {
+int TFormWindow::ClientHeight() const {
   RECT client{};
-  GetClientRect(handle_, &client);
+  GetClientRect(toolkit_->Handle, &client);
   return client.bottom;
 }
 
-void Win32FormWindow::ShowForm() {
-  if (!shownBefore_ && centreWhenShown_) CentreOnScreen();
-  shownBefore_ = true;
-  ShowWindow(handle_, SW_SHOW);
-  UpdateWindow(handle_);
-  if (!controls_.empty()) SetFocus(GetNextDlgTabItem(handle_, nullptr, FALSE));
+void TFormWindow::ShowForm() {
+  Toolkit& window = *toolkit_;
+  if (!window.ShownBefore && window.CentreWhenShown) window.CentreOnScreen();
+  window.ShownBefore = true;
+  ShowWindow(window.Handle, SW_SHOW);
+  UpdateWindow(window.Handle);
+  if (!window.Controls.empty()) SetFocus(GetNextDlgTabItem(window.Handle, nullptr, FALSE));
 }
 
-void Win32FormWindow::CloseForm() {
-  if (handle_ != nullptr) SendMessageA(handle_, WM_CLOSE, 0, 0);
+void TFormWindow::CloseForm() {
+  if (toolkit_->Handle != nullptr) SendMessageA(toolkit_->Handle, WM_CLOSE, 0, 0);
 }
 
-void Win32FormWindow::CentreOnScreen() {
+void TFormWindow::Toolkit::CentreOnScreen() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   RECT frame{};
-  GetWindowRect(handle_, &frame);
+  GetWindowRect(Handle, &frame);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  SetWindowPos(handle_, nullptr, work.left + (work.right - work.left - width) / 2,
+  SetWindowPos(Handle, nullptr, work.left + (work.right - work.left - width) / 2,
                work.top + (work.bottom - work.top - height) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The client area is the layout's; the frame around it is drawn by Windows at the density it
 // gives the window.
-SIZE Win32FormWindow::FrameSize() const {
-  const SIZE client{scale_(formDesign_.Bounds.Width), scale_(formDesign_.Bounds.Height)};
-  return FrameAround(client, FormStyle, FormExStyle, ScaleOf(handle_));
+SIZE TFormWindow::Toolkit::FrameSize() const {
+  const SIZE client{Scale(FormDesign.Bounds.Width), Scale(FormDesign.Bounds.Height)};
+  return FrameAround(client, FormStyle, FormExStyle, ScaleOf(Handle));
 }
 
-void Win32FormWindow::PlaceFrame(POINT topLeft) {
+void TFormWindow::Toolkit::PlaceFrame(POINT topLeft) {
   const SIZE frame = FrameSize();
-  SetWindowPos(handle_, nullptr, topLeft.x, topLeft.y, frame.cx, frame.cy,
+  SetWindowPos(Handle, nullptr, topLeft.x, topLeft.y, frame.cx, frame.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The window keeps its centre; its fonts are made anew at the new scale, and every control
 // is placed and sized again from the design.
-void Win32FormWindow::ChangeScale(const Win32Scale& scale) {
-  if (scale == scale_) return;
-  scale_ = scale;
+void TFormWindow::Toolkit::ChangeScale(const Win32Scale& scale) {
+  if (scale == Scale) return;
+  Scale = scale;
   RECT before{};
-  GetWindowRect(handle_, &before);
+  GetWindowRect(Handle, &before);
   const SIZE frame = FrameSize();
   PlaceFrame(
       {(before.left + before.right - frame.cx) / 2, (before.top + before.bottom - frame.cy) / 2});
-  const std::vector<HFONT> old = std::move(fonts_);
-  fonts_ = {MakeFont(formDesign_.Font, scale_)};
-  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.front()), FALSE);
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    fonts_.push_back(MakeFont(designed_[i].Font, scale_));
+  const std::vector<HFONT> old = std::move(Fonts);
+  Fonts = {MakeFont(FormDesign.Font, Scale)};
+  SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.front()), FALSE);
+  for (std::size_t i = 0; i < Controls.size(); ++i) {
+    Fonts.push_back(MakeFont(ControlDesigns[i].Font, Scale));
     const int id = FirstControlId + static_cast<int>(i);
-    ControlAt(i).Rescale({handle_, id, designed_[i].Bounds, fonts_.back(), scale_});
+    ControlAt(i).Rescale({Handle, id, ControlDesigns[i].Bounds, Fonts.back(), Scale});
   }
   for (HFONT font : old) DeleteObject(font);
-  InvalidateRect(handle_, nullptr, TRUE);
+  InvalidateRect(Handle, nullptr, TRUE);
 }
 
-Win32Control& Win32FormWindow::ControlAt(std::size_t index) const {
-  return dynamic_cast<Win32Control&>(*controls_[index]);
+Win32Control& TFormWindow::Toolkit::ControlAt(std::size_t index) const {
+  return dynamic_cast<Win32Control&>(*Controls[index]);
 }
 
-Win32Control* Win32FormWindow::ControlWithId(int id) const {
+Win32Control* TFormWindow::Toolkit::ControlWithId(int id) const {
   const int index = id - FirstControlId;
-  if (index < 0 || index >= static_cast<int>(controls_.size())) return nullptr;
+  if (index < 0 || index >= static_cast<int>(Controls.size())) return nullptr;
   return &ControlAt(static_cast<std::size_t>(index));
 }
 
-LRESULT CALLBACK Win32FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam) {
-  auto* self = reinterpret_cast<Win32FormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+LRESULT CALLBACK TFormWindow::Toolkit::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+  auto* self = reinterpret_cast<Toolkit*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  return self->Handle(message, wParam, lParam);
+  return self->OnMessage(message, wParam, lParam);
 }
 
-LRESULT Win32FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TFormWindow::Toolkit::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (Win32Control* control = ControlWithId(LOWORD(wParam))) control->Command(HIWORD(wParam));
@@ -245,11 +267,11 @@ LRESULT Win32FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ChangeScale({HIWORD(wParam)});
       return 0;
     case WM_CLOSE:
-      ShowWindow(handle_, SW_HIDE);
-      if (Application != nullptr && Application->MainForm() == &form_) PostQuitMessage(0);
+      ShowWindow(Handle, SW_HIDE);
+      if (Application != nullptr && Application->MainForm() == &Form) PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(handle_, message, wParam, lParam);
+      return DefWindowProcA(Handle, message, wParam, lParam);
   }
 }
 
