@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/runtime/RefusalCodes.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -37,6 +38,20 @@ std::optional<long> InodeFlags(int folder, const char* name, const struct stat& 
 #endif
   return std::nullopt;
 }
+
+// The words errno stands for.
+constexpr TRefusalCodes<int> kReasons[] = {
+    {NameTakenReason, {EEXIST, ENOTEMPTY}},
+    {ReadOnlyReason, {EROFS}},
+    {PermissionReason, {EACCES, EPERM}},
+    {NoSuchFileReason, {ENOENT}},
+    {InUseReason, {EBUSY, ETXTBSY}},
+    {NoSpaceReason, {ENOSPC}},
+    {QuotaReason, {EDQUOT}},
+    {NotUsableReason, {EINVAL, EILSEQ}},
+    {NameTooLongReason, {ENAMETOOLONG}},
+    {DeviceErrorReason, {EIO, ENXIO, ENODEV, ENOTCONN, ESTALE}},
+};
 
 // The refusal an inode flag makes: the words for a file, or for a folder.
 struct FlagWords {
@@ -93,40 +108,7 @@ std::string EntryRefusal(int folder, const std::string& from, const RenamePlan& 
 
 }  // namespace
 
-const char* ReasonFor(int error) {
-  switch (error) {
-    case EEXIST:
-    case ENOTEMPTY:
-      return NameTakenReason;
-    case EROFS:
-      return ReadOnlyReason;
-    case EACCES:
-    case EPERM:
-      return PermissionReason;
-    case ENOENT:
-      return NoSuchFileReason;
-    case EBUSY:
-    case ETXTBSY:
-      return InUseReason;
-    case ENOSPC:
-      return NoSpaceReason;
-    case EDQUOT:
-      return QuotaReason;
-    case EINVAL:
-    case EILSEQ:
-      return NotUsableReason;
-    case ENAMETOOLONG:
-      return NameTooLongReason;
-    case EIO:
-    case ENXIO:
-    case ENODEV:
-    case ENOTCONN:
-    case ESTALE:
-      return DeviceErrorReason;
-    default:
-      return OtherRefusalReason;
-  }
-}
+const char* ReasonFor(int error) { return RefusalFor(kReasons, error); }
 
 // Through the folder's descriptor, as the rename itself goes, and in the order the kernel
 // checks: the file system, the source, the target, then the folder and the entry.

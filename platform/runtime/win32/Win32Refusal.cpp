@@ -1,10 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "platform/runtime/win32/Win32Refusal.h"
 
+#include "platform/runtime/RefusalCodes.h"
 #include "platform/runtime/win32/Win32Parts.h"
 
 namespace hizuke::win32 {
 namespace {
+
+// The words a Win32 error stands for.
+constexpr TRefusalCodes<DWORD> kReasons[] = {
+    {NameTakenReason, {ERROR_ALREADY_EXISTS, ERROR_FILE_EXISTS}},
+    {ReadOnlyReason, {ERROR_WRITE_PROTECT}},
+    {PermissionReason, {ERROR_ACCESS_DENIED}},
+    {NoSuchFileReason, {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND}},
+    {InUseReason, {ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION}},
+    {NoSpaceReason, {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL}},
+    {NotUsableReason, {ERROR_INVALID_NAME, ERROR_BAD_PATHNAME, ERROR_DIRECTORY}},
+    {NameTooLongReason, {ERROR_FILENAME_EXCED_RANGE}},
+    {DeviceErrorReason,
+     {ERROR_NOT_READY, ERROR_CRC, ERROR_GEN_FAILURE, ERROR_IO_DEVICE, ERROR_DEV_NOT_EXIST}},
+};
 
 bool OnReadOnlyVolume(HANDLE held) {
   DWORD flags = 0;
@@ -31,40 +46,7 @@ const char* NamesRefusal(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-const char* ReasonFor(DWORD error) {
-  switch (error) {
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-      return NameTakenReason;
-    case ERROR_WRITE_PROTECT:
-      return ReadOnlyReason;
-    case ERROR_ACCESS_DENIED:
-      return PermissionReason;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return NoSuchFileReason;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return InUseReason;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return NoSpaceReason;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY:
-      return NotUsableReason;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return NameTooLongReason;
-    case ERROR_NOT_READY:
-    case ERROR_CRC:
-    case ERROR_GEN_FAILURE:
-    case ERROR_IO_DEVICE:
-    case ERROR_DEV_NOT_EXIST:
-      return DeviceErrorReason;
-    default:
-      return OtherRefusalReason;
-  }
-}
+const char* ReasonFor(DWORD error) { return RefusalFor(kReasons, error); }
 
 RenameResult RenameReporting(const std::wstring& folder, const std::string& from,
                              const std::string& to) {
