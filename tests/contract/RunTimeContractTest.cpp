@@ -36,6 +36,7 @@ using test::TempFolder;
 using test::UtcTime;
 using testing::ThrowsMessage;
 using testing::UnorderedElementsAre;
+using testing::UnorderedElementsAreArray;
 using Names = std::vector<std::string>;
 
 RunTime& System() { return RunTime::Default(); }
@@ -47,6 +48,17 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
   return bytes;
 }
 
+Names With(Names names, std::initializer_list<std::string> more) {
+  names.insert(names.end(), more);
+  return names;
+}
+
+Names Sorted(Names names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Entries of every kind the OS has, named like pictures or nearly so.
 class SearchContractTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -57,14 +69,32 @@ class SearchContractTest : public testing::Test {
     folder_.WriteFile(".hidden.jpg", "h");
     folder_.MakeHidden(".hidden.jpg");
     folder_.MakeFolder("folder.jpg");
+#ifndef _WIN32
+    // Windows matches a longer extension by the name's short alias (X~1.JPG).
+    folder_.WriteFile("x.jpgx", "no");
+    folder_.MakeFifo("fifo.jpg");
+    folder_.MakeSymlink("link.jpg", "a.jpg");
+    folder_.MakeSymlink("dangling.jpg", "nowhere");
+    folder_.MakeSocket("socket.jpg");
+#endif
   }
   std::string Pattern() const { return folder_.PathOf("*.jpg"); }
+
+  // The entries "*.jpg" finds that are neither hidden nor folders.
+  static Names Plain() {
+#ifdef _WIN32
+    return {"a.jpg", "U.JPG"};
+#else
+    return {"a.jpg", "U.JPG", "fifo.jpg", "link.jpg", "dangling.jpg", "socket.jpg"};
+#endif
+  }
+
   TempFolder folder_;
 };
 
 TEST_F(SearchContractTest, FindsEveryKindOfEntryByFullNameWithoutRegardToCase) {
   EXPECT_THAT(NamesInSearchOrder(Pattern()),
-              UnorderedElementsAre("a.jpg", "U.JPG", ".hidden.jpg", "folder.jpg"));
+              UnorderedElementsAreArray(With(Plain(), {".hidden.jpg", "folder.jpg"})));
   EXPECT_EQ(NamesInSearchOrder(*Opened(folder_.Path()), "*.jpg"), NamesInSearchOrder(Pattern()));
 }
 
@@ -81,12 +111,12 @@ TEST_F(SearchContractTest, AttributeMaskLeavesOutHiddenEntriesAndFolders) {
   const auto held = Opened(folder_.Path());
   for (const auto& found :
        {NamesInSearchOrder(Pattern(), faArchive), NamesInSearchOrder(*held, "*.jpg", faArchive)}) {
-    EXPECT_THAT(found, UnorderedElementsAre("a.jpg", "U.JPG"));
+    EXPECT_THAT(found, UnorderedElementsAreArray(Plain()));
   }
   EXPECT_THAT(NamesInSearchOrder(*held, "*.jpg", faArchive | faHidden),
-              UnorderedElementsAre("a.jpg", "U.JPG", ".hidden.jpg"));
+              UnorderedElementsAreArray(With(Plain(), {".hidden.jpg"})));
   EXPECT_THAT(NamesInSearchOrder(*held, "*.jpg", faArchive | faDirectory),
-              UnorderedElementsAre("a.jpg", "U.JPG", "folder.jpg"));
+              UnorderedElementsAreArray(With(Plain(), {"folder.jpg"})));
 }
 
 // A held folder's searches each start from its first entry, one after the other or side by
@@ -108,44 +138,62 @@ TEST_F(SearchContractTest, AFolderThatCannotBeSearchedYieldsNothing) {
   EXPECT_TRUE(NamesInSearchOrder(folder_.PathOf("*.gif")).empty());
 }
 
-TEST(RenameContractTest, RenamesButNeverReplaces) {
-  TempFolder folder;
-  folder.WriteFile("a.jpg", "A");
-  folder.WriteFile("b.jpg", "B");
-  folder.MakeFolder("d.jpg");
-  const auto held = Opened(folder.Path());
+// A file to rename, and the entries whose names it must not take: a file, a folder and, on
+// POSIX, a link that leads nowhere (an entry all the same).
+class RenameContractTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.WriteFile("a.jpg", "A");
+    folder_.WriteFile("b.jpg", "B");
+    folder_.MakeFolder("d.jpg");
+#ifndef _WIN32
+    folder_.MakeSymlink("dangling.jpg", "nowhere");
+#endif
+    held_ = Opened(folder_.Path());
+  }
 
-  EXPECT_FALSE(held->RenameFile("a.jpg", "b.jpg"));
-  EXPECT_FALSE(held->RenameFile("a.jpg", "d.jpg"));
-  EXPECT_FALSE(held->RenameFile("gone.jpg", "new.jpg"));
-  EXPECT_EQ(folder.ReadFile("a.jpg"), "A");
-  EXPECT_EQ(folder.ReadFile("b.jpg"), "B");
+  // Every entry but a.jpg.
+  static Names Taken() {
+#ifdef _WIN32
+    return {"b.jpg", "d.jpg"};
+#else
+    return {"b.jpg", "d.jpg", "dangling.jpg"};
+#endif
+  }
 
-  EXPECT_TRUE(held->RenameFile("a.jpg", "c.jpg"));
-  EXPECT_TRUE(held->RenameFile("d.jpg", "e.jpg"));
-  EXPECT_EQ(folder.Names(), (Names{"b.jpg", "c.jpg", "e.jpg"}));
-  EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
+  TempFolder folder_;
+  std::unique_ptr<Folder> held_;
+};
+
+TEST_F(RenameContractTest, RenamesButNeverReplaces) {
+  for (const std::string& taken : Taken()) EXPECT_FALSE(held_->RenameFile("a.jpg", taken)) << taken;
+  EXPECT_FALSE(held_->RenameFile("gone.jpg", "new.jpg"));
+  EXPECT_EQ(folder_.Names(), Sorted(With(Taken(), {"a.jpg"})));
+  EXPECT_EQ(folder_.ReadFile("a.jpg"), "A");
+  EXPECT_EQ(folder_.ReadFile("b.jpg"), "B");
+
+  EXPECT_TRUE(held_->RenameFile("a.jpg", "c.jpg"));
+  EXPECT_TRUE(held_->RenameFile("d.jpg", "e.jpg"));
+  Names after = With(Taken(), {"c.jpg", "e.jpg"});
+  after.erase(std::find(after.begin(), after.end(), "d.jpg"));
+  EXPECT_EQ(folder_.Names(), Sorted(after));
+  EXPECT_EQ(folder_.ReadFile("c.jpg"), "A");
 }
 
 // A refusal says why, in the same words on every OS; the refusals known beforehand agree
 // with it, for what a plan says is there.
-TEST(RenameContractTest, RefusalsSayWhy) {
-  TempFolder folder;
-  folder.WriteFile("a.jpg", "A");
-  folder.WriteFile("b.jpg", "B");
-  folder.MakeFolder("d.jpg");
-  const auto held = Opened(folder.Path());
-
-  EXPECT_EQ(held->RenameFile("a.jpg", "b.jpg").Reason, NameTakenReason);
-  EXPECT_EQ(held->RenameFile("a.jpg", "d.jpg").Reason, NameTakenReason);
-  EXPECT_EQ(held->RenameFile("gone.jpg", "new.jpg").Reason, NoSuchFileReason);
-  EXPECT_EQ(held->RenameRefusalFor("a.jpg", "c.jpg", {}), "");
-  EXPECT_EQ(held->RenameRefusalFor("a.jpg", "b.jpg", {.TargetTaken = true}), NameTakenReason);
-  EXPECT_EQ(held->RenameRefusalFor("gone.jpg", "c.jpg", {}), NoSuchFileReason);
-  EXPECT_EQ(held->RenameRefusalFor("gone.jpg", "c.jpg", {.SourceThere = false}), NoSuchFileReason);
+TEST_F(RenameContractTest, RefusalsSayWhy) {
+  for (const std::string& taken : Taken()) {
+    EXPECT_EQ(held_->RenameFile("a.jpg", taken).Reason, NameTakenReason) << taken;
+  }
+  EXPECT_EQ(held_->RenameFile("gone.jpg", "new.jpg").Reason, NoSuchFileReason);
+  EXPECT_EQ(held_->RenameRefusalFor("a.jpg", "c.jpg", {}), "");
+  EXPECT_EQ(held_->RenameRefusalFor("a.jpg", "b.jpg", {.TargetTaken = true}), NameTakenReason);
+  EXPECT_EQ(held_->RenameRefusalFor("gone.jpg", "c.jpg", {}), NoSuchFileReason);
+  EXPECT_EQ(held_->RenameRefusalFor("gone.jpg", "c.jpg", {.SourceThere = false}), NoSuchFileReason);
   // A name only planned so far has nothing on disk to look at, and nothing against it.
-  EXPECT_EQ(held->RenameRefusalFor("planned.jpg", "c.jpg", {.SourceOnDisk = false}), "");
-  const RenameResult done = held->RenameFile("a.jpg", "c.jpg");
+  EXPECT_EQ(held_->RenameRefusalFor("planned.jpg", "c.jpg", {.SourceOnDisk = false}), "");
+  const RenameResult done = held_->RenameFile("a.jpg", "c.jpg");
   EXPECT_TRUE(done.Renamed);
   EXPECT_EQ(done.Reason, "");
 }
@@ -273,16 +321,6 @@ TEST(ReadContractTest, StreamsHeldAtOnceKeepTheirOwnBytes) {
   }
 }
 
-TEST(ReadContractTest, AFolderOrAMissingFileIsTheOpenErrorNamingThePath) {
-  TempFolder folder;
-  folder.MakeFolder("folder.jpg");
-  const auto held = Opened(folder.Path());
-  for (const char* name : {"folder.jpg", "gone.jpg"}) {
-    EXPECT_THAT([&] { held->ReadWholeFile(name); },
-                ThrowsMessage<EFOpenError>(FileOpenMessage(folder.PathOf(name))));
-  }
-}
-
 // Whatever pieces a layer reads in, its observer sees growing prefixes of one buffer, the
 // whole file last, and the bytes are those of the plain read; hints change nothing.
 class LastPieceRecorder final : public ReadObserver {
@@ -309,10 +347,36 @@ TEST(ReadContractTest, AnObservedReadIsThePlainRead) {
   EXPECT_EQ(stream.View(), bytes);
   EXPECT_EQ(recorder.Last.data(), stream.View().data());
   EXPECT_EQ(recorder.Last.size(), bytes.size());
-  for (const char* name : {"folder.jpg", "gone.jpg"}) {
-    EXPECT_THAT([&] { held->ReadWholeFileObserved(name, recorder); },
-                ThrowsMessage<EFOpenError>(FileOpenMessage(folder.PathOf(name))));
+}
+
+// Read whole or observed, an entry that is no regular file is the open error naming it, shows
+// the observer nothing, and leaves nothing open.
+TEST(ReadContractTest, AnythingButARegularFileIsTheOpenErrorNamingThePath) {
+  TempFolder folder;
+  const Names names = test::MakeEntriesThatAreNoFiles(folder);
+  const auto held = Opened(folder.Path());
+#ifndef _WIN32
+  const int descriptors = test::OpenDescriptorCount();
+#endif
+  LastPieceRecorder recorder;
+  for (const bool observed : {false, true}) {
+    for (const std::string& name : names) {
+      EXPECT_THAT(
+          [&] {
+            if (observed) {
+              held->ReadWholeFileObserved(name, recorder);
+            } else {
+              held->ReadWholeFile(name);
+            }
+          },
+          ThrowsMessage<EFOpenError>(FileOpenMessage(folder.PathOf(name))))
+          << name;
+    }
   }
+  EXPECT_EQ(recorder.Calls, 0);
+#ifndef _WIN32
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+#endif
 }
 
 class LastWriteContractTest : public testing::Test {
@@ -323,12 +387,26 @@ class LastWriteContractTest : public testing::Test {
     folder_.WriteFile("a.jpg", "");
   }
 
-  // The local time read back for a last-write time given in UTC; all zeros when none.
+  // The local time read back for a last-write time given in UTC; all zeros when none. A read
+  // of the file that tells the time on its way tells that very time.
   DateTimeFields LocalFor(std::time_t utc) {
     folder_.SetLastWrite("a.jpg", utc);
-    const auto packed = Opened(folder_.Path())->LastWriteDosTime("a.jpg");
+    const auto held = Opened(folder_.Path());
+    const auto packed = held->LastWriteDosTime("a.jpg");
+    LastWriteRecorder read;
+    held->ReadWholeFileObserved("a.jpg", read);
+    if (read.Told) {
+      EXPECT_EQ(read.Told, packed);
+    }
     return packed ? DecodeDateTime(FileDateToDateTime(*packed)) : DateTimeFields{};
   }
+
+  class LastWriteRecorder final : public ReadObserver {
+   public:
+    void Arrived(std::string_view) override {}
+    void LastWriteKnown(std::uint32_t packed) override { Told = packed; }
+    std::optional<std::uint32_t> Told;
+  };
 
   TempFolder folder_;
 };

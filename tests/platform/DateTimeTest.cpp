@@ -9,22 +9,14 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
+#include "tests/support/TempFolder.h"
 
 namespace hizuke {
 namespace {
 
-constexpr double kMs = 1.0 / 86'400'000;
+using test::CalendarFields;
 
-std::tm Fields(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  return tm;
-}
+constexpr double kMs = 1.0 / 86'400'000;
 
 TEST(DateTimeTest, EncodeDateCountsDaysFromTheEpoch) {
   EXPECT_EQ(EncodeDate(1899, 12, 30), 0);
@@ -100,18 +92,21 @@ TEST(DateTimeTest, FormatPatterns) {
 }
 
 TEST(DateTimeTest, PackingTruncatesToTwoSecondsAndKeepsItsYears) {
-  const std::uint32_t packed = *PackDosDateTime(Fields(2003, 5, 6, 10, 31, 59));
+  const std::uint32_t packed = *PackDosDateTime(CalendarFields(2003, 5, 6, 10, 31, 59));
   EXPECT_EQ(DecodeDateTime(FileDateToDateTime(packed)),
             (DateTimeFields{2003, 5, 6, 10, 31, 58, 0}));
-  EXPECT_EQ(DecodeDateTime(FileDateToDateTime(*PackDosDateTime(Fields(1980, 1, 1, 0, 0, 0)))),
-            (DateTimeFields{1980, 1, 1, 0, 0, 0, 0}));
-  EXPECT_EQ(DecodeDateTime(FileDateToDateTime(*PackDosDateTime(Fields(2107, 12, 31, 23, 59, 59)))),
+  EXPECT_EQ(
+      DecodeDateTime(FileDateToDateTime(*PackDosDateTime(CalendarFields(1980, 1, 1, 0, 0, 0)))),
+      (DateTimeFields{1980, 1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(DecodeDateTime(
+                FileDateToDateTime(*PackDosDateTime(CalendarFields(2107, 12, 31, 23, 59, 59)))),
             (DateTimeFields{2107, 12, 31, 23, 59, 58, 0}));
   EXPECT_EQ(
-      DecodeDateTime(FileDateToDateTime(*PackDosDateTime(Fields(2016, 12, 31, 23, 59, 60)))).Minute,
+      DecodeDateTime(FileDateToDateTime(*PackDosDateTime(CalendarFields(2016, 12, 31, 23, 59, 60))))
+          .Minute,
       59);
-  EXPECT_EQ(PackDosDateTime(Fields(1979, 12, 31, 23, 59, 59)), std::nullopt);
-  EXPECT_EQ(PackDosDateTime(Fields(2108, 1, 1, 0, 0, 0)), std::nullopt);
+  EXPECT_EQ(PackDosDateTime(CalendarFields(1979, 12, 31, 23, 59, 59)), std::nullopt);
+  EXPECT_EQ(PackDosDateTime(CalendarFields(2108, 1, 1, 0, 0, 0)), std::nullopt);
 }
 
 TEST(DateTimeTest, PackedValuesWithoutARealDateAreTheDateError) {

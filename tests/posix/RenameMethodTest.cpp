@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,26 @@ TEST_F(RenameMethodTest, NoMethodNeverReplacesAnotherFile) {
     EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
     posix::ForgetRenameMethods();
   }
+}
+
+// The link+unlink method on its own, as the rename falls back to it: a taken name is
+// refused, and a folder, which cannot be hard-linked, is left where it was.
+TEST_F(RenameMethodTest, TheLinkMethodAloneNeverReplacesEither) {
+  folder_.WriteFile("a.jpg", "A");
+  folder_.WriteFile("b.jpg", "B");
+  folder_.MakeFolder("d.jpg");
+  const int fd = open(folder_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const auto byLink = [fd](const char* from, const char* to) {
+    return posix::RenameWith(RenameMethod::LinkUnlink, fd, from, to);
+  };
+  EXPECT_EQ(byLink("a.jpg", "b.jpg"), EEXIST);
+  EXPECT_EQ(folder_.ReadFile("b.jpg"), "B");
+  EXPECT_EQ(byLink("a.jpg", "c.jpg"), 0);
+  EXPECT_NE(byLink("d.jpg", "e.jpg"), 0);
+  close(fd);
+  EXPECT_EQ(folder_.Names(), (Names{"b.jpg", "c.jpg", "d.jpg"}));
+  EXPECT_EQ(folder_.ReadFile("c.jpg"), "A");
 }
 
 TEST_F(RenameMethodTest, ATakenNameHoldingTheSameFileFinishesTheRename) {

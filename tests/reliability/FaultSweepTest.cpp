@@ -50,40 +50,44 @@ class FaultSweepTest : public testing::Test {
     RunLongToShort(RunTime::Default(), host);
   }
 
+  // `run` once for a fault at each position k of the run order, each time from the folder as
+  // it was at the start, with a fault run-time and a host of its own; no file loses a byte.
+  template <class Run>
+  void AtEachPosition(Run run) {
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+      SCOPED_TRACE(k);
+      FaultyRunTime faulty;
+      RecordingHost host(folder_.Path());
+      run(k, faulty, host);
+      ExpectBytesIntact();
+      Reset();
+    }
+  }
+
   TempFolder folder_;
   Names order_;
 };
 
 TEST_F(FaultSweepTest, ReadFailingAtEachPosition) {
-  for (std::size_t k = 0; k < order_.size(); ++k) {
-    SCOPED_TRACE(k);
-    FaultyRunTime faulty;
+  AtEachPosition([&](std::size_t k, FaultyRunTime& faulty, RecordingHost& host) {
     faulty.FailReads.insert(folder_.PathOf(order_[k]));
-    RecordingHost host(folder_.Path());
     EXPECT_THROW(RunShortToLong(faulty, host), EReadError);
     EXPECT_EQ(folder_.Names(), Expected([k](std::size_t i) { return i < k; }));
     EXPECT_EQ(faulty.Reads, static_cast<int>(k) + 1);
     EXPECT_EQ(faulty.Renames, static_cast<int>(k));
     EXPECT_EQ(host.Events.back(), "reread");
     EXPECT_EQ(host.Events[host.Events.size() - 2], "end");
-    ExpectBytesIntact();
-    Reset();
-  }
+  });
 }
 
 TEST_F(FaultSweepTest, RenameRefusedAtEachPosition) {
-  for (std::size_t k = 0; k < order_.size(); ++k) {
-    SCOPED_TRACE(k);
-    FaultyRunTime faulty;
+  AtEachPosition([&](std::size_t k, FaultyRunTime& faulty, RecordingHost& host) {
     faulty.RefuseRenames.insert(folder_.PathOf(order_[k]));
-    RecordingHost host(folder_.Path());
     RunShortToLong(faulty, host);
     EXPECT_EQ(folder_.Names(), Expected([k](std::size_t i) { return i != k; }));
     EXPECT_EQ(host.Outcomes.size(), order_.size());
     EXPECT_FALSE(host.Outcomes[k].Renamed);
-    ExpectBytesIntact();
-    Reset();
-  }
+  });
 }
 
 // A folder search that breaks off with an error after a few entries.

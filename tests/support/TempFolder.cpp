@@ -10,6 +10,18 @@ std::string NumberedName(const std::string& stem, int number, const std::string&
   return name;
 }
 
+std::tm CalendarFields(int year, int month, int day, int hour, int minute, int second) {
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = second;
+  fields.tm_isdst = -1;
+  return fields;
+}
+
 // Days from 1970-01-01 by the proleptic Gregorian calendar (H. Hinnant's days_from_civil),
 // so that no time zone of the C library takes part.
 std::time_t UtcTime(int year, int month, int day, int hour, int minute, int second) {

@@ -70,10 +70,19 @@ class TempFolder {
 #endif
 };
 
+// Entries named like pictures that are no regular files, made in the folder, and last a name
+// with no entry at all: a folder on every OS, and on POSIX a FIFO (which must not make a
+// reader wait for a writer) and links that dangle, lead to devices or lead to themselves.
+std::vector<std::string> MakeEntriesThatAreNoFiles(const TempFolder& folder);
+
 // stem + number + extension, as fixtures name their many files ("f12.jpg"). Appended piece by
 // piece: GCC 12 at -O2 and above takes "x" + std::to_string(i) for an overlapping copy
 // (a false -Wrestrict).
 std::string NumberedName(const std::string& stem, int number, const std::string& extension);
+
+// A wall-clock time's fields as the C library holds them, in no zone; whether summer time is
+// in force is left for mktime to find.
+std::tm CalendarFields(int year, int month, int day, int hour, int minute, int second);
 
 // Seconds since 1970 for a UTC wall-clock time, whatever the time zone.
 std::time_t UtcTime(int year, int month, int day, int hour, int minute, int second);

@@ -105,16 +105,19 @@ std::vector<std::string> TempFolder::NamesInDirectoryOrder() const {
   return names;
 }
 
+std::vector<std::string> MakeEntriesThatAreNoFiles(const TempFolder& folder) {
+  folder.MakeFolder("folder.jpg");
+  folder.MakeFifo("fifo.jpg");
+  folder.MakeSymlink("dangling.jpg", "nowhere");
+  folder.MakeSymlink("zero.jpg", "/dev/zero");
+  folder.MakeSymlink("null.jpg", "/dev/null");
+  folder.MakeSymlink("loop.jpg", "loop.jpg");
+  return {"folder.jpg", "fifo.jpg", "dangling.jpg", "zero.jpg", "null.jpg", "loop.jpg", "gone.jpg"};
+}
+
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
   tzset();
-  std::tm fields{};
-  fields.tm_year = year - 1900;
-  fields.tm_mon = month - 1;
-  fields.tm_mday = day;
-  fields.tm_hour = hour;
-  fields.tm_min = minute;
-  fields.tm_sec = second;
-  fields.tm_isdst = -1;
+  std::tm fields = CalendarFields(year, month, day, hour, minute, second);
   return std::mktime(&fields);
 }
 

@@ -176,6 +176,11 @@ HeldOpen::~HeldOpen() {
   if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
 }
 
+std::vector<std::string> MakeEntriesThatAreNoFiles(const TempFolder& folder) {
+  folder.MakeFolder("folder.jpg");
+  return {"folder.jpg", "gone.jpg"};
+}
+
 std::string InCodePage932(const std::wstring& text) {
   const int size = static_cast<int>(text.size());
   const int bytes = WideCharToMultiByte(932, 0, text.data(), size, nullptr, 0, nullptr, nullptr);

@@ -71,42 +71,6 @@ TEST(PosixReadTest, ObservedReadShowsEveryPieceAsItArrives) {
   }
 }
 
-// Entries named like pictures that are no regular files, and a name with no entry at all.
-std::vector<std::string> MakeEntriesThatAreNoFiles(const TempFolder& folder) {
-  folder.MakeFolder("folder.jpg");
-  folder.MakeFifo("fifo.jpg");  // must not wait for a writer
-  folder.MakeSymlink("dangling.jpg", "nowhere");
-  folder.MakeSymlink("zero.jpg", "/dev/zero");
-  folder.MakeSymlink("null.jpg", "/dev/null");
-  folder.MakeSymlink("loop.jpg", "loop.jpg");
-  return {"folder.jpg", "fifo.jpg", "dangling.jpg", "zero.jpg", "null.jpg", "loop.jpg", "gone.jpg"};
-}
-
-TEST(PosixReadTest, AnythingButARegularFileIsTheOpenError) {
-  TempFolder folder;
-  const std::vector<std::string> names = MakeEntriesThatAreNoFiles(folder);
-  const auto held = Opened(folder.Path());
-  const int descriptors = test::OpenDescriptorCount();
-  PieceRecorder recorder("");
-  for (const bool observed : {false, true}) {
-    for (const std::string& name : names) {
-      const std::string path = folder.PathOf(name);
-      EXPECT_THAT(
-          [&] {
-            if (observed) {
-              held->ReadWholeFileObserved(name, recorder);
-            } else {
-              held->ReadWholeFile(name);
-            }
-          },
-          testing::ThrowsMessage<EFOpenError>("ﾌｧｲﾙ " + path + " は開けません"))
-          << name;
-    }
-  }
-  EXPECT_TRUE(recorder.Sizes.empty());
-  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
-}
-
 // How many of the file's pages are in the page cache.
 std::size_t ResidentPages(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -152,42 +116,13 @@ TEST(PosixReadAheadTest, StartsReadingAFileThatIsNotCached) {
 
 TEST(PosixReadAheadTest, AnythingButARegularFileIsLeftAlone) {
   TempFolder folder;
-  std::vector<std::string> names = MakeEntriesThatAreNoFiles(folder);
+  std::vector<std::string> names = test::MakeEntriesThatAreNoFiles(folder);
   folder.WriteFile("empty.jpg", "");
   names.push_back("empty.jpg");
   const auto held = Opened(folder.Path());
   const int descriptors = test::OpenDescriptorCount();
   for (const std::string& name : names) held->WillRead(name);
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
-}
-
-TEST(PosixRenameTest, NeverReplacesADanglingLink) {
-  TempFolder folder;
-  folder.WriteFile("a.jpg", "A");
-  folder.MakeSymlink("dangling.jpg", "nowhere");
-  EXPECT_FALSE(Opened(folder.Path())->RenameFile("a.jpg", "dangling.jpg"));
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.jpg", "dangling.jpg"}));
-  EXPECT_EQ(folder.ReadFile("a.jpg"), "A");
-}
-
-TEST(PosixRenameTest, LinkFallbackNeverReplacesEither) {
-  TempFolder folder;
-  folder.WriteFile("a.jpg", "A");
-  folder.WriteFile("b.jpg", "B");
-  folder.MakeFolder("d.jpg");
-  const int fd = open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  const auto byLink = [fd](const char* from, const char* to) {
-    return posix::RenameWith(posix::RenameMethod::LinkUnlink, fd, from, to);
-  };
-  EXPECT_EQ(byLink("a.jpg", "b.jpg"), EEXIST);
-  EXPECT_EQ(folder.ReadFile("b.jpg"), "B");
-  EXPECT_EQ(byLink("a.jpg", "c.jpg"), 0);
-  // Folders cannot be hard-linked: refused, and left where they were.
-  EXPECT_NE(byLink("d.jpg", "e.jpg"), 0);
-  close(fd);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"b.jpg", "c.jpg", "d.jpg"}));
-  EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
 }
 
 DateTimeFields LastWrite(const TempFolder& folder, const std::string& name) {
@@ -204,7 +139,9 @@ DateTimeFields DatedByItsRead(const TempFolder& folder, const std::string& name)
   return DecodeDateTime(capture.Time);
 }
 
-TEST(PosixFileTimeTest, LocalTimeInTwoSecondSteps) {
+// The zone is the one in force at each call: a program whose TZ changes reads the same file
+// in its new zone.
+TEST(PosixFileTimeTest, EachCallTakesTheZoneInForce) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "");
   std::time_t instant;
