@@ -64,8 +64,6 @@ std::string RenameRefusalFor(int folder, const std::string& from, const std::str
 
 // The method chosen for a file system; nothing before its first rename there.
 std::optional<RenameMethod> RenameMethodOn(const FileSystemKey& key);
-// The same for the file system of the folder at `path`.
-std::optional<RenameMethod> RenameMethodOf(const std::string& path);
 
 // How much of a file is read before the observer sees it: small enough to stay in the core's
 // cache until the observer has looked at it, and as large as the reused buffer, because one

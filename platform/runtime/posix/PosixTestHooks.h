@@ -2,13 +2,18 @@
 #pragma once
 
 // Seams for tests only: what a test needs to put the POSIX layer in states that the OS does
-// not produce on demand. The programs never call these.
+// not produce on demand, and to see what it chose. The programs never call these.
 
+#include <optional>
 #include <string>
 
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
+
+// The method chosen for the file system of the folder at `path` (RenameMethodOn); nothing
+// before its first rename there.
+std::optional<RenameMethod> RenameMethodOf(const std::string& path);
 
 // Take a method as chosen for the file system of the folder at `path`, or forget every choice.
 void RememberRenameMethod(const std::string& path, RenameMethod method);
