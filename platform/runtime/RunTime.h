@@ -153,9 +153,12 @@ class Folder {
   virtual std::string NameKey(const std::string& name) = 0;
 };
 
-// Everything the engine asks of the operating system. One implementation per OS is linked
-// in; tests and tools wrap it (see RunTimeWrapper) to observe or to inject faults.
-// Paths and names are byte strings in the platform's code page.
+// Everything the engine and the window's lists ask of the operating system: a run opens its
+// folder here and does the rest of its work through that Folder; the lists search folders by
+// path, ask whether a path is a folder, and start at the current folder. One implementation
+// per OS is linked in; tests and tools wrap it (see RunTimeWrapper) to observe or to inject
+// faults. Paths and names are byte strings in the platform's code page; their shape is in
+// Paths.h.
 class RunTime {
  public:
   virtual ~RunTime() = default;

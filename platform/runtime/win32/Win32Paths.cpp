@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Paths on Windows: "\" delimits (and "/" where the OS takes it as one), a drive letter and
-// its colon start a path on that drive. Every walk goes by the active code page's
-// characters: the trail byte 0x5C of a double-byte character is no delimiter.
+// Paths on Windows: "\" delimits, a drive letter and its colon start a path on that drive,
+// and a path that starts with "\" or "/" starts at a root. Every walk goes by the active code
+// page's characters: the trail byte 0x5C of a double-byte character is no delimiter.
 #include <cctype>
 
 #include "platform/runtime/CodePage.h"
