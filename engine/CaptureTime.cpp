@@ -22,7 +22,6 @@ std::int32_t TagSeconds(std::string_view value, CharWidthRule width) {
 class TagWatch final : public ReadObserver {
  public:
   void Arrived(std::string_view filled) override { search_.Advance(filled); }
-  std::size_t BytesRead() const override { return search_.Tested(); }
   void LastWriteKnown(std::uint32_t packed) override { lastWrite_ = packed; }
   // The entry's last-write time, if the layer told it.
   std::optional<std::uint32_t> LastWrite() const { return lastWrite_; }
@@ -81,17 +80,7 @@ CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse e
   TagWatch watch;
   {
     const TMemoryStream bytes = runTime.ReadWholeFileObserved(path, watch);
-    std::optional<CaptureTime> time;
-    // Bytes that could not all be read while they were used give the read error, whatever
-    // was made of them.
-    try {
-      time = TimeInBytes(bytes, watch, runTime.CharWidth(), exif);
-    } catch (const Exception&) {
-      bytes.CheckStayedReadable();
-      throw;
-    }
-    bytes.CheckStayedReadable();
-    if (time) return *time;
+    if (const auto time = TimeInBytes(bytes, watch, runTime.CharWidth(), exif)) return *time;
   }
   const auto packed = watch.LastWrite() ? watch.LastWrite() : runTime.LastWriteDosTime(path);
   if (!packed) throw EConvertError(DateEncodeMessage());

@@ -4,6 +4,8 @@
 // The pieces the POSIX run-time is assembled from; separate so that each can be tested on
 // its own, the rename's methods in particular.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -63,13 +65,19 @@ using LinkStepHook = bool (*)();
 void SetBetweenLinkAndUnlink(LinkStepHook hook);
 
 // How much of a file is read before the observer sees it: small enough to stay in the core's
-// cache until the observer has looked at it, and as large as the reused buffer, because one
-// read of a file that fits there cost less than two of half the size, the scan included.
+// cache until the observer has looked at it, and as large as the reused buffer's first size,
+// because one read of a file that fits there cost less than two of half the size, the scan
+// included.
 inline constexpr std::size_t ReadPieceSize = TMemoryStream::ReusedBufferSize;
 
-// The whole file; with an observer, read in pieces of ReadPieceSize, each shown to it. Files
-// larger than TMemoryStream::ReusedBufferSize are mapped, not copied.
+// The whole file, copied into its stream; with an observer, read in pieces of ReadPieceSize,
+// each shown to it.
 TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer = nullptr);
+
+// For tests: the call that reads a file's bytes, read() while none is set, so that a test
+// can make a read fail partway through a file, as a failing device does.
+using ReadCall = ssize_t (*)(int fd, char* into, std::size_t size);
+void SetReadCall(ReadCall call);
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::string& path);
 // A modification time in local time, in the packed form; nothing when it has none.
