@@ -31,7 +31,8 @@ namespace {
 struct Options {
   std::string Folder;
   std::string Cli;
-  std::string Wine;  // a wrapper that runs a Windows program, when Cli is one
+  std::string Wine;     // a wrapper that runs a Windows program, when Cli is one
+  std::string Against;  // another hizuke-cli, timed in the same rounds
   double Scale = 1.0;
   std::size_t Files = 0;  // 0: 5001 (or 600 with --camera) times the scale
   int Rounds = 5;
@@ -64,6 +65,7 @@ const char* kUsage =
     "  --files   the file count itself\n"
     "  --rounds  timed rounds, at least 1 (default 5)\n"
     "  --cli     the hizuke-cli to time (default: the one beside this program)\n"
+    "  --against another hizuke-cli (another build of it), timed in the same rounds\n"
     "  --wine    run --cli, a hizuke-cli.exe, through this wrapper of wine, in the folder\n"
     "  --keep    leave the corpus in place\n"
     "  --no-exiftool  leave exiftool out even where it is installed\n"
@@ -111,6 +113,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Rounds = std::max(1, std::stoi(value()));
     } else if (word == "--cli") {
       options.Cli = std::filesystem::absolute(value()).string();
+    } else if (word == "--against") {
+      options.Against = std::filesystem::absolute(value()).string();
     } else if (word == "--wine") {
       options.Wine = std::filesystem::absolute(value()).string();
     } else if (word == "--keep") {
@@ -275,6 +279,19 @@ std::vector<Contender> Contenders(const Options& options, const Corpus& corpus) 
                           const double forward = TimedInProcess([&] { RunFloorForward(dir); });
                           return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
                         }});
+  contenders.push_back({"floor+scan", [&dir] {
+                          const double forward =
+                              TimedInProcess([&] { RunFloorForward(dir, FloorScan::UntilTheTag); });
+                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
+                        }});
+  if (!options.Against.empty()) {
+    Options other = options;
+    other.Cli = options.Against;
+    contenders.push_back({"against", [other, &dir] {
+                            const double forward = TimedCli(ToLong(other, dir));
+                            return Timing{forward, TimedCli(ToShort(other, dir))};
+                          }});
+  }
   if (!options.Peers) return contenders;
   // The same dated names as hizuke's, from the EXIF date (jhead: the file's date without one).
   if (const std::string jhead = FindOnPath("jhead"); !jhead.empty()) {
@@ -452,6 +469,17 @@ void PrintState(const StateRun& run) {
       "hizuke over floor, the rounds' own ratios, median (min to max): both ways %s, "
       "dating %s\n",
       Described(ratios.Both).c_str(), Described(ratios.Dating).c_str());
+  if (const Contender* scanning = Named(run.Contenders, "floor+scan")) {
+    std::printf("floor+scan over floor: both ways %s, dating %s\n",
+                Described(RoundRatios(scanning->Both(), run.Contenders[1].Both())).c_str(),
+                Described(RoundRatios(scanning->Forward, run.Contenders[1].Forward)).c_str());
+  }
+  if (const Contender* other = Named(run.Contenders, "against")) {
+    std::printf("against over floor: both ways %s, dating %s; hizuke over against: both ways %s\n",
+                Described(RoundRatios(other->Both(), run.Contenders[1].Both())).c_str(),
+                Described(RoundRatios(other->Forward, run.Contenders[1].Forward)).c_str(),
+                Described(RoundRatios(run.Contenders[0].Both(), other->Both())).c_str());
+  }
   for (const Contender& peer : run.Contenders) {
     if (!peer.OneWay) continue;
     std::printf("hizuke over %s, dating: %s\n", peer.Name.c_str(),
