@@ -11,10 +11,10 @@ namespace hizuke {
 class TMemoryStream {
  public:
   // Streams share one buffer, used again by the next stream once the last one has ended: a
-  // buffer whose pages the process already has, and whose start stays in the core's cache,
-  // takes the file's bytes faster than new memory does. It is made this large and grows to
-  // the largest stream it has held, up to ReusedBufferLimit; a larger stream, or one made
-  // while the buffer is held, has memory of its own.
+  // buffer whose pages the process already has takes the file's bytes faster than new memory
+  // does. It grows to the largest stream it has held, up to ReusedBufferLimit, and always has
+  // room for this many bytes; a larger stream, or one made while the buffer is held, has
+  // memory of its own.
   static constexpr std::size_t ReusedBufferSize = 512 * 1024;
   // What the buffer keeps between files at the most, for as long as the program runs.
   static constexpr std::size_t ReusedBufferLimit = 64 * 1024 * 1024;
