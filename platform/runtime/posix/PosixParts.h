@@ -64,11 +64,12 @@ void ForgetRenameMethods();
 using LinkStepHook = bool (*)();
 void SetBetweenLinkAndUnlink(LinkStepHook hook);
 
-// How much of a file is read before the observer sees it: small enough to stay in the core's
-// cache until the observer has looked at it, and as large as the reused buffer's first size,
-// because one read of a file that fits there cost less than two of half the size, the scan
-// included.
-inline constexpr std::size_t ReadPieceSize = TMemoryStream::ReusedBufferSize;
+// How much of a file is read before the observer sees it: small enough that the piece and
+// the page-cache bytes it was copied from stay in the core's cache until the observer has
+// looked at it, large enough that a read() call costs little beside its copy. 256 KiB was 2
+// to 4% faster than 512 KiB on camera pictures in every page-cache state, and no slower on
+// the default corpus, whose files are mostly smaller.
+inline constexpr std::size_t ReadPieceSize = 256 * 1024;
 
 // The whole file, copied into its stream; with an observer, read in pieces of ReadPieceSize,
 // each shown to it.
