@@ -142,11 +142,15 @@ Options ParseOptions(int argc, char** argv) {
       throw std::invalid_argument("unknown option " + word);
     }
   }
+  // As scripts/bench is given them: it turns its own --wine into --cli and --wine with paths.
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--write-docs") {
+    const std::string word = argv[i];
+    const bool wine = !options.Wine.empty();
+    if (word == "--write-docs" || (wine && word == "--cli")) {
       ++i;
     } else {
-      options.CommandLine += std::string(" ") + argv[i];
+      options.CommandLine += " " + word;
+      if (word == "--wine") ++i;
     }
   }
   if (options.Folder.empty()) {

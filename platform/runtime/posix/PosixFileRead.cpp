@@ -73,8 +73,9 @@ TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer) {
     }
   }
   // Only the size seen at the open is read: a file that grows meanwhile is read to there.
-  // The bytes are copied, never mapped: however the file's pages came into the page cache,
-  // the copy cost no more than a mapping, and most often less.
+  // The bytes are copied, never mapped: a mapping came out ahead only where a write had just
+  // left the pages in large folios, and far behind where read-ahead had brought them in one
+  // page to a folio, as a cold run leaves them; a mapping costs per page, a copy per byte.
   TMemoryStream stream(static_cast<std::size_t>(status.st_size));
   ReadExactly(file.Get(), stream.Memory(), stream.Size(), observer);
   return stream;
