@@ -71,8 +71,13 @@ std::string AffinityText() {
     if (!CPU_ISSET(cpu, &set)) continue;
     int last = cpu;
     while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &set)) ++last;
-    if (!text.empty()) text += ",";
-    text += std::to_string(cpu) + (last > cpu ? "-" + std::to_string(last) : "");
+    char range[32];
+    if (last > cpu) {
+      std::snprintf(range, sizeof range, "%s%d-%d", text.empty() ? "" : ",", cpu, last);
+    } else {
+      std::snprintf(range, sizeof range, "%s%d", text.empty() ? "" : ",", cpu);
+    }
+    text += range;
     cpu = last;
   }
   return text;

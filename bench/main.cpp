@@ -524,14 +524,18 @@ std::string DocsTable(const Options& options, const std::vector<StateRun>& runs,
                 facts.Machine.Max, MachineDescription().c_str(), facts.StartupSeconds);
   block += text;
   block +=
-      "| pages | hizuke/floor, both ways | hizuke/floor, dating | hizuke/jhead -n, dating | "
-      "floor, dating | hizuke, dating |\n|---|---|---|---|---|---|\n";
+      "| pages | hizuke/floor, both ways | hizuke/floor, dating | floor+scan/floor, both ways | "
+      "hizuke/jhead -n, dating | floor, dating | hizuke, dating |\n"
+      "|---|---|---|---|---|---|---|\n";
   for (const StateRun& run : runs) {
     const StateRatios ratios = RatiosOf(run);
     const std::string jhead = ratios.OverJhead.Rounds > 0 ? Described(ratios.OverJhead) : "n/a";
-    std::snprintf(text, sizeof text, "| %s: %s | %s | %s | %s | %.3f s | %.3f s |\n",
+    const Contender* scanning = Named(run.Contenders, "floor+scan");
+    const std::string scan =
+        scanning ? Described(RoundRatios(scanning->Both(), run.Contenders[1].Both())) : "n/a";
+    std::snprintf(text, sizeof text, "| %s: %s | %s | %s | %s | %s | %.3f s | %.3f s |\n",
                   NameOf(run.State), DescriptionOf(run.State), Described(ratios.Both).c_str(),
-                  Described(ratios.Dating).c_str(), jhead.c_str(),
+                  Described(ratios.Dating).c_str(), scan.c_str(), jhead.c_str(),
                   Median(run.Contenders[1].Forward), Median(run.Contenders[0].Forward));
     block += text;
   }

@@ -245,7 +245,8 @@ TEST(WholeFileReadTest, ACaptureTimeFromAFileCutWhileItIsReadIsTheReadError) {
 // to be kept between files has memory of its own, given back when its stream ends.
 TEST(WholeFileReadTest, OneBufferGrowsToTheLargestFileAndServesTheSmallerOnes) {
   TempFolder folder;
-  const std::vector<std::size_t> sizes = {100, 3 * kPiece + 5, 200, 5 * kPiece + 3, kPiece, 7};
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const std::vector<std::size_t> sizes = {100, 3 * kMiB + 5, 200, 5 * kMiB + 3, kPiece, 7};
   std::vector<const char*> buffers;
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     const std::string bytes = PictureBytes(sizes[i]);
