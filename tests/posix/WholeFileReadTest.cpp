@@ -18,6 +18,7 @@
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixParts.h"
+#include "platform/runtime/posix/PosixTestHooks.h"
 #include "tests/support/Opened.h"
 #include "tests/support/TempFolder.h"
 

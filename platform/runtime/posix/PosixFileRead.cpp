@@ -11,6 +11,7 @@
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
+#include "platform/runtime/posix/PosixTestHooks.h"
 
 namespace hizuke::posix {
 namespace {

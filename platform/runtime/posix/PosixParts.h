@@ -5,8 +5,6 @@
 // its own, the rename's methods in particular. Every call on an entry works relative to the
 // descriptor of its folder, opened once for the run, and names the entry by its name alone.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -79,11 +77,6 @@ inline constexpr std::size_t ReadPieceSize = 256 * 1024;
 // `folderPath` + `name`.
 TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std::string& name,
                             ReadObserver* observer = nullptr);
-
-// For tests: the call that reads a file's bytes, read() while none is set, so that a test
-// can make a read fail partway through a file, as a failing device does.
-using ReadCall = ssize_t (*)(int fd, char* into, std::size_t size);
-void SetReadCall(ReadCall call);
 
 std::optional<std::uint32_t> LastWriteDosTime(int folder, const std::string& name);
 // A modification time in local time, in the packed form; nothing when it has none.
