@@ -1,81 +1,164 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ConsoleHost.h"
 
+#include <algorithm>
+
+#include "platform/runtime/CodePage.h"
+#include "platform/runtime/Language.h"
+#include "platform/runtime/RunTime.h"
+
 namespace hizuke::cli {
 namespace {
 
-void WriteLine(const std::string& bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fputc('\n', stdout);
-}
+std::string Count(std::size_t count) { return std::to_string(count); }
 
 }  // namespace
 
 const char* SourceWord(TimeSource source) {
   switch (source) {
     case TimeSource::FromTag:
-      return "tag";
+      return MessageId("tag");
     case TimeSource::FromExif:
-      return "exif";
+      return MessageId("exif");
     case TimeSource::FromLastWrite:
       break;
   }
-  return "last-write";
+  return MessageId("last-write");
 }
 
-ConsoleHost::ConsoleHost(std::string folder, ConsoleOptions options)
-    : folder_(std::move(folder)), options_(options) {}
+std::string FileErrorLine(const std::string& path, const std::string& message) {
+  return std::string(ProgramPrefix) + path + ": " +
+         WithFullStop(message, RunTime::Default().CharWidth());
+}
+
+ConsoleHost::ConsoleHost(std::string folder, std::string runFolder, ConsoleOptions options,
+                         Console& console)
+    : folder_(std::move(folder)),
+      runFolder_(std::move(runFolder)),
+      options_(options),
+      console_(console) {}
+
+// Said at once, whatever the options: a command that seems to hang should tell why.
+void ConsoleHost::WaitingForFolder(const std::string&) {
+  console_.Note(FormatText(Translated("waiting for another run on %s to end"), {folder_}));
+  std::fflush(stderr);
+}
 
 void ConsoleHost::BeginRun() {
   runSelected_ = 0;
   runDone_ = 0;
   runRenamed_ = 0;
+  runBytes_ = 0;
+  runStart_ = ProgressClock::now();
   runPassedOver_.clear();
 }
 
-void ConsoleHost::BeginProgress(std::size_t count) {
-  runSelected_ = count;
-  selected_ += count;
-}
+void ConsoleHost::BeginProgress(std::size_t count) { runSelected_ = count; }
 
 void ConsoleHost::StepProgress(const FileOutcome& outcome) {
-  ++done_;
-  ++runDone_;
   if (outcome.Renamed) {
+    ++selected_;
     ++renamed_;
     ++runRenamed_;
+    List(outcome);
+  } else if (FirstTime(outcome.OldName)) {
+    ++selected_;
+    ++kept_;
+    const auto known = std::find_if(refusals_.begin(), refusals_.end(), [&](const auto& refusal) {
+      return refusal.first == outcome.Refusal;
+    });
+    if (known == refusals_.end()) {
+      refusals_.emplace_back(outcome.Refusal, 1);
+    } else {
+      ++known->second;
+    }
+    List(outcome);
   }
-  List(outcome);
-  if (options_.ShowProgress) std::fprintf(stderr, "\r%zu/%zu", runDone_, runSelected_);
+  Step(outcome.BytesRead);
 }
 
-void ConsoleHost::List(const FileOutcome& outcome) const {
+bool ConsoleHost::GoesOnAfter(const std::string& name, const Exception& error) {
+  if (!options_.KeepGoing) return false;
+  if (FirstTime(name)) {
+    ++selected_;
+    ++failed_;
+    console_.Err(FileErrorLine(runFolder_ + name, error.Message()));
+  }
+  Step(0);
+  return true;
+}
+
+void ConsoleHost::Step(std::uint64_t bytes) {
+  ++runDone_;
+  runBytes_ += bytes;
+  if (!options_.ShowProgress) return;
+  const ProgressClock::time_point now = ProgressClock::now();
+  if (!pace_.Due(now)) return;
+  const double seconds = std::chrono::duration<double>(now - runStart_).count();
+  console_.DrawProgress(ProgressText({runDone_, runSelected_, runBytes_, seconds}));
+}
+
+void ConsoleHost::List(const FileOutcome& outcome) {
   if (!options_.DryRun && !options_.Verbose) return;
+  const std::string reason = Translated(outcome.Refusal);
   if (!outcome.Renamed && !options_.DryRun) {
-    WriteLine(outcome.OldName + ": kept (" + outcome.Refusal + ")");
+    console_.Out(FormatText(Translated("%s: kept (%s)"), {outcome.OldName, reason}));
     return;
   }
-  std::string line = outcome.OldName + " -> " + outcome.NewName;
   if (!outcome.Renamed) {
-    line += "  (" + outcome.Refusal + ": would be kept)";
+    console_.Out(FormatText(Translated("%s -> %s  (%s: would be kept)"),
+                            {outcome.OldName, outcome.NewName, reason}));
   } else if (options_.ShowSources && outcome.Source) {
-    line += "  (time from " + std::string(SourceWord(*outcome.Source)) + ")";
+    console_.Out(
+        FormatText(Translated("%s -> %s  (time from %s)"),
+                   {outcome.OldName, outcome.NewName, Translated(SourceWord(*outcome.Source))}));
+  } else {
+    console_.Out(FormatText(Translated("%s -> %s"), {outcome.OldName, outcome.NewName}));
   }
-  WriteLine(line);
 }
 
 void ConsoleHost::EndProgress() {
-  if (options_.ShowProgress) std::fputc('\n', stderr);
+  console_.EraseProgress();
+  if (stoppedAt_ && runSelected_ > runDone_) {
+    if (FirstTime(*stoppedAt_)) ++selected_;
+    notReached_ += runSelected_ - runDone_ - 1;
+    selected_ += runSelected_ - runDone_ - 1;
+  }
 }
 
 std::string ConsoleHost::Summary() const {
-  const std::string would = options_.DryRun ? "would be " : "";
-  std::string line = std::to_string(selected_) + " selected, " + std::to_string(renamed_) + " " +
-                     would + "renamed, " + std::to_string(done_ - renamed_) + " " + would + "kept";
+  const bool dry = options_.DryRun;
+  std::string line =
+      FormatText(Translated("%s selected"), {Count(selected_)}) + ", " +
+      FormatText(Translated(dry ? MessageId("%s would be renamed") : MessageId("%s renamed")),
+                 {Count(renamed_)}) +
+      ", " +
+      FormatText(Translated(dry ? MessageId("%s would be kept") : MessageId("%s kept")),
+                 {Count(kept_)});
+  if (failed_ > 0) line += ", " + FormatText(Translated("%s failed"), {Count(failed_)});
   if (stoppedAt_) {
-    line += ", 1 stopped the run, " + std::to_string(selected_ - done_ - 1) + " not reached";
+    line += ", " + Translated("1 stopped the run") + ", " +
+            FormatText(Translated("%s not reached"), {Count(notReached_)});
   }
   return line;
+}
+
+std::vector<std::string> ConsoleHost::RefusalNotes() const {
+  std::vector<std::string> notes;
+  for (const auto& [reason, count] : refusals_) {
+    if (reason == NameTakenReason) continue;
+    const char* pattern =
+        options_.DryRun ? MessageId("%s would be kept: %s") : MessageId("%s kept: %s");
+    notes.push_back(FormatText(Translated(pattern), {Count(count), Translated(reason)}));
+  }
+  return notes;
+}
+
+bool ConsoleHost::AllWentWell() const {
+  const bool onlyTaken = std::all_of(refusals_.begin(), refusals_.end(), [](const auto& refusal) {
+    return refusal.first == NameTakenReason;
+  });
+  return !stoppedAt_ && failed_ == 0 && onlyTaken;
 }
 
 }  // namespace hizuke::cli

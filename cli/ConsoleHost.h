@@ -2,11 +2,16 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cli/Console.h"
+#include "cli/Progress.h"
 #include "engine/RunHost.h"
 
 namespace hizuke::cli {
@@ -15,26 +20,36 @@ struct ConsoleOptions {
   bool DryRun = false;        // every planned rename is listed, and counted as "would be"
   bool Verbose = false;       // every rename and refusal is listed
   bool ShowSources = false;   // the listing says where each time came from
-  bool ShowProgress = false;  // a counter on stderr, for a person watching
+  bool ShowProgress = false;  // the progress line on stderr, for a person watching
+  bool KeepGoing = false;     // a file whose step fails is reported, and the run goes on
 };
 
 // The command line's side of one or more runs over a folder: progress, the listing, and the
-// counts for one summary of them all.
+// counts for one summary of them all. A name that a run keeps or fails and a later run of
+// the same command selects again is counted once, and told once.
 class ConsoleHost : public RunHost {
  public:
-  ConsoleHost(std::string folder, ConsoleOptions options);
+  // `folder` as the user named it, as a full path; `runFolder` the same with its delimiter.
+  ConsoleHost(std::string folder, std::string runFolder, ConsoleOptions options, Console& console);
 
   std::string CurrentFolder() override { return folder_; }
+  void WaitingForFolder(const std::string& folder) override;
   void BeginProgress(std::size_t count) override;
   void StepProgress(const FileOutcome& outcome) override;
+  bool GoesOnAfter(const std::string& name, const Exception& error) override;
   void StoppedAt(const std::string& name) override { stoppedAt_ = name; }
   void PassedOver(const std::string& name) override { runPassedOver_.push_back(name); }
   void EndProgress() override;
   void RereadFileList() override {}
 
-  // "N selected, R renamed, K kept", and for a run that stopped on an error,
-  // ", 1 stopped the run, M not reached".
+  // "N selected, R renamed, K kept", then ", F failed" when files failed, and for a run that
+  // stopped on an error, ", 1 stopped the run, M not reached".
   std::string Summary() const;
+  // For each reason a rename was refused for, other than a taken name, the line that tells
+  // it: "4 kept: permission denied".
+  std::vector<std::string> RefusalNotes() const;
+  // Whether every selected file was renamed or kept for the usual reason, its name taken.
+  bool AllWentWell() const;
   // The name whose step raised an error, if one did.
   const std::optional<std::string>& Stopper() const { return stoppedAt_; }
 
@@ -47,21 +62,37 @@ class ConsoleHost : public RunHost {
   const std::vector<std::string>& RunPassedOver() const { return runPassedOver_; }
 
  private:
-  void List(const FileOutcome& outcome) const;
+  void List(const FileOutcome& outcome);
+  // True the first time a name is kept or fails.
+  bool FirstTime(const std::string& name) { return notRenamed_.insert(name).second; }
+  void Step(std::uint64_t bytes);
 
   std::string folder_;
+  std::string runFolder_;
   ConsoleOptions options_;
+  Console& console_;
   std::size_t selected_ = 0;
-  std::size_t done_ = 0;
   std::size_t renamed_ = 0;
+  std::size_t kept_ = 0;
+  std::size_t failed_ = 0;
+  std::size_t notReached_ = 0;
   std::size_t runSelected_ = 0;
   std::size_t runDone_ = 0;
   std::size_t runRenamed_ = 0;
+  std::uint64_t runBytes_ = 0;
+  std::set<std::string> notRenamed_;
+  // Each refusal's reason, in the order first met, with how many files it kept.
+  std::vector<std::pair<std::string, std::size_t>> refusals_;
   std::optional<std::string> stoppedAt_;
   std::vector<std::string> runPassedOver_;
+  ProgressPace pace_{ProgressClock::now()};
+  ProgressClock::time_point runStart_ = ProgressClock::now();
 };
 
 // How a time source is named in a listing: "tag", "exif", "last-write".
 const char* SourceWord(TimeSource source);
+
+// "hizuke-cli: /full/path/b.jpg: <message>." for the file whose step raised `message`.
+std::string FileErrorLine(const std::string& path, const std::string& message);
 
 }  // namespace hizuke::cli

@@ -4,52 +4,69 @@
 namespace hizuke::cli {
 namespace {
 
-class PlannedSearch : public FolderSearch {
+class PlannedFolder final : public FolderWrapper {
  public:
-  PlannedSearch(std::unique_ptr<FolderSearch> real, std::string folder,
-                const std::set<std::string>& removed)
-      : real_(std::move(real)), folder_(std::move(folder)), removed_(removed) {}
+  PlannedFolder(std::unique_ptr<Folder> real, DryRunTime::Plan& plan)
+      : FolderWrapper(std::move(real)), plan_(plan) {}
+
+  std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override;
+
+  bool EntryExists(const std::string& name) override {
+    const std::string key = KeyOf(name);
+    if (plan_.Added.count(key) != 0) return true;
+    return plan_.Removed.count(key) == 0 && Target().EntryExists(name);
+  }
+
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
+    const std::string source = KeyOf(from);
+    const std::string target = KeyOf(to);
+    RenamePlan plan;
+    plan.SourceThere = EntryExists(from);
+    // An entry planned under its new name is not there to be looked at; its old one was.
+    plan.SourceOnDisk = plan.SourceThere && plan_.Added.count(source) == 0;
+    plan.TargetTaken = EntryExists(to);
+    std::string refusal = Target().RenameRefusalFor(from, to, plan);
+    if (!refusal.empty()) return {false, std::move(refusal)};
+    plan_.Added.erase(source);
+    plan_.Removed.insert(source);
+    plan_.Removed.erase(target);
+    plan_.Added.insert(target);
+    return {true, {}};
+  }
+
+  bool Removed(const std::string& name) { return plan_.Removed.count(KeyOf(name)) != 0; }
+
+ private:
+  std::string KeyOf(const std::string& name) { return Path() + NameKey(name); }
+
+  DryRunTime::Plan& plan_;
+};
+
+class PlannedSearch final : public FolderSearch {
+ public:
+  PlannedSearch(std::unique_ptr<FolderSearch> real, PlannedFolder& folder)
+      : real_(std::move(real)), folder_(folder) {}
 
   bool Next(std::string& name) override {
     while (real_->Next(name)) {
-      if (removed_.count(folder_ + name) == 0) return true;
+      if (!folder_.Removed(name)) return true;
     }
     return false;
   }
 
  private:
   std::unique_ptr<FolderSearch> real_;
-  std::string folder_;
-  const std::set<std::string>& removed_;
+  PlannedFolder& folder_;
 };
+
+std::unique_ptr<FolderSearch> PlannedFolder::FindFirst(const std::string& mask, int attributes) {
+  return std::make_unique<PlannedSearch>(Target().FindFirst(mask, attributes), *this);
+}
 
 }  // namespace
 
-std::unique_ptr<FolderSearch> DryRunTime::FindFirst(const std::string& pattern, int attributes) {
-  const std::size_t end = pattern.rfind(PathDelimiter());
-  std::string folder = end == std::string::npos ? std::string() : pattern.substr(0, end + 1);
-  return std::make_unique<PlannedSearch>(Target().FindFirst(pattern, attributes), std::move(folder),
-                                         removed_);
-}
-
-bool DryRunTime::EntryExists(const std::string& path) {
-  if (added_.count(path) != 0) return true;
-  return removed_.count(path) == 0 && Target().EntryExists(path);
-}
-
-RenameResult DryRunTime::RenameFile(const std::string& from, const std::string& to) {
-  if (!EntryExists(from)) return {false, "no such file"};
-  if (EntryExists(to)) return {false, NameTakenReason};
-  // An entry planned under its new name is not there to be looked at; its old one was.
-  if (added_.count(from) == 0) {
-    std::string refusal = Target().RenameRefusalFor(from, to);
-    if (!refusal.empty()) return {false, std::move(refusal)};
-  }
-  added_.erase(from);
-  removed_.insert(from);
-  removed_.erase(to);
-  added_.insert(to);
-  return {true, {}};
+std::unique_ptr<Folder> DryRunTime::OpenFolder(const std::string& runFolder, std::string* why) {
+  return OpenWrapped<PlannedFolder>(runFolder, why, plan_);
 }
 
 }  // namespace hizuke::cli

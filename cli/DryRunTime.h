@@ -9,20 +9,27 @@
 namespace hizuke::cli {
 
 // Reads like the real run-time layer but renames nothing: each rename is answered as the
-// file system would answer it, given the renames "done" before it in the same command, and
-// with every refusal that can be known beforehand. Searches pass over the entries that have
-// been "renamed" away, so that a second run takes the next names as a real one would.
+// file system would answer it, given the renames "done" before it in the same command, with
+// the reasons the layer itself gives (the same words, in the same order, as a real rename's).
+// Names are compared as the folder's file system compares them, so that two planned names
+// that differ only in case clash where the file system takes them for one. Searches pass over
+// the entries that have been "renamed" away, so that a second run takes the next names as a
+// real one would.
 class DryRunTime : public RunTimeWrapper {
  public:
   using RunTimeWrapper::RunTimeWrapper;
 
-  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override;
-  RenameResult RenameFile(const std::string& from, const std::string& to) override;
-  bool EntryExists(const std::string& path) override;
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override;
+
+  // The planned state, by the folder's path and the name's key: entries that have a name
+  // only in the plan, and names whose entries the plan has moved away.
+  struct Plan {
+    std::set<std::string> Added;
+    std::set<std::string> Removed;
+  };
 
  private:
-  std::set<std::string> added_;
-  std::set<std::string> removed_;
+  Plan plan_;
 };
 
 }  // namespace hizuke::cli

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/FolderCensus.h"
 
+#include "platform/runtime/Language.h"
+
 namespace hizuke::cli {
 namespace {
 
@@ -8,26 +10,24 @@ namespace {
 void CountLongName(Census& census, const std::string& name, const LeftAlone& leftAlone) {
   if (IsDatedName(name)) return;
   ++census.LongNames;
-  leftAlone(name, "longer than 12 bytes");
+  leftAlone(name, MessageId("longer than 12 bytes"));
 }
 
-void CountJpegNames(Census& census, RunTime& runTime, const std::string& runFolder,
-                    const LeftAlone& leftAlone) {
+void CountJpegNames(Census& census, Folder& folder, const LeftAlone& leftAlone) {
   std::string name;
-  const auto jpegs = runTime.FindFirst(runFolder + "*.jpeg", faAnyFile);
+  const auto jpegs = folder.FindFirst("*.jpeg", faAnyFile);
   while (jpegs->Next(name)) {
     ++census.JpegNames;
-    leftAlone(name, "not *.jpg");
+    leftAlone(name, MessageId("not *.jpg"));
   }
 }
 
 }  // namespace
 
-Census TakeCensus(RunTime& runTime, const std::string& runFolder, NameTest test, bool shortToLong,
-                  const LeftAlone& leftAlone) {
+Census TakeCensus(Folder& folder, NameTest test, bool shortToLong, const LeftAlone& leftAlone) {
   Census census;
   std::string name;
-  const auto pictures = runTime.FindFirst(runFolder + std::string(RunPattern), faAnyFile);
+  const auto pictures = folder.FindFirst(std::string(RunPattern), faAnyFile);
   while (pictures->Next(name)) {
     if (test(name)) {
       ++census.Selectable;
@@ -35,17 +35,16 @@ Census TakeCensus(RunTime& runTime, const std::string& runFolder, NameTest test,
       CountLongName(census, name, leftAlone);
     }
   }
-  if (shortToLong) CountJpegNames(census, runTime, runFolder, leftAlone);
+  if (shortToLong) CountJpegNames(census, folder, leftAlone);
   return census;
 }
 
-Census CensusAfterDating(RunTime& runTime, const std::string& runFolder,
-                         const std::vector<std::string>& passedOver, std::size_t keptShort,
-                         const LeftAlone& leftAlone) {
+Census CensusAfterDating(Folder& folder, const std::vector<std::string>& passedOver,
+                         std::size_t keptShort, const LeftAlone& leftAlone) {
   Census census;
   census.Selectable = keptShort;
   for (const std::string& name : passedOver) CountLongName(census, name, leftAlone);
-  CountJpegNames(census, runTime, runFolder, leftAlone);
+  CountJpegNames(census, folder, leftAlone);
   return census;
 }
 

@@ -22,15 +22,13 @@ using LeftAlone = std::function<void(const std::string& name, const char* why)>;
 
 // Counts the folder's entries; with `shortToLong`, also those that run leaves alone, and
 // tells each of them to `leftAlone` with the reason.
-Census TakeCensus(RunTime& runTime, const std::string& runFolder, NameTest test, bool shortToLong,
-                  const LeftAlone& leftAlone);
+Census TakeCensus(Folder& folder, NameTest test, bool shortToLong, const LeftAlone& leftAlone);
 
 // The same counts after a dating run whose search saw every *.jpg name and which stopped on
 // no error, without that search again: the long names are the ones it passed over (a run
 // renames none of them and makes only dated names), and the short ones left are the
 // `keptShort` it selected and did not rename. Only the *.jpeg names are looked for.
-Census CensusAfterDating(RunTime& runTime, const std::string& runFolder,
-                         const std::vector<std::string>& passedOver, std::size_t keptShort,
-                         const LeftAlone& leftAlone);
+Census CensusAfterDating(Folder& folder, const std::vector<std::string>& passedOver,
+                         std::size_t keptShort, const LeftAlone& leftAlone);
 
 }  // namespace hizuke::cli

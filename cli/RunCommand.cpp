@@ -6,20 +6,17 @@
 #include <cstring>
 #include <exception>
 
+#include "cli/Console.h"
 #include "cli/ConsoleHost.h"
 #include "cli/DryRunTime.h"
 #include "cli/FolderCensus.h"
 #include "engine/RenameRun.h"
 #include "platform/runtime/Console.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Language.h"
 
 namespace hizuke::cli {
 namespace {
-
-void PrintLine(std::FILE* to, const std::string& bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), to);
-  std::fputc('\n', to);
-}
 
 bool IsAbsolute(const std::string& path, const RunTime& runTime) {
   const char delimiter = runTime.PathDelimiter();
@@ -43,57 +40,60 @@ std::string FullFolder(RunTime& runTime, const std::optional<std::string>& given
   return MakeRunFolder(cwd, runTime) + rest;
 }
 
-std::string Counted(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-// The error line for the file that stopped the run. The open error names the file itself.
-std::string StopLine(const std::exception& error, const std::string& file, const RunTime& runTime) {
+// The error line for the file that stopped the run, in the format of every other error. The
+// open error's message names the file itself, as the platform's message does everywhere.
+std::string StopLine(const std::exception& error, const std::string& file) {
   const auto* platform = dynamic_cast<const Exception*>(&error);
-  const std::string message = WithFullStop(error.what(), runTime.CharWidth());
-  if (platform != nullptr && dynamic_cast<const EFOpenError*>(platform) != nullptr) return message;
-  return "hizuke-cli: " + file + ": " + message;
+  return FileErrorLine(file, platform != nullptr ? platform->Message() : error.what());
 }
 
 struct Outcome {
   std::string ErrorLine;  // empty when every run went to its end
 };
 
-Outcome RunAll(RunTime& runTime, ConsoleHost& host, const Command& command,
-               const std::string& runFolder) {
+// A full run that renamed nothing ends the runs: the next would select the same names again.
+Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command) {
   do {
     host.BeginRun();
     try {
       if (command.Chosen == Action::ShortToLong) {
-        RunShortToLongUsing(runTime, host, command.Exif ? ExifUse::Read : ExifUse::Ignore);
+        RunShortToLongIn(folder, host, command.Exif ? ExifUse::Read : ExifUse::Ignore);
       } else {
-        RunLongToShort(runTime, host);
+        RunLongToShortIn(folder, host);
       }
     } catch (const std::exception& e) {
-      return {StopLine(e, runFolder + host.Stopper().value_or(""), runTime)};
+      return {StopLine(e, folder.Path() + host.Stopper().value_or(""))};
     }
   } while (command.All && host.RunSelected() == MaxRunNames && host.RunRenamed() > 0);
   return {};
 }
 
-void PrintNotes(const Command& command, const ConsoleHost& host, const Census& census) {
+void PrintNotes(Console& console, const Command& command, const ConsoleHost& host,
+                const Census& census) {
+  const std::string longNames = std::to_string(census.LongNames);
   if (!command.Verbose && census.LongNames > 0) {
-    PrintLine(stderr, "hizuke-cli: " +
-                          Counted(census.LongNames, "name longer than 12 bytes was",
-                                  "names longer than 12 bytes were") +
-                          " left alone");
+    console.Note(FormatText(
+        TranslatedPlural("%s name longer than 12 bytes was left alone",
+                         "%s names longer than 12 bytes were left alone", census.LongNames),
+        {longNames}));
   }
+  const std::string jpegNames = std::to_string(census.JpegNames);
   if (!command.Verbose && census.JpegNames > 0) {
-    PrintLine(stderr,
-              "hizuke-cli: " + Counted(census.JpegNames, ".jpeg file was", ".jpeg files were") +
-                  " left alone (only *.jpg names are renamed)");
+    console.Note(
+        FormatText(TranslatedPlural("%s .jpeg file was left alone (only *.jpg names are renamed)",
+                                    "%s .jpeg files were left alone (only *.jpg names are renamed)",
+                                    census.JpegNames),
+                   {jpegNames}));
+  }
+  if (!command.Verbose) {
+    for (const std::string& note : host.RefusalNotes()) console.Note(note);
   }
   // Names the last run did not take: the selectable ones it neither kept nor stopped at.
   const std::size_t kept =
       host.RunSelected() > host.RunRenamed() ? host.RunSelected() - host.RunRenamed() : 0;
   if (host.RunSelected() == MaxRunNames && census.Selectable > kept) {
-    std::fprintf(stderr, "hizuke-cli: one run takes at most %zu files; run again for any left.\n",
-                 MaxRunNames);
+    console.Note(FormatText(Translated("one run takes at most %s files; run again for any left."),
+                            {std::to_string(MaxRunNames)}));
   }
 }
 
@@ -101,27 +101,30 @@ void PrintNotes(const Command& command, const ConsoleHost& host, const Census& c
 // nothing alone to tell of: the folder is looked at again only when a full run may have left
 // names it did not take. Dating counts its long names from its own search where that saw
 // them all.
-Census CensusAfterRuns(RunTime& runTime, const std::string& runFolder, const Command& command,
+Census CensusAfterRuns(Folder& folder, Console& console, const Command& command,
                        const ConsoleHost& host, bool stoppedOnError) {
   const auto leftAlone = [&](const std::string& name, const char* why) {
-    if (command.Verbose) PrintLine(stdout, name + ": left alone (" + why + ")");
+    if (command.Verbose) {
+      console.Out(FormatText(Translated("%s: left alone (%s)"), {name, Translated(why)}));
+    }
   };
   const bool searchSawAll = host.RunSelected() < MaxRunNames;
   if (command.Chosen != Action::ShortToLong) {
-    return searchSawAll ? Census{} : TakeCensus(runTime, runFolder, IsDatedName, false, leftAlone);
+    return searchSawAll ? Census{} : TakeCensus(folder, IsDatedName, false, leftAlone);
   }
   if (searchSawAll && !stoppedOnError) {
-    return CensusAfterDating(runTime, runFolder, host.RunPassedOver(),
-                             host.RunSelected() - host.RunRenamed(), leftAlone);
+    return CensusAfterDating(folder, host.RunPassedOver(), host.RunSelected() - host.RunRenamed(),
+                             leftAlone);
   }
-  return TakeCensus(runTime, runFolder, IsShortName, true, leftAlone);
+  return TakeCensus(folder, IsShortName, true, leftAlone);
 }
 
 }  // namespace
 
 int UsageError(const std::string& error) {
-  PrintLine(stderr, "hizuke-cli: " + error);
-  std::fputs("Try 'hizuke-cli --help'.\n", stderr);
+  Console console;
+  console.Note(error);
+  console.Err(FormatText(Translated("Try '%s --help'."), {"hizuke-cli"}));
   return kUsageError;
 }
 
@@ -129,39 +132,47 @@ bool OutputWritten() {
   errno = 0;
   if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
   const int error = errno;
-  std::string line = "hizuke-cli: cannot write to standard output";
+  std::string line = Translated("cannot write to standard output");
   if (error != 0) line += std::string(": ") + std::strerror(error);
-  PrintLine(stderr, line);
+  Console().Note(line);
   return false;
 }
 
 int RunCommand(RunTime& system, const Command& command) {
   const std::string folder = FullFolder(system, command.Folder);
-  if (!system.DirectoryExists(folder)) return UsageError("not a folder: " + folder);
-  if (const std::string reason = system.FolderListError(folder); !reason.empty()) {
-    PrintLine(stderr, "hizuke-cli: cannot read folder " + folder + ": " + reason);
-    return kStoppedOnError;
+  if (!system.DirectoryExists(folder)) {
+    return UsageError(folder + ": " + Translated("not a folder"));
   }
-
+  Console console;
   DryRunTime dryRun(system);
   RunTime& runTime = command.DryRun ? static_cast<RunTime&>(dryRun) : system;
-  ConsoleHost host(folder, {command.DryRun, command.Verbose, command.Exif || command.Verbose,
-                            StandardErrorIsTerminal()});
   const std::string runFolder = MakeRunFolder(folder, runTime);
-  const Outcome outcome = RunAll(runTime, host, command, runFolder);
+  ConsoleHost host(folder, runFolder,
+                   {command.DryRun, command.Verbose, command.Exif || command.Verbose,
+                    command.Progress && StandardErrorIsTerminal(), command.KeepGoing},
+                   console);
+  // One folder, opened and locked once for every run of the command and the look after them.
+  std::string why;
+  const std::unique_ptr<Folder> held = HoldRunFolder(runTime, runFolder, host, &why);
+  if (held == nullptr) {
+    console.Note(folder + ": " +
+                 FormatText(Translated("cannot read the folder: %s"), {Translated(why)}));
+    return kStoppedOnError;
+  }
+  const Outcome outcome = RunAll(*held, host, command);
 
-  const Census census =
-      CensusAfterRuns(runTime, runFolder, command, host, !outcome.ErrorLine.empty());
+  const Census census = CensusAfterRuns(*held, console, command, host, !outcome.ErrorLine.empty());
   // The method is chosen by the first rename that works on the file system.
   if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
-    PrintLine(stdout, "rename method: " + system.RenameMethodFor(folder));
+    console.Out(
+        FormatText(Translated("rename method: %s"), {Translated(held->RenameMethod())}));
   }
   std::fflush(stderr);
-  PrintLine(stdout, host.Summary());
+  console.Out(host.Summary());
   const bool written = OutputWritten();
-  PrintNotes(command, host, census);
-  if (!outcome.ErrorLine.empty()) PrintLine(stderr, outcome.ErrorLine);
-  return outcome.ErrorLine.empty() && written ? kDone : kStoppedOnError;
+  PrintNotes(console, command, host, census);
+  if (!outcome.ErrorLine.empty()) console.Err(outcome.ErrorLine);
+  return host.AllWentWell() && written ? kDone : kStoppedOnError;
 }
 
 }  // namespace hizuke::cli

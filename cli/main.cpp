@@ -7,15 +7,17 @@
 #include "cli/RunCommand.h"
 #include "hizuke/Config.h"
 #include "platform/runtime/Console.h"
+#include "platform/runtime/Language.h"
 
 namespace hizuke::cli {
 
 int Main(int argc, char** argv) {
+  UseUserLanguage();
   const ParseResult parse = ParseCommandLine(CommandLineArguments(argc, argv));
   if (!parse.Parsed) return UsageError(parse.Error);
   switch (parse.Parsed->Chosen) {
     case Action::Help:
-      std::fputs(UsageText(), stdout);
+      std::fputs(UsageText().c_str(), stdout);
       return OutputWritten() ? kDone : kStoppedOnError;
     case Action::Version:
       std::fputs("hizuke-cli " HIZUKE_VERSION "\n", stdout);

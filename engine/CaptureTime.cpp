@@ -48,14 +48,14 @@ TDateTime TagSecondsToDateTime(std::int32_t seconds) {
 }
 
 std::string QuotedTagValue(std::string_view value, CharWidthRule width) {
-  if (value.size() <= MaxQuotedTagValue) return std::string(value);
+  if (value.size() <= MaxQuotedTagValue) return Printable(value);
   std::size_t end = 0;
   while (end < MaxQuotedTagValue) {
     const std::size_t next = end + width(value.substr(end));
     if (next > MaxQuotedTagValue) break;
     end = next;
   }
-  return std::string(value.substr(0, end)) + "...";
+  return Printable(value.substr(0, end)) + "...";
 }
 
 namespace {
@@ -77,25 +77,30 @@ std::optional<CaptureTime> TimeInBytes(const TMemoryStream& bytes, TagWatch& wat
 
 }  // namespace
 
-CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path, ExifUse exif) {
+CaptureTime ReadCaptureTime(Folder& folder, const std::string& name, ExifUse exif) {
   TagWatch watch;
+  std::uint64_t read = 0;
   {
-    const TMemoryStream bytes = runTime.ReadWholeFileObserved(path, watch);
+    const TMemoryStream bytes = folder.ReadWholeFileObserved(name, watch);
     std::optional<CaptureTime> time;
     // Bytes that could not all be read while they were used give the read error, whatever
     // was made of them.
     try {
-      time = TimeInBytes(bytes, watch, runTime.CharWidth(), exif);
+      time = TimeInBytes(bytes, watch, folder.CharWidth(), exif);
     } catch (const Exception&) {
       bytes.CheckStayedReadable();
       throw;
     }
     bytes.CheckStayedReadable();
-    if (time) return *time;
+    read = bytes.View().size();
+    if (time) {
+      time->BytesRead = read;
+      return *time;
+    }
   }
-  const auto packed = watch.LastWrite() ? watch.LastWrite() : runTime.LastWriteDosTime(path);
+  const auto packed = watch.LastWrite() ? watch.LastWrite() : folder.LastWriteDosTime(name);
   if (!packed) throw EConvertError(DateEncodeMessage());
-  return {FileDateToDateTime(*packed), TimeSource::FromLastWrite};
+  return {FileDateToDateTime(*packed), TimeSource::FromLastWrite, read};
 }
 
 }  // namespace hizuke

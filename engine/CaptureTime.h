@@ -15,6 +15,7 @@ namespace hizuke {
 struct CaptureTime {
   TDateTime Time = 0;
   TimeSource Source = TimeSource::FromTag;
+  std::uint64_t BytesRead = 0;  // the file's bytes, read whole
 };
 
 // Whether a file without a time tag is asked for its EXIF time before its last-write time.
@@ -28,14 +29,17 @@ TDateTime TagSecondsToDateTime(std::int32_t seconds);
 inline constexpr std::size_t MaxQuotedTagValue = 64;
 
 // The value as the error quotes it: whole when it has at most MaxQuotedTagValue bytes, else
-// its first characters that fit in them, followed by "...".
+// its first characters that fit in them, followed by "...". Bytes that are no printable text
+// in the platform's code page are shown as "\xHH" (see Printable): the value is a picture's
+// bytes, and the message goes to a terminal or an error box.
 std::string QuotedTagValue(std::string_view value, CharWidthRule width);
 
 // The time from the file's first time tag, or else (when asked) its EXIF time, or else its
 // last-write time in local time. Raises the run-time layer's errors for a file that cannot
 // be opened or read, a tag value that is not a whole number, and a last-write time that has
-// no packed form; EXIF that cannot be used is passed over, never an error.
-CaptureTime ReadCaptureTime(RunTime& runTime, const std::string& path,
+// no packed form; EXIF that cannot be used is passed over, never an error. The file is the
+// entry `name` of the run's folder.
+CaptureTime ReadCaptureTime(Folder& folder, const std::string& name,
                             ExifUse exif = ExifUse::Ignore);
 
 }  // namespace hizuke

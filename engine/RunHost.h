@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/DatedName.h"
+#include "platform/runtime/Exceptions.h"
 
 namespace hizuke {
 
@@ -18,6 +20,7 @@ struct FileOutcome {
   bool Renamed = false;
   std::string Refusal;
   std::optional<TimeSource> Source;  // where the time in the new name came from, if it has one
+  std::uint64_t BytesRead = 0;       // how much of the file the step read
 };
 
 // What a run needs from whoever started it: the window, or the command line.
@@ -25,10 +28,20 @@ class RunHost {
  public:
   virtual ~RunHost() = default;
   virtual std::string CurrentFolder() = 0;
+  // Another run holds the folder (in this program or another): this one waits for it to end.
+  // Called once, before the wait, with the folder's path.
+  virtual void WaitingForFolder(const std::string& folder) { static_cast<void>(folder); }
   // Called only when there is something to rename; EndProgress follows on every path.
   virtual void BeginProgress(std::size_t count) = 0;
   virtual void StepProgress(const FileOutcome& outcome) = 0;
   virtual void EndProgress() = 0;
+  // The step of `name` raised `error`, one of the run-time layer's. True: the file keeps its
+  // name and the run goes on with the next one; false (the window's rule): the run ends there.
+  virtual bool GoesOnAfter(const std::string& name, const Exception& error) {
+    static_cast<void>(name);
+    static_cast<void>(error);
+    return false;
+  }
   // The name whose step raised the error that ends the run, before EndProgress.
   virtual void StoppedAt(const std::string& name) { static_cast<void>(name); }
   // Each name the run's search found and the run does not take, before anything is renamed.

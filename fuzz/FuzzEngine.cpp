@@ -15,6 +15,7 @@
 #include "engine/ExifTime.h"
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
 #include "platform/runtime/StrToInt.h"
 
 namespace hizuke {
@@ -60,7 +61,8 @@ void CheckNumber(std::string_view text) {
       StrToInt(text);
       std::abort();
     } catch (const EConvertError& e) {
-      Require(e.Message() == "'" + std::string(text) + "' は整数ではありません");
+      // No language is chosen here: the English text.
+      Require(e.Message() == "'" + std::string(text) + "' is not a whole number");
     }
     return;
   }
@@ -87,18 +89,26 @@ void CheckExifTime(std::optional<TDateTime> time, std::string_view shortName = "
   CheckRoundTrip(*time, TimeSource::FromExif, shortName);
 }
 
+// The quote is printable text, shown again as it is, with no control byte left in it; it is
+// the value, or its first whole characters within the cap, with the bytes that are no text
+// escaped.
 void CheckQuotedValue(std::string_view value) {
   for (const CharWidthRule width : {Utf8CharWidth, ShiftJisCharWidth}) {
     const std::string quoted = QuotedTagValue(value, width);
+    Require(Printable(quoted) == quoted);
+    for (const char c : quoted) Require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     if (value.size() <= MaxQuotedTagValue) {
-      Require(quoted == value);
+      Require(quoted == Printable(value));
       continue;
     }
     // A character is at most four bytes, so the cut falls in the last four.
     Require(quoted.size() >= 3 && quoted.ends_with("..."));
-    const std::size_t cut = quoted.size() - 3;
-    Require(cut <= MaxQuotedTagValue && cut + 4 > MaxQuotedTagValue);
-    Require(value.substr(0, cut) == std::string_view(quoted).substr(0, cut));
+    const std::string_view shown = std::string_view(quoted).substr(0, quoted.size() - 3);
+    bool found = false;
+    for (std::size_t cut = MaxQuotedTagValue - 3; cut <= MaxQuotedTagValue; ++cut) {
+      found = found || Printable(value.substr(0, cut)) == shown;
+    }
+    Require(found);
   }
 }
 

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# `cmake --build <tree> --target package`: a Debian package from a Linux tree, a zip from the
-# MinGW-w64 tree. Installed programs are stripped (7 MB of debug data shrink to what runs).
+# `cmake --build <tree> --target package`: a Debian package from a Linux tree; a zip and a
+# setup program from the MinGW-w64 tree. Installed programs are stripped (7 MB of debug data
+# shrink to what runs).
 set(CPACK_PACKAGE_NAME hizuke)
 set(CPACK_PACKAGE_VENDOR "The hizuke authors")
 set(CPACK_PACKAGE_CONTACT "${HIZUKE_CONTACT}")
@@ -28,6 +29,15 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME hizuke-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
   # The zip unpacks into one folder of that name.
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  # The setup program, where NSIS is installed (Debian's nsis) and the window is built.
+  find_program(HIZUKE_MAKENSIS makensis)
+  if(HIZUKE_MAKENSIS AND TARGET hizuke)
+    list(APPEND CPACK_GENERATOR NSIS)
+    # Our own script (packaging/windows/NSIS.template.in), and per generator what differs.
+    set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/CPackGenerators.cmake)
+    set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/hizuke.ico)
+  endif()
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -17,11 +17,7 @@ std::string CaptionBanner(const std::string& contact) {
 }
 
 TForm1::TForm1() {
-  Load(Form1Design(), {
-                          {"FormCreate", [this](TObject* sender) { FormCreate(sender); }},
-                          {"Button1Click", [this](TObject* sender) { Button1Click(sender); }},
-                          {"Button2Click", [this](TObject* sender) { Button2Click(sender); }},
-                      });
+  Load(Form1Design());
   Designed(DirectoryListBox1, "DirectoryListBox1");
   Designed(DriveComboBox1, "DriveComboBox1");
   Designed(FileListBox1, "FileListBox1");

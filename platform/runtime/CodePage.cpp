@@ -31,6 +31,31 @@ std::size_t Utf8CharWidth(std::string_view rest) {
   return length;
 }
 
+std::size_t Utf8PrintableWidth(std::string_view rest) {
+  if (rest.empty()) return 0;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x20 || lead == 0x7F) return 0;
+  if (lead < 0x80) return 1;
+  const std::size_t length = Utf8SequenceLength(lead);
+  if (length == 1 || rest.size() < length) return 0;
+  // The second byte's range is narrower after these leads: it rules out overlong forms,
+  // surrogates and values past U+10FFFF.
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!IsUtf8Continuation(byte(i))) return 0;
+  }
+  // U+0080 to U+009F, the C1 controls.
+  if (lead == 0xC2 && byte(1) <= 0x9F) return 0;
+  return length;
+}
+
 std::size_t ShiftJisCharWidth(std::string_view rest) {
   if (rest.size() >= 2 && IsShiftJisLead(static_cast<unsigned char>(rest[0]))) return 2;
   return 1;

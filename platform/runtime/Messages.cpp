@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "platform/runtime/Messages.h"
 
+#include <cstdio>
+
+#include "platform/runtime/Language.h"
+
 namespace hizuke {
 namespace {
 
-constexpr std::string_view kFileOpen = "ﾌｧｲﾙ %s は開けません";
-constexpr std::string_view kInvalidInteger = "'%s' は整数ではありません";
-constexpr std::string_view kDateEncode = "日付に変換できない値が渡されました";
-constexpr std::string_view kStreamRead = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
-constexpr std::string_view kOutOfMemory = "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました";
+// The Japanese texts, which a Japanese system shows, are in po/ja.po.
+constexpr const char* kFileOpen = MessageId("Cannot open file %s");
+constexpr const char* kInvalidInteger = MessageId("'%s' is not a whole number");
+constexpr const char* kDateEncode = MessageId("The value cannot be converted to a date");
+constexpr const char* kStreamRead = MessageId("Error reading from the stream");
+constexpr const char* kOutOfMemory = MessageId("Out of memory while expanding the memory stream");
 
-// The argument is spliced in as raw bytes, after the pattern's conversion: a path or a tag
+// The argument is spliced in as raw bytes, after the pattern's translation: a path or a tag
 // value is shown exactly as it stands in the file system or the file, whatever its encoding.
-std::string WithArgument(std::string_view source, std::string_view argument) {
-  const std::string pattern = InPlatformCodePage(source);
-  const std::size_t at = pattern.find("%s");
-  std::string text;
-  text.reserve(pattern.size() + argument.size());
-  text.append(pattern, 0, at);
-  text.append(argument);
-  text.append(pattern, at + 2);
-  return text;
+std::string WithArgument(const char* source, std::string_view argument) {
+  return FormatText(Translated(source), {argument});
 }
 
 }  // namespace
@@ -31,10 +29,28 @@ std::string InvalidIntegerMessage(std::string_view text) {
   return WithArgument(kInvalidInteger, text);
 }
 
-std::string DateEncodeMessage() { return InPlatformCodePage(kDateEncode); }
+std::string DateEncodeMessage() { return Translated(kDateEncode); }
 
-std::string StreamReadMessage() { return InPlatformCodePage(kStreamRead); }
+std::string StreamReadMessage() { return Translated(kStreamRead); }
 
-std::string OutOfMemoryMessage() { return InPlatformCodePage(kOutOfMemory); }
+std::string OutOfMemoryMessage() { return Translated(kOutOfMemory); }
+
+std::string Printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t width = PrintableCharWidth(text.substr(at));
+    if (width > 0) {
+      shown.append(text, at, width);
+      at += width;
+      continue;
+    }
+    char escape[5];
+    std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[at]));
+    shown.append(escape, 4);
+    ++at;
+  }
+  return shown;
+}
 
 }  // namespace hizuke

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/MemoryStream.h"
@@ -47,8 +48,8 @@ class ReadObserver {
   virtual void LastWriteKnown(std::uint32_t packed) { (void)packed; }
 };
 
-// What a rename did. A refusal says why in a few words for a person ("name taken",
-// "read-only file system", "permission denied", ...).
+// What a rename did. A refusal says why in a few words for a person, one of the reasons
+// below.
 struct RenameResult {
   bool Renamed = false;
   std::string Reason;
@@ -56,13 +57,101 @@ struct RenameResult {
 };
 
 // The words for a refusal, one set for every OS, so that a reason reads the same wherever
-// the program runs.
+// the program runs (and can be translated where it is shown). Every reason a layer gives is
+// one of these; an error of the OS that none of them names is OtherRefusalReason.
 inline constexpr const char* NameTakenReason = "name taken";
 inline constexpr const char* ReadOnlyReason = "read-only file system";
 inline constexpr const char* PermissionReason = "permission denied";
 inline constexpr const char* NoSuchFileReason = "no such file";
 inline constexpr const char* InUseReason = "in use";
 inline constexpr const char* NoSpaceReason = "no space left";
+inline constexpr const char* QuotaReason = "quota exceeded";
+inline constexpr const char* NotUsableReason = "name not usable here";
+inline constexpr const char* ReservedNameReason = "reserved name";
+inline constexpr const char* NameTooLongReason = "name too long";
+inline constexpr const char* ImmutableFileReason = "immutable file";
+inline constexpr const char* AppendOnlyFileReason = "append-only file";
+inline constexpr const char* ImmutableFolderReason = "immutable folder";
+inline constexpr const char* AppendOnlyFolderReason = "append-only folder";
+inline constexpr const char* DeviceErrorReason = "device error";
+inline constexpr const char* NoSuchFolderReason = "no such folder";
+inline constexpr const char* OtherRefusalReason = "refused by the system";
+
+// What a rename that is only planned would meet: whether its names are there, as the renames
+// planned before it leave them. RenameRefusalFor answers for it.
+struct RenamePlan {
+  bool SourceThere = true;   // `from` names an entry
+  bool SourceOnDisk = true;  // ... the one that has that name on disk now, so it can be looked at
+  bool TargetTaken = false;  // `to` names an entry
+};
+
+// A folder opened for a run, and held until the object goes. Every call names an entry of it
+// by the entry's name alone (no folder part, no path syntax: a name that is not one entry's
+// name is refused) and reaches that very folder, whatever its path leads to meanwhile: a
+// folder moved, swapped or mounted over after it was opened does not take the run elsewhere.
+class Folder {
+ public:
+  virtual ~Folder() = default;
+
+  // The folder's path as it was opened, with its one trailing delimiter: what a message puts
+  // before an entry's name.
+  virtual const std::string& Path() const = 0;
+  virtual CharWidthRule CharWidth() const = 0;
+
+  // The run lock: a run holds it on its folder from before its search to its end, so that
+  // runs on one folder, from any number of programs, follow each other instead of
+  // interleaving. TryLockForRun takes it when no other run holds it, and says whether it did;
+  // LockForRun waits for it. It goes with the object. Where the file system or the OS has no
+  // such lock, both take it at once.
+  virtual bool TryLockForRun() = 0;
+  virtual void LockForRun() = 0;
+
+  // The entries whose names match `mask` ("*.jpg"), with the folder search's rules.
+  virtual std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) = 0;
+
+  // Renames `from` to `to` in this folder; never replaces an existing entry.
+  virtual RenameResult RenameFile(const std::string& from, const std::string& to) = 0;
+
+  // Why a rename of `from` to `to` as `plan` has it would be refused, as far as that can be
+  // known without trying, in the words and the order of RenameFile's own reasons: the names
+  // (one the OS will not hold, a reserved name), the entry (gone, in use, immutable), whether
+  // the target is taken, the folder and its file system. Empty when nothing speaks against it.
+  virtual std::string RenameRefusalFor(const std::string& from, const std::string& to,
+                                       const RenamePlan& plan) = 0;
+
+  // How renames are done on the folder's file system, in a few words, for a user who asks.
+  virtual std::string RenameMethod() { return "the OS's rename"; }
+
+  // The whole file, read in one go. Raises EFOpenError (naming the file by its full path) for
+  // anything that is not a regular file that can be opened, EReadError when fewer bytes than
+  // its size can be read, and EOutOfMemory when its size cannot be held.
+  virtual TMemoryStream ReadWholeFile(const std::string& name) = 0;
+
+  // ReadWholeFile, with the bytes shown to `observer` as they arrive. This default reads the
+  // file whole, then shows it once; a layer that reads in pieces shows each piece.
+  virtual TMemoryStream ReadWholeFileObserved(const std::string& name, ReadObserver& observer) {
+    TMemoryStream stream = ReadWholeFile(name);
+    observer.Arrived(stream.View());
+    return stream;
+  }
+
+  // A hint that `name` is read soon, after the names hinted before it: the layer may start
+  // fetching its bytes. Changes no result and raises nothing.
+  virtual void WillRead(const std::string& name) { (void)name; }
+
+  // The entry's own last-write time, in local time, in the packed form; nothing when it
+  // cannot be read or has no packed form.
+  virtual std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) = 0;
+
+  // Whether an entry of that name exists, of whatever kind (a dangling link counts), as the
+  // file system looks names up (on one that ignores case, in any case).
+  virtual bool EntryExists(const std::string& name) = 0;
+
+  // The form in which the folder's file system compares names: two names it takes for one
+  // entry have one key. The name itself where case counts; found out by looking at the
+  // folder, never by creating anything in it.
+  virtual std::string NameKey(const std::string& name) = 0;
+};
 
 // Everything the engine asks of the operating system. One implementation per OS is linked
 // in; tests and tools wrap it (see RunTimeWrapper) to observe or to inject faults.
@@ -77,90 +166,89 @@ class RunTime {
   virtual char PathDelimiter() const = 0;
   virtual CharWidthRule CharWidth() const = 0;
 
-  // Searches the folder part of `pattern` for entries whose names match its last part.
-  // A folder that cannot be searched yields no entries.
+  // The folder `runFolder` names (a folder path with its one trailing delimiter), opened for
+  // a run; its path is not looked at again while the object lives. Nothing, with the reason
+  // in `why` when it is given, when it cannot be opened and listed.
+  virtual std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) = 0;
+
+  // Searches the folder part of `pattern` for entries whose names match its last part, for
+  // a list that shows a folder. A folder that cannot be searched yields no entries.
   virtual std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) = 0;
 
-  // Renames within one folder; never replaces an existing entry.
-  virtual RenameResult RenameFile(const std::string& from, const std::string& to) = 0;
-
-  // Why a rename of `from` to `to` within its folder would be refused, as far as that can be
-  // known without trying it (the folder or the file system will not take a change, the entry
-  // may not be moved); empty when nothing speaks against it. Whether `to` is taken is left
-  // to EntryExists, so that a caller can keep count of names it has planned.
-  virtual std::string RenameRefusalFor(const std::string& from, const std::string& to) = 0;
-
-  // Why the folder's entries cannot be listed, in a few words; empty when they can.
-  virtual std::string FolderListError(const std::string& folder) = 0;
-
-  // How renames are done on the folder's file system, in a few words, for a user who asks.
-  virtual std::string RenameMethodFor(const std::string& /*folder*/) { return "the OS's rename"; }
-
-  // The whole file, read in one go. Raises EFOpenError for anything that is not a regular
-  // file that can be opened, EReadError when fewer bytes than its size can be read, and
-  // EOutOfMemory when its size cannot be held.
-  virtual TMemoryStream ReadWholeFile(const std::string& path) = 0;
-
-  // ReadWholeFile, with the bytes shown to `observer` as they arrive. This default reads the
-  // file whole, then shows it once; a layer that reads in pieces shows each piece.
-  virtual TMemoryStream ReadWholeFileObserved(const std::string& path, ReadObserver& observer) {
-    TMemoryStream stream = ReadWholeFile(path);
-    observer.Arrived(stream.View());
-    return stream;
-  }
-
-  // A hint that `path` is read soon, after the paths hinted before it: the layer may start
-  // fetching its bytes. Changes no result and raises nothing.
-  virtual void WillRead(const std::string& path) { (void)path; }
-
-  // The entry's own last-write time, in local time, in the packed form; nothing when it
-  // cannot be read or has no packed form.
-  virtual std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) = 0;
-
-  // Whether an entry of that name exists, of whatever kind (a dangling link counts).
-  virtual bool EntryExists(const std::string& path) = 0;
-  // Whether the path names a folder (following links).
+  // Whether the path names a folder (following links) that a run could be given.
   virtual bool DirectoryExists(const std::string& path) = 0;
 
   virtual std::string CurrentDirectory() = 0;
 };
 
-// Forwards every call to another RunTime; derive from it and override what you change.
-// ReadWholeFileObserved is not forwarded: it reads through this wrapper's ReadWholeFile, so
-// that a wrapper which changes ReadWholeFile changes every read.
+// Forwards every call to another Folder, which it owns; derive from it and override what you
+// change. ReadWholeFileObserved is not forwarded: it reads through this wrapper's
+// ReadWholeFile, so that a wrapper which changes ReadWholeFile changes every read.
+class FolderWrapper : public Folder {
+ public:
+  explicit FolderWrapper(std::unique_ptr<Folder> target) : target_(std::move(target)) {}
+
+  const std::string& Path() const override { return target_->Path(); }
+  CharWidthRule CharWidth() const override { return target_->CharWidth(); }
+  bool TryLockForRun() override { return target_->TryLockForRun(); }
+  void LockForRun() override { target_->LockForRun(); }
+  std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
+    return target_->FindFirst(mask, attributes);
+  }
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
+    return target_->RenameFile(from, to);
+  }
+  std::string RenameRefusalFor(const std::string& from, const std::string& to,
+                               const RenamePlan& plan) override {
+    return target_->RenameRefusalFor(from, to, plan);
+  }
+  std::string RenameMethod() override { return target_->RenameMethod(); }
+  TMemoryStream ReadWholeFile(const std::string& name) override {
+    return target_->ReadWholeFile(name);
+  }
+  void WillRead(const std::string& name) override { target_->WillRead(name); }
+  std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
+    return target_->LastWriteDosTime(name);
+  }
+  bool EntryExists(const std::string& name) override { return target_->EntryExists(name); }
+  std::string NameKey(const std::string& name) override { return target_->NameKey(name); }
+
+  Folder& Target() { return *target_; }
+
+ private:
+  std::unique_ptr<Folder> target_;
+};
+
+// Forwards every call to another RunTime; derive from it and override what you change. To
+// change what happens in a folder, override OpenFolder and hand out the target's folder in
+// a FolderWrapper.
 class RunTimeWrapper : public RunTime {
  public:
   explicit RunTimeWrapper(RunTime& target) : target_(target) {}
 
   char PathDelimiter() const override { return target_.PathDelimiter(); }
   CharWidthRule CharWidth() const override { return target_.CharWidth(); }
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return target_.OpenFolder(runFolder, why);
+  }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return target_.FindFirst(pattern, attributes);
   }
-  RenameResult RenameFile(const std::string& from, const std::string& to) override {
-    return target_.RenameFile(from, to);
-  }
-  std::string RenameRefusalFor(const std::string& from, const std::string& to) override {
-    return target_.RenameRefusalFor(from, to);
-  }
-  std::string FolderListError(const std::string& folder) override {
-    return target_.FolderListError(folder);
-  }
-  std::string RenameMethodFor(const std::string& folder) override {
-    return target_.RenameMethodFor(folder);
-  }
-  TMemoryStream ReadWholeFile(const std::string& path) override {
-    return target_.ReadWholeFile(path);
-  }
-  void WillRead(const std::string& path) override { target_.WillRead(path); }
-  std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
-    return target_.LastWriteDosTime(path);
-  }
-  bool EntryExists(const std::string& path) override { return target_.EntryExists(path); }
   bool DirectoryExists(const std::string& path) override { return target_.DirectoryExists(path); }
   std::string CurrentDirectory() override { return target_.CurrentDirectory(); }
 
   RunTime& Target() { return target_; }
+
+ protected:
+  // The target's folder inside a `Wrapped` made from it and `args`; nothing when the folder
+  // cannot be opened.
+  template <class Wrapped, class... Args>
+  std::unique_ptr<Folder> OpenWrapped(const std::string& runFolder, std::string* why,
+                                      Args&&... args) {
+    std::unique_ptr<Folder> real = target_.OpenFolder(runFolder, why);
+    if (real == nullptr) return nullptr;
+    return std::make_unique<Wrapped>(std::move(real), std::forward<Args>(args)...);
+  }
 
  private:
   RunTime& target_;

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace hizuke {
+
+class TForm;
+class TObject;
 
 struct TRect {
   int Left = 0;
@@ -42,11 +46,16 @@ struct TControlDesign {
   int SettingNumber(std::string_view name, int fallback) const;
 };
 
+// A handler of the form, bound to one form object. The design table names it by a member
+// pointer of the form's class (HandlerOf in Form.h), so that a handler the class does not have
+// fails the build.
+using THandlerBinding = std::function<void(TObject* Sender)> (*)(TForm& form);
+
 // An event of a control (or of the form) handled by one of the form's handlers.
 struct TConnectionDesign {
   std::string Sender;
   std::string Event;
-  std::string Handler;
+  THandlerBinding Handler;
 };
 
 // A form's designed layout, as the layout file describes it. Built from ui/*.ui at build time.
@@ -62,6 +71,15 @@ struct TFormDesign {
 inline constexpr std::string_view DesignedSettings[] = {
     "FontHeight", "BorderStyle", "Position", "FileList", "DirList", "Mask", "ItemHeight", "Kind",
 };
+
+// A setting's name as the design table gives it: one of DesignedSettings, or the table does
+// not compile (the compiler names the setting where the call stops being a constant).
+consteval const char* DesignedSetting(const char* name) {
+  for (const std::string_view known : DesignedSettings) {
+    if (known == name) return name;
+  }
+  throw "a setting that is not one of DesignedSettings";
+}
 
 // Raises EDesignError naming the control and the setting when a setting is not one of
 // DesignedSettings.

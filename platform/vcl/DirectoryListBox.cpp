@@ -3,26 +3,13 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Drives.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/vcl/DriveComboBox.h"
-#include "platform/vcl/Drives.h"
 #include "platform/vcl/FileListBox.h"
 #include "platform/vcl/Form.h"
 
 namespace hizuke {
-namespace {
-
-// "/a/b/" and "/a/b" are one folder; a root keeps its delimiter.
-std::string WithoutTrailingDelimiter(const RunTime& runTime, std::string path) {
-  const std::size_t root = PathRoot(path).size();
-  while (path.size() > root && LastCharIs(path, runTime.PathDelimiter(), runTime.CharWidth())) {
-    path.pop_back();
-  }
-  return path;
-}
-
-}  // namespace
-
 void TDirectoryListBox::Loaded(const TControlDesign& design) {
   TCustomListBox::Loaded(design);
   RunTime& files = Owner().Files();
@@ -44,7 +31,7 @@ bool TDirectoryListBox::SetDirectory(const std::string& directory) {
   const std::string root = PathRoot(directory);
   if (root.empty() || directory.compare(0, root.size(), root) != 0) return false;
   if (!files.DirectoryExists(directory)) return false;
-  directory_ = WithoutTrailingDelimiter(files, directory);
+  directory_ = WithoutTrailingDelimiter(directory);
   Rebuild();
   if (fileList_ != nullptr) fileList_->SetDirectory(directory_);
   if (driveCombo_ != nullptr) driveCombo_->ShowDriveOf(directory_);
@@ -96,15 +83,15 @@ void TDirectoryListBox::AddSubfolders(std::vector<TListRow>& rows, int level) {
   RunTime& files = Owner().Files();
   std::vector<std::string> names;
   // Without faHidden: hidden folders are not listed.
-  const auto search = files.FindFirst(JoinPath(files, directory_, "*"), faDirectory);
+  const auto search = files.FindFirst(JoinPath(directory_, "*"), faDirectory);
   for (std::string name; search->Next(name);) {
     if (name == "." || name == "..") continue;
-    if (files.DirectoryExists(JoinPath(files, directory_, name))) names.push_back(name);
+    if (files.DirectoryExists(JoinPath(directory_, name))) names.push_back(name);
   }
   std::sort(names.begin(), names.end(), NameLess);
   for (const std::string& name : names) {
     rows.push_back({name, level, TRowGlyph::ClosedFolder});
-    rowPaths_.push_back(JoinPath(files, directory_, name));
+    rowPaths_.push_back(JoinPath(directory_, name));
   }
 }
 

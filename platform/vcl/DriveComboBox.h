@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Drives.h"
 #include "platform/vcl/Control.h"
-#include "platform/vcl/Drives.h"
 
 namespace hizuke {
 

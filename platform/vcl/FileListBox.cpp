@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Drives.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/vcl/Form.h"
 
@@ -30,7 +31,7 @@ void TFileListBox::Reread() {
     RunTime& files = Owner().Files();
     std::vector<std::string> names;
     // No attribute bits: neither folders nor hidden entries are listed.
-    const auto search = files.FindFirst(JoinPath(files, directory_, mask_), 0);
+    const auto search = files.FindFirst(JoinPath(directory_, mask_), 0);
     for (std::string name; search->Next(name);) names.push_back(name);
     std::sort(names.begin(), names.end(), NameLess);
     for (std::string& name : names) rows.push_back({std::move(name), 0, TRowGlyph::None});

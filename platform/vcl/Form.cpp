@@ -2,6 +2,7 @@
 #include "platform/vcl/Form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/vcl/Application.h"
 
@@ -17,7 +18,7 @@ TControl* TForm::FindControl(std::string_view name) const {
   return found == controls_.end() ? nullptr : *found;
 }
 
-void TForm::Load(const TFormDesign& design, const THandlers& handlers) {
+void TForm::Load(const TFormDesign& design) {
   CheckDesignedSettings(design.Form);
   window_->ApplyDesign(design);
   for (const TControlDesign& control : design.Controls) {
@@ -33,19 +34,18 @@ void TForm::Load(const TFormDesign& design, const THandlers& handlers) {
   window_->SetTabOrder(tabOrder);
   for (std::size_t i = 0; i < controls_.size(); ++i) controls_[i]->Loaded(design.Controls[i]);
   for (std::size_t i = 0; i < controls_.size(); ++i) controls_[i]->Bind(design.Controls[i]);
-  Connect(design, handlers);
+  Connect(design);
 }
 
-void TForm::Connect(const TFormDesign& design, const THandlers& handlers) {
+void TForm::Connect(const TFormDesign& design) {
   for (const TConnectionDesign& connection : design.Connections) {
-    const auto handler = handlers.find(connection.Handler);
-    if (handler == handlers.end()) throw EDesignError("no handler " + connection.Handler);
+    TNotifyEvent handler = connection.Handler(*this);
     if (connection.Sender == design.Form.Name && connection.Event == "Create") {
-      OnCreate = handler->second;
+      OnCreate = std::move(handler);
       continue;
     }
     TControl* sender = FindControl(connection.Sender);
-    if (sender == nullptr || !sender->SetEvent(connection.Event, handler->second)) {
+    if (sender == nullptr || !sender->SetEvent(connection.Event, std::move(handler))) {
       throw EDesignError(connection.Sender + " has no event " + connection.Event);
     }
   }

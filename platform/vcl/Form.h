@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +13,7 @@
 namespace hizuke {
 
 // A top-level window built from a designed layout. A derived form calls Load() with its
-// design and its handlers, takes its controls with Designed(), then calls Created().
+// design, takes its controls with Designed(), then calls Created().
 class TForm : public TObject {
  public:
   TForm();
@@ -46,11 +45,9 @@ class TForm : public TObject {
   TNotifyEvent OnCreate;
 
  protected:
-  using THandlers = std::map<std::string, TNotifyEvent, std::less<>>;
-
   // Builds the designed layout: each control made, given its own settings, bound to the
-  // controls it names, and its events connected to the named handlers.
-  void Load(const TFormDesign& design, const THandlers& handlers);
+  // controls it names, and its events connected to this form's handlers.
+  void Load(const TFormDesign& design);
   // The designed control of that name and class; EDesignError when the design has none.
   template <typename Control>
   void Designed(Control*& member, std::string_view name) {
@@ -61,11 +58,28 @@ class TForm : public TObject {
   void Created();
 
  private:
-  void Connect(const TFormDesign& design, const THandlers& handlers);
+  void Connect(const TFormDesign& design);
 
   std::unique_ptr<TFormWindow> window_;
   std::vector<TControl*> controls_;
   RunTime* files_ = &RunTime::Default();
 };
+
+template <typename Member>
+struct THandlerMember;
+template <typename Form>
+struct THandlerMember<void (Form::*)(TObject*)> {
+  using FormClass = Form;
+};
+
+// The binding of a form class's handler, as a design table names it:
+// HandlerOf<&TForm1::Button1Click>. A form of another class is a design error.
+template <auto Handler>
+TNotifyEvent HandlerOf(TForm& form) {
+  using Form = typename THandlerMember<decltype(Handler)>::FormClass;
+  auto* owner = dynamic_cast<Form*>(&form);
+  if (owner == nullptr) throw EDesignError("a handler of another form's class");
+  return [owner](TObject* sender) { (owner->*Handler)(sender); };
+}
 
 }  // namespace hizuke

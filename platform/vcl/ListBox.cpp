@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/runtime/CodePage.h"
-#include "platform/runtime/RunTime.h"
 
 namespace hizuke {
 
@@ -15,15 +14,6 @@ bool NameLess(std::string_view a, std::string_view b) {
   if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folded)) return true;
   if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folded)) return false;
   return a < b;
-}
-
-std::string JoinPath(const RunTime& runTime, std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!LastCharIs(path, runTime.PathDelimiter(), runTime.CharWidth())) {
-    path.push_back(runTime.PathDelimiter());
-  }
-  path.append(name);
-  return path;
 }
 
 void TCustomListBox::Loaded(const TControlDesign& design) {

@@ -9,8 +9,6 @@
 
 namespace hizuke {
 
-class RunTime;
-
 enum class TRowGlyph { None, OpenFolder, ClosedFolder };
 
 // One row of a list: the entry's true name as bytes, how far it is indented, its glyph.
@@ -49,8 +47,5 @@ inline constexpr int RowIndentPixels = 8;
 
 // The lists' order: by name without regard to ASCII case, then by bytes.
 bool NameLess(std::string_view a, std::string_view b);
-
-// `folder` and `name` joined with exactly one delimiter between them.
-std::string JoinPath(const RunTime& runTime, std::string_view folder, std::string_view name);
 
 }  // namespace hizuke

@@ -7,11 +7,13 @@ HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 # The Debian packages the build and the tests need. exiftool and ImageMagick make and read
 # the EXIF corpus the engine's reader is held to; FUSE and the file-system tools let the
 # tests mount a FAT and an exFAT image and a pass-through folder (skipped where /dev/fuse
-# cannot be used).
-HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev
-  qt6-base-dev fonts-ipafont-gothic desktop-file-utils
+# cannot be used). xsltproc makes the window's design table from its layout file; xmllint
+# writes the layout file as XML tools do, for the layout's test; gettext makes the message
+# catalogues.
+HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev gettext locales
+  qt6-base-dev fonts-ipafont-gothic desktop-file-utils xsltproc
   libimage-exiftool-perl imagemagick
-  fuse3 bindfs fusefat dosfstools exfat-fuse exfatprogs)
+  fuse3 bindfs fusefat dosfstools exfat-fuse exfatprogs libxml2-utils)
 
 # What the packages and their checks need: the .deb's dependencies (dpkg-shlibdeps), man
 # pages, bash completion, AppStream data, lintian, and the icons' renderer.
@@ -22,8 +24,8 @@ HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion appst
 # camera-sized corpus.
 HIZUKE_BENCH_PACKAGES=(jhead exiv2 libimage-exiftool-perl imagemagick)
 
-# What the Windows build and its tests under Wine need besides.
-HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales)
+# What the Windows build and its tests under Wine need besides; NSIS makes the setup program.
+HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales nsis)
 HIZUKE_WINDOWS_BUILD="$HIZUKE_ROOT/build-windows"
 
 # The desktop icon's sizes in pixels, rendered from packaging/icons/hizuke.svg (and
@@ -55,11 +57,15 @@ configure_and_build() {
   cmake --build "$HIZUKE_BUILD" --parallel "$(nproc)"
 }
 
-# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932.
-ensure_japanese_locale() {
-  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
-  echo "Generating the ja_JP.UTF-8 locale"
-  as_root localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+# The tests hold the Japanese texts in ja_JP.UTF-8 and the English ones in en_US.UTF-8 (and C).
+# Wine takes its ANSI code page from the locale: ja_JP.UTF-8 gives 932, en_US.UTF-8 1252.
+ensure_test_locales() {
+  local locale
+  for locale in ja_JP en_US; do
+    locale -a 2>/dev/null | grep -qix "$locale.utf8" && continue
+    echo "Generating the $locale.UTF-8 locale"
+    as_root localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+  done
 }
 
 # The engine, hizuke-cli.exe and the Windows tests, cross-compiled, in a tree of their own;

@@ -16,7 +16,8 @@ set(entry_path share/applications/${APP_ID}.desktop)
 set(expected bin/hizuke bin/hizuke-cli ${entry_path} share/metainfo/${APP_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/hizuke.svg share/man/man1/hizuke.1.gz
   share/man/man1/hizuke-cli.1.gz share/bash-completion/completions/hizuke-cli
-  share/zsh/vendor-completions/_hizuke-cli share/doc/hizuke/copyright)
+  share/zsh/vendor-completions/_hizuke-cli share/doc/hizuke/copyright
+  share/locale/ja/LC_MESSAGES/hizuke.mo)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/hizuke.png)
 endforeach()
@@ -26,10 +27,32 @@ foreach(path IN LISTS expected)
   endif()
 endforeach()
 
+# The installed program finds its catalogues under the prefix it lies in.
+file(MAKE_DIRECTORY "${PREFIX}/check/b.jpg")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=ja_JP.UTF-8
+  "${PREFIX}/bin/hizuke-cli" short-to-long "${PREFIX}/check" ERROR_VARIABLE said)
+if(NOT said MATCHES "ﾌｧｲﾙ .*/check/b.jpg は開けません[.]")
+  message(FATAL_ERROR "the installed hizuke-cli does not speak Japanese in ja_JP.UTF-8: ${said}")
+endif()
+
 file(STRINGS "${PREFIX}/${entry_path}" entry)
 foreach(line "Exec=hizuke" "Icon=hizuke" "Type=Application")
   if(NOT line IN_LIST entry)
     message(FATAL_ERROR "the desktop entry lacks ${line}")
+  endif()
+endforeach()
+# A Japanese desktop and software centre show Japanese names and summaries.
+foreach(key "Name[ja]" "Comment[ja]")
+  string(REPLACE "[" "\\[" pattern "${key}")
+  string(REPLACE "]" "\\]" pattern "${pattern}")
+  if(NOT entry MATCHES "(^|;)${pattern}=[^;]")
+    message(FATAL_ERROR "the desktop entry lacks ${key}")
+  endif()
+endforeach()
+file(READ "${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml" metainfo)
+foreach(element name summary)
+  if(NOT metainfo MATCHES "<${element} xml:lang=\"ja\">[^<]+</${element}>")
+    message(FATAL_ERROR "the AppStream data lacks a Japanese <${element}>")
   endif()
 endforeach()
 

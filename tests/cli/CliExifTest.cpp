@@ -55,6 +55,12 @@ std::vector<Picture> Pictures() {
       {"1979.jpg", Camera(true, "1979:12:31 23:59:59"), ""},
       {"cut.jpg", good.substr(0, good.size() - 40), ""},
       {"order.jpg", badOrder, ""},
+      {"leap2000.jpg", Camera(false, "2000:02:29 12:00:00"), "2000-02-29 12;00 leap2000.jpg"},
+      {"leap2100.jpg", Camera(true, "2100:02:29 12:00:00"), ""},
+      {"ifdtype.jpg",
+       test::JpegWith({test::ExifSegment(
+           test::TiffBlock(true, {}, {test::DateTimeOriginal("2021:03:04 05:06:07")}, 13))}),
+       "2021-03-04 05;06 ifdtype.jpg"},
   };
 }
 

@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: MIT
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "hizuke/Config.h"
+#include "tests/support/Opened.h"
+#include "tests/support/ProcLocks.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,6 +46,35 @@ TEST(CliProgramTest, UsageErrorsExitWithTwo) {
     EXPECT_NE(result.Err.find("hizuke-cli: "), std::string::npos);
     EXPECT_TRUE(result.Out.empty());
   }
+  const auto none = Cli({"short-to-long", folder.PathOf("none")});
+  EXPECT_EQ(none.Err,
+            "hizuke-cli: " + folder.PathOf("none") + ": not a folder\nTry 'hizuke-cli --help'.\n");
+}
+
+// A run on a folder that another run holds says so at once, naming the folder, and waits for
+// it; then it does its work as usual.
+TEST(CliProgramTest, ARunWaitsForAnotherOnItsFolder) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:946720800\r");
+  struct stat status {};
+  ASSERT_EQ(stat(folder.Path().c_str(), &status), 0);
+  auto other = test::Opened(folder.Path());
+  ASSERT_TRUE(other->TryLockForRun());
+  test::ProgramResult result;
+  std::thread run([&] { result = Cli({"short-to-long", folder.Path()}, "/"); });
+  bool waited = false;
+  for (int i = 0; i < 6000 && !(waited = test::SomeoneWaitsForTheLockOn(status.st_ino)); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(waited) << "no run waited for the folder";
+  EXPECT_EQ(folder.Names(), Names{"a.jpg"});  // nothing done while the other holds it
+  other.reset();
+  run.join();
+  EXPECT_EQ(result.ExitCode, 0) << result.Err;
+  EXPECT_EQ(result.Err, "hizuke-cli: waiting for another run on " + folder.Path() + " to end\n");
+  EXPECT_EQ(result.Out, "1 selected, 1 renamed, 0 kept\n");
+  EXPECT_EQ(folder.Names().size(), 1u);
+  EXPECT_NE(folder.Names()[0], "a.jpg");
 }
 
 TEST(CliProgramTest, DryRunPlansAndChangesNothing) {
@@ -83,7 +119,9 @@ TEST(CliProgramTest, ErrorStopsWithTheMessageAndExitOne) {
   folder.MakeFifo("f.jpg");
   const auto result = Cli({"short-to-long", folder.Path()});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, "ﾌｧｲﾙ " + folder.Path() + "/f.jpg は開けません.\n");
+  // In the format of every other error; the platform's message names the file too.
+  const std::string file = folder.Path() + "/f.jpg";
+  EXPECT_EQ(result.Err, "hizuke-cli: " + file + ": ﾌｧｲﾙ " + file + " は開けません.\n");
   EXPECT_EQ(result.Out, "1 selected, 0 renamed, 0 kept, 1 stopped the run, 0 not reached\n");
   EXPECT_EQ(folder.Names(), Names{"f.jpg"});
 }
@@ -100,12 +138,38 @@ TEST(CliProgramTest, AFullRunSaysThereMayBeMore) {
   EXPECT_EQ(second.Err, "");
 }
 
-TEST(CliProgramTest, NamesArePrintedAsTheirBytes) {
+// Names are the folder's bytes; what reaches the terminal is text: control bytes and bytes that
+// are no UTF-8 are shown escaped, in the listing and in every message, printable names as
+// they are.
+TEST(CliProgramTest, NamesAreEscapedWhereverTheyArePrinted) {
   TempFolder folder;
-  const std::string name = "\x95\x5C\xFF.jpg";  // not UTF-8
-  folder.WriteFile(name, "TimeDate:0\r");
-  const auto result = Cli({"-n", "short-to-long", folder.Path()});
-  EXPECT_NE(result.Out.find(name + " -> 1970-01-01 00;00 " + name + "\n"), std::string::npos);
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"\x95\xFF.jpg", "\\x95\\xFF.jpg"},
+      {"a\x1B[2J.jpg", "a\\x1B[2J.jpg"},
+      {"b\n\r.jpg", "b\\x0A\\x0D.jpg"},
+      {"写真.jpg", "写真.jpg"},
+  };
+  for (const auto& c : cases) folder.WriteFile(c.name, "TimeDate:0\r");
+  folder.MakeFolder(
+      "d\x9B"
+      "1m.jpg");
+  const auto planned = Cli({"-n", "-k", "short-to-long", folder.Path()});
+  for (const auto& c : cases) {
+    EXPECT_NE(planned.Out.find(c.shown + " -> 1970-01-01 00;00 " + c.shown + "\n"),
+              std::string::npos)
+        << c.shown << "\n"
+        << planned.Out;
+  }
+  const auto run = Cli({"-k", "short-to-long", folder.Path()});
+  const std::string path = folder.Path() + "/d\\x9B1m.jpg";
+  EXPECT_EQ(run.Err, "hizuke-cli: " + path + ": ﾌｧｲﾙ " + path + " は開けません.\n");
+  for (const std::string& output : {planned.Out, planned.Err, run.Out, run.Err}) {
+    EXPECT_EQ(output.find('\x1B'), std::string::npos);
+    EXPECT_EQ(output.find('\xFF'), std::string::npos);
+  }
 }
 
 }  // namespace

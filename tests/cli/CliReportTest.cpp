@@ -62,7 +62,8 @@ TEST(CliReportTest, ErrorsNameTheFileAndTheRunIsCounted) {
        [&] { folder.WriteFile("sub/b.jpg", "TimeDate:" + std::string(3'000'000, '9')); },
        "hizuke-cli: " + file + ": '" + std::string(64, '9') + "...' は整数ではありません.\n"},
       {"a folder named like a picture, with a relative DIR",
-       [&] { folder.MakeFolder("sub/b.jpg"); }, "ﾌｧｲﾙ " + file + " は開けません.\n"},
+       [&] { folder.MakeFolder("sub/b.jpg"); },
+       "hizuke-cli: " + file + ": ﾌｧｲﾙ " + file + " は開けません.\n"},
   };
   for (const auto& c : cases) {
     c.make();
@@ -96,7 +97,7 @@ TEST(CliReportTest, AFolderThatCannotBeListedIsAnError) {
   if (result.ExitCode == 127) GTEST_SKIP() << "setpriv cannot change to user nobody here";
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Err,
-            "hizuke-cli: cannot read folder " + folder.Path() + ": permission denied\n");
+            "hizuke-cli: " + folder.Path() + ": cannot read the folder: permission denied\n");
   EXPECT_EQ(result.Out, "");
 }
 
@@ -111,9 +112,11 @@ TEST(CliReportTest, OutputThatCannotBeWrittenIsAnError) {
        "hizuke-cli: cannot write to standard output: No space left on device\n"},
       {"exec \"$@\" >&-", "hizuke-cli: cannot write to standard output: Bad file descriptor\n"},
   };
+  // The C library's reason is in the user's language; these are its English ones.
+  const ProgramLimits english{60, 0, {"LC_ALL=C"}};
   for (const auto& c : cases) {
-    const auto result =
-        Cli({"-n", "short-to-long", folder.Path()}, "/", {"/bin/sh", "-c", c.redirect, "sh"});
+    const auto result = Cli({"-n", "short-to-long", folder.Path()}, "/",
+                            {"/bin/sh", "-c", c.redirect, "sh"}, english);
     EXPECT_EQ(result.ExitCode, 1) << c.redirect;
     EXPECT_EQ(result.Err, c.err) << c.redirect;
     const auto help = Cli({"--help"}, "/", {"/bin/sh", "-c", c.redirect, "sh"});
@@ -252,18 +255,27 @@ TEST(CliReportTest, RefusalsSayWhyAndTheDryRunForeseesThem) {
     }
     const auto planned = Cli({"-n", "short-to-long", pictures}, "/", r.before);
     const auto real = Cli({"-v", "short-to-long", pictures}, "/", r.before);
+    const auto quiet = Cli({"short-to-long", pictures}, "/", r.before);
     const bool kept = std::filesystem::exists(pictures + "/a.jpg");
     r.undo(pictures);
     if (planned.ExitCode == 127) {
       std::printf("  skipped %s: cannot run as another user\n", r.reason);
       continue;
     }
-    EXPECT_EQ(planned.ExitCode, 0) << planned.Err;
+    // A taken name is the usual case; any other refusal is a failure, told by its reason.
+    const bool usual = r.reason == "name taken"s;
+    const int status = usual ? 0 : 1;
+    EXPECT_EQ(planned.ExitCode, status) << planned.Err;
     EXPECT_EQ(planned.Out,
               "a.jpg -> 1970-01-01 00;00 a.jpg  ("s + r.reason +
                   ": would be kept)\n1 selected, 0 would be renamed, 1 would be kept\n");
-    EXPECT_EQ(real.ExitCode, 0) << real.Err;
+    EXPECT_EQ(planned.Err, usual ? "" : "hizuke-cli: 1 would be kept: "s + r.reason + "\n");
+    EXPECT_EQ(real.ExitCode, status) << real.Err;
     EXPECT_EQ(real.Out, "a.jpg: kept ("s + r.reason + ")\n1 selected, 0 renamed, 1 kept\n");
+    EXPECT_EQ(real.Err, "");
+    EXPECT_EQ(quiet.ExitCode, status);
+    EXPECT_EQ(quiet.Out, "1 selected, 0 renamed, 1 kept\n");
+    EXPECT_EQ(quiet.Err, usual ? "" : "hizuke-cli: 1 kept: "s + r.reason + "\n");
     EXPECT_TRUE(kept) << "a.jpg was renamed after all";
   }
 }
@@ -292,6 +304,76 @@ TEST(CliReportTest, AFullRunWithNothingLeftSaysNothingMore) {
   const auto result = Cli({"short-to-long", folder.Path()});
   EXPECT_EQ(result.Out, "5001 selected, 5001 renamed, 0 kept\n");
   EXPECT_EQ(result.Err, "");
+}
+
+// With --keep-going a broken file between good ones is told and keeps its name; the good ones
+// are dated, and the exit status says that not everything went well.
+TEST(CliReportTest, KeepGoingDatesTheGoodFilesAndNamesTheBrokenOnes) {
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) {
+    folder.WriteFile(name, "TimeDate:0\r");
+  }
+  folder.MakeFolder("dir.jpg");
+  Names order = folder.NamesInDirectoryOrder();
+  const std::string broken = order[order[1] == "dir.jpg" ? 2 : 1];
+  folder.WriteFile(broken, "TimeDate:12x4\r");
+  const auto result = Cli({"--keep-going", "short-to-long", folder.Path()});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out, "6 selected, 4 renamed, 0 kept, 2 failed\n");
+  std::string err;
+  Names expected;
+  for (const std::string& name : order) {
+    const std::string path = folder.PathOf(name);
+    if (name == broken) {
+      err += "hizuke-cli: " + path + ": '12x4' は整数ではありません.\n";
+    } else if (name == "dir.jpg") {
+      err += "hizuke-cli: " + path + ": ﾌｧｲﾙ " + path + " は開けません.\n";
+    }
+    const bool good = name != broken && name != "dir.jpg";
+    expected.push_back(good ? "1970-01-01 00;00 " + name : name);
+  }
+  EXPECT_EQ(result.Err, err);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
+  // Nothing left to date: the next run dates nothing and tells the same two again.
+  const auto again = Cli({"-k", "short-to-long", folder.Path()});
+  EXPECT_EQ(again.Out, "2 selected, 0 renamed, 0 kept, 2 failed\n");
+  EXPECT_EQ(again.ExitCode, 1);
+  EXPECT_EQ(Cli({"-k", "long-to-short", folder.Path()}).ExitCode, 2);
+}
+
+// --all --keep-going goes to the end of a folder larger than one run, and tells and counts
+// each broken file once, though every run after the first selects it again.
+TEST(CliReportTest, KeepGoingWithAllGoesToTheEndAndCountsEachFileOnce) {
+  TempFolder folder;
+  for (int i = 0; i < 5003; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "TimeDate:0\r");
+  const Names order = folder.NamesInDirectoryOrder();
+  folder.WriteFile(order[10], "TimeDate:x\r");
+  folder.WriteFile(order[20], "TimeDate:y\r");
+  const auto result = Cli({"-k", "--all", "short-to-long", folder.Path()});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out, "5003 selected, 5001 renamed, 0 kept, 2 failed\n");
+  EXPECT_EQ(result.Err,
+            "hizuke-cli: " + folder.PathOf(order[10]) + ": 'x' は整数ではありません.\n" +
+                "hizuke-cli: " + folder.PathOf(order[20]) + ": 'y' は整数ではありません.\n");
+  EXPECT_TRUE(folder.Exists(order[10]));
+  EXPECT_TRUE(folder.Exists(order[20]));
+}
+
+// A full run that renames nothing ends --all: the next run would select the same names.
+TEST(CliReportTest, AllEndsAfterAFullRunThatRenamedNothing) {
+  TempFolder folder;
+  for (int i = 0; i < 5002; ++i) {
+    const std::string name = NumberedName("f", i, ".jpg");
+    folder.WriteFile(name, "TimeDate:0\r");
+    folder.WriteFile("1970-01-01 00;00 " + name, "");
+  }
+  const ProgramLimits limits{20};
+  const auto result = Cli({"--all", "short-to-long", folder.Path()}, "/", {}, limits);
+  ASSERT_FALSE(result.TimedOut) << "--all ran on after a run that renamed nothing";
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Out, "5001 selected, 0 renamed, 5001 kept\n");
+  EXPECT_EQ(result.Err, "hizuke-cli: one run takes at most 5001 files; run again for any left.\n");
 }
 
 }  // namespace

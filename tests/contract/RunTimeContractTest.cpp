@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// What the run-time layer promises on every OS, on real folders: the folder search, the
-// rename that never replaces, the whole-file read and the last-write time. The same
-// statements hold the Linux and the Windows layer; what exists on one OS alone is in that
-// OS's own suite. Run with TZ=America/New_York (ctest sets it), a zone with summer time.
+// What the run-time layer promises on every OS, on real folders: the folder held for a run
+// and its lock, the folder search, the rename that never replaces, the whole-file read and
+// the last-write time. The same statements hold the Linux and the Windows layer; what exists
+// on one OS alone is in that OS's own suite. Run with TZ=America/New_York (ctest sets it), a
+// zone with summer time.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,13 +16,22 @@
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/Wildcard.h"
+#include "tests/support/Opened.h"
 #include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <stdio.h>
+#endif
 
 namespace hizuke {
 namespace {
 
 using test::NamesInSearchOrder;
+using test::Opened;
 using test::TempFolder;
 using test::UtcTime;
 using testing::ThrowsMessage;
@@ -55,6 +65,7 @@ class SearchContractTest : public testing::Test {
 TEST_F(SearchContractTest, FindsEveryKindOfEntryByFullNameWithoutRegardToCase) {
   EXPECT_THAT(NamesInSearchOrder(Pattern()),
               UnorderedElementsAre("a.jpg", "U.JPG", ".hidden.jpg", "folder.jpg"));
+  EXPECT_EQ(NamesInSearchOrder(*Opened(folder_.Path()), "*.jpg"), NamesInSearchOrder(Pattern()));
 }
 
 TEST_F(SearchContractTest, GivesTheDirectorysOwnOrder) {
@@ -63,14 +74,31 @@ TEST_F(SearchContractTest, GivesTheDirectorysOwnOrder) {
     if (MatchesMask(name, "*.jpg")) expected.push_back(name);
   }
   EXPECT_EQ(NamesInSearchOrder(Pattern()), expected);
+  EXPECT_EQ(test::RunOrder(folder_), expected);
 }
 
 TEST_F(SearchContractTest, AttributeMaskLeavesOutHiddenEntriesAndFolders) {
-  EXPECT_THAT(NamesInSearchOrder(Pattern(), faArchive), UnorderedElementsAre("a.jpg", "U.JPG"));
-  EXPECT_THAT(NamesInSearchOrder(Pattern(), faArchive | faHidden),
+  const auto held = Opened(folder_.Path());
+  for (const auto& found :
+       {NamesInSearchOrder(Pattern(), faArchive), NamesInSearchOrder(*held, "*.jpg", faArchive)}) {
+    EXPECT_THAT(found, UnorderedElementsAre("a.jpg", "U.JPG"));
+  }
+  EXPECT_THAT(NamesInSearchOrder(*held, "*.jpg", faArchive | faHidden),
               UnorderedElementsAre("a.jpg", "U.JPG", ".hidden.jpg"));
-  EXPECT_THAT(NamesInSearchOrder(Pattern(), faArchive | faDirectory),
+  EXPECT_THAT(NamesInSearchOrder(*held, "*.jpg", faArchive | faDirectory),
               UnorderedElementsAre("a.jpg", "U.JPG", "folder.jpg"));
+}
+
+// A held folder's searches each start from its first entry, one after the other or side by
+// side.
+TEST_F(SearchContractTest, AHeldFolderIsSearchedAgainFromTheStart) {
+  const auto held = Opened(folder_.Path());
+  const Names first = NamesInSearchOrder(*held, "*.jpg");
+  const auto halfway = held->FindFirst("*.jpg", faAnyFile);
+  std::string name;
+  ASSERT_TRUE(halfway->Next(name));
+  EXPECT_EQ(NamesInSearchOrder(*held, "*.jpg"), first);
+  EXPECT_EQ(NamesInSearchOrder(*held, "*.jpeg"), Names{"x.jpeg"});
 }
 
 TEST_F(SearchContractTest, AFolderThatCannotBeSearchedYieldsNothing) {
@@ -85,41 +113,131 @@ TEST(RenameContractTest, RenamesButNeverReplaces) {
   folder.WriteFile("a.jpg", "A");
   folder.WriteFile("b.jpg", "B");
   folder.MakeFolder("d.jpg");
+  const auto held = Opened(folder.Path());
 
-  EXPECT_FALSE(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("b.jpg")));
-  EXPECT_FALSE(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("d.jpg")));
-  EXPECT_FALSE(System().RenameFile(folder.PathOf("gone.jpg"), folder.PathOf("new.jpg")));
+  EXPECT_FALSE(held->RenameFile("a.jpg", "b.jpg"));
+  EXPECT_FALSE(held->RenameFile("a.jpg", "d.jpg"));
+  EXPECT_FALSE(held->RenameFile("gone.jpg", "new.jpg"));
   EXPECT_EQ(folder.ReadFile("a.jpg"), "A");
   EXPECT_EQ(folder.ReadFile("b.jpg"), "B");
 
-  EXPECT_TRUE(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")));
-  EXPECT_TRUE(System().RenameFile(folder.PathOf("d.jpg"), folder.PathOf("e.jpg")));
+  EXPECT_TRUE(held->RenameFile("a.jpg", "c.jpg"));
+  EXPECT_TRUE(held->RenameFile("d.jpg", "e.jpg"));
   EXPECT_EQ(folder.Names(), (Names{"b.jpg", "c.jpg", "e.jpg"}));
   EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
 }
 
-// A refusal says why, in the same words on every OS; the folder check and the refusals known
-// beforehand agree with it.
+// A refusal says why, in the same words on every OS; the refusals known beforehand agree
+// with it, for what a plan says is there.
 TEST(RenameContractTest, RefusalsSayWhy) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "A");
   folder.WriteFile("b.jpg", "B");
   folder.MakeFolder("d.jpg");
+  const auto held = Opened(folder.Path());
 
-  EXPECT_EQ(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("b.jpg")).Reason,
-            NameTakenReason);
-  EXPECT_EQ(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("d.jpg")).Reason,
-            NameTakenReason);
-  EXPECT_EQ(System().RenameFile(folder.PathOf("gone.jpg"), folder.PathOf("new.jpg")).Reason,
-            "no such file");
-  EXPECT_EQ(System().RenameRefusalFor(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")), "");
-  EXPECT_EQ(System().RenameRefusalFor(folder.PathOf("gone.jpg"), folder.PathOf("c.jpg")),
-            "no such file");
-  EXPECT_EQ(System().FolderListError(folder.Path()), "");
-  EXPECT_EQ(System().FolderListError(folder.PathOf("missing")), "no such file");
-  const RenameResult done = System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("c.jpg"));
+  EXPECT_EQ(held->RenameFile("a.jpg", "b.jpg").Reason, NameTakenReason);
+  EXPECT_EQ(held->RenameFile("a.jpg", "d.jpg").Reason, NameTakenReason);
+  EXPECT_EQ(held->RenameFile("gone.jpg", "new.jpg").Reason, NoSuchFileReason);
+  EXPECT_EQ(held->RenameRefusalFor("a.jpg", "c.jpg", {}), "");
+  EXPECT_EQ(held->RenameRefusalFor("a.jpg", "b.jpg", {.TargetTaken = true}), NameTakenReason);
+  EXPECT_EQ(held->RenameRefusalFor("gone.jpg", "c.jpg", {}), NoSuchFileReason);
+  EXPECT_EQ(held->RenameRefusalFor("gone.jpg", "c.jpg", {.SourceThere = false}), NoSuchFileReason);
+  // A name only planned so far has nothing on disk to look at, and nothing against it.
+  EXPECT_EQ(held->RenameRefusalFor("planned.jpg", "c.jpg", {.SourceOnDisk = false}), "");
+  const RenameResult done = held->RenameFile("a.jpg", "c.jpg");
   EXPECT_TRUE(done.Renamed);
   EXPECT_EQ(done.Reason, "");
+}
+
+TEST(FolderContractTest, AFolderThatCannotBeOpenedSaysWhy) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "A");
+  std::string why = "unchanged";
+  EXPECT_NE(System().OpenFolder(MakeRunFolder(folder.Path(), System()), &why), nullptr);
+  EXPECT_EQ(why, "unchanged");
+  const std::string delimiter(1, TempFolder::Delimiter);
+  EXPECT_EQ(System().OpenFolder(folder.PathOf("missing") + delimiter, &why), nullptr);
+  EXPECT_EQ(why, NoSuchFileReason);
+  EXPECT_EQ(System().OpenFolder(folder.PathOf("a.jpg") + delimiter, nullptr), nullptr);
+}
+
+// The folder's path as it was given, for messages; every name is one entry of the folder.
+TEST(FolderContractTest, ANameIsOneEntryOfTheFolderAndNothingElse) {
+  TempFolder base;
+  base.MakeFolder("run");
+  base.MakeFolder("sub");
+  base.WriteFile("outside.jpg", "outside");
+  base.WriteFile(std::string("sub") + TempFolder::Delimiter + "inner.jpg", "inner");
+  const auto held = Opened(base.PathOf("run"));
+  EXPECT_EQ(held->Path(), base.PathOf("run") + TempFolder::Delimiter);
+  const std::string delimiter(1, TempFolder::Delimiter);
+  for (const std::string& name : Names{".." + delimiter + "outside.jpg", "..", ".", "",
+                                       ".." + delimiter + "sub" + delimiter + "inner.jpg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(held->EntryExists(name));
+    EXPECT_EQ(held->LastWriteDosTime(name), std::nullopt);
+    EXPECT_THROW(held->ReadWholeFile(name), EFOpenError);
+    EXPECT_FALSE(held->RenameFile(name, "x.jpg"));
+    EXPECT_FALSE(held->RenameFile("x.jpg", name));
+  }
+  EXPECT_EQ(base.ReadFile("outside.jpg"), "outside");
+  EXPECT_TRUE(base.Exists(std::string("sub") + TempFolder::Delimiter + "inner.jpg"));
+  EXPECT_TRUE(base.Exists("run"));
+}
+
+// Runs on one folder follow each other: while one holds its folder, another opening of it
+// cannot take the lock; once the first is gone, it can.
+TEST(FolderContractTest, OneRunAtATimeHoldsAFolder) {
+  TempFolder folder;
+  auto first = Opened(folder.Path());
+  auto second = Opened(folder.Path());
+  ASSERT_TRUE(first->TryLockForRun());
+  EXPECT_FALSE(second->TryLockForRun());
+  first.reset();
+  EXPECT_TRUE(second->TryLockForRun());
+  second->LockForRun();  // held already: no wait
+}
+
+// The folder's path made to lead to another folder while a run holds it: where the OS lets
+// that be done at all, every call still reaches the held folder, and nothing of the other.
+bool SwapFolders(const std::string& held, const std::string& other) {
+#ifdef _WIN32
+  // Windows keeps a held folder where it is: it cannot be moved away to make room.
+  const std::string aside = held + "-aside";
+  if (!MoveFileA(held.c_str(), aside.c_str())) return false;
+  return MoveFileA(other.c_str(), held.c_str()) && MoveFileA(aside.c_str(), other.c_str());
+#else
+  return renameat2(AT_FDCWD, held.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
+#endif
+}
+
+TEST(FolderContractTest, ASwappedFolderLeaksNothing) {
+  TempFolder base;
+  const std::string delimiter(1, TempFolder::Delimiter);
+  for (const char* side : {"run", "other"}) {
+    base.MakeFolder(side);
+    base.WriteFile(side + delimiter + "a.jpg", std::string("TimeDate:0\r ") + side);
+    base.WriteFile(side + delimiter + "b.jpg", side);
+  }
+  const auto held = Opened(base.PathOf("run"));
+  ASSERT_TRUE(held->TryLockForRun());
+  const bool swapped = SwapFolders(base.PathOf("run"), base.PathOf("other"));
+#ifdef _WIN32
+  EXPECT_FALSE(swapped) << "a held folder was moved";
+#endif
+  // Where the held folder now is: at "other" when the swap happened.
+  const std::string heldNow = swapped ? "other" : "run";
+  const std::string otherNow = swapped ? "run" : "other";
+  EXPECT_EQ(held->ReadWholeFile("a.jpg").View(), "TimeDate:0\r run");
+  EXPECT_TRUE(held->RenameFile("b.jpg", "c.jpg"));
+  EXPECT_THAT(NamesInSearchOrder(*held, "*.jpg"), UnorderedElementsAre("a.jpg", "c.jpg"));
+  EXPECT_FALSE(held->EntryExists("b.jpg"));
+  EXPECT_TRUE(held->LastWriteDosTime("c.jpg").has_value());
+  EXPECT_TRUE(base.Exists(heldNow + delimiter + "c.jpg"));
+  EXPECT_EQ(base.ReadFile(otherNow + delimiter + "a.jpg"), "TimeDate:0\r other");
+  EXPECT_EQ(base.ReadFile(otherNow + delimiter + "b.jpg"), "other");
+  EXPECT_FALSE(base.Exists(otherNow + delimiter + "c.jpg"));
 }
 
 TEST(ReadContractTest, ReadsEveryByteOfAFile) {
@@ -127,8 +245,9 @@ TEST(ReadContractTest, ReadsEveryByteOfAFile) {
   const std::string bytes = RandomBytes(3 * 1024 * 1024 + 17, 7);
   folder.WriteFile("big.jpg", bytes);
   folder.WriteFile("empty.jpg", "");
-  EXPECT_EQ(System().ReadWholeFile(folder.PathOf("big.jpg")).View(), bytes);
-  EXPECT_EQ(System().ReadWholeFile(folder.PathOf("empty.jpg")).Size(), 0u);
+  const auto held = Opened(folder.Path());
+  EXPECT_EQ(held->ReadWholeFile("big.jpg").View(), bytes);
+  EXPECT_EQ(held->ReadWholeFile("empty.jpg").Size(), 0u);
 }
 
 // Small files share one reused buffer: a stream still held must keep its own bytes while
@@ -141,11 +260,11 @@ TEST(ReadContractTest, StreamsHeldAtOnceKeepTheirOwnBytes) {
   for (std::size_t i = 0; i < contents.size(); ++i) {
     folder.WriteFile(test::NumberedName("f", static_cast<int>(i), ".jpg"), contents[i]);
   }
+  const auto opened = Opened(folder.Path());
   for (int pass = 0; pass < 2; ++pass) {
     std::vector<TMemoryStream> held;
     for (std::size_t i = 0; i < contents.size(); ++i) {
-      held.push_back(System().ReadWholeFile(
-          folder.PathOf(test::NumberedName("f", static_cast<int>(i), ".jpg"))));
+      held.push_back(opened->ReadWholeFile(test::NumberedName("f", static_cast<int>(i), ".jpg")));
     }
     for (std::size_t i = 0; i < contents.size(); ++i) EXPECT_EQ(held[i].View(), contents[i]) << i;
     TMemoryStream moved = std::move(held[0]);
@@ -157,10 +276,10 @@ TEST(ReadContractTest, StreamsHeldAtOnceKeepTheirOwnBytes) {
 TEST(ReadContractTest, AFolderOrAMissingFileIsTheOpenErrorNamingThePath) {
   TempFolder folder;
   folder.MakeFolder("folder.jpg");
+  const auto held = Opened(folder.Path());
   for (const char* name : {"folder.jpg", "gone.jpg"}) {
-    const std::string path = folder.PathOf(name);
-    EXPECT_THAT([&] { System().ReadWholeFile(path); },
-                ThrowsMessage<EFOpenError>(FileOpenMessage(path)));
+    EXPECT_THAT([&] { held->ReadWholeFile(name); },
+                ThrowsMessage<EFOpenError>(FileOpenMessage(folder.PathOf(name))));
   }
 }
 
@@ -183,17 +302,16 @@ TEST(ReadContractTest, AnObservedReadIsThePlainRead) {
   const std::string bytes = RandomBytes(3 * 1024 * 1024 + 17, 8);
   folder.WriteFile("big.jpg", bytes);
   folder.MakeFolder("folder.jpg");
-  for (const char* name : {"big.jpg", "folder.jpg", "gone.jpg"})
-    System().WillRead(folder.PathOf(name));
+  const auto held = Opened(folder.Path());
+  for (const char* name : {"big.jpg", "folder.jpg", "gone.jpg"}) held->WillRead(name);
   LastPieceRecorder recorder;
-  const TMemoryStream stream = System().ReadWholeFileObserved(folder.PathOf("big.jpg"), recorder);
+  const TMemoryStream stream = held->ReadWholeFileObserved("big.jpg", recorder);
   EXPECT_EQ(stream.View(), bytes);
   EXPECT_EQ(recorder.Last.data(), stream.View().data());
   EXPECT_EQ(recorder.Last.size(), bytes.size());
   for (const char* name : {"folder.jpg", "gone.jpg"}) {
-    const std::string path = folder.PathOf(name);
-    EXPECT_THAT([&] { System().ReadWholeFileObserved(path, recorder); },
-                ThrowsMessage<EFOpenError>(FileOpenMessage(path)));
+    EXPECT_THAT([&] { held->ReadWholeFileObserved(name, recorder); },
+                ThrowsMessage<EFOpenError>(FileOpenMessage(folder.PathOf(name))));
   }
 }
 
@@ -208,7 +326,7 @@ class LastWriteContractTest : public testing::Test {
   // The local time read back for a last-write time given in UTC; all zeros when none.
   DateTimeFields LocalFor(std::time_t utc) {
     folder_.SetLastWrite("a.jpg", utc);
-    const auto packed = System().LastWriteDosTime(folder_.PathOf("a.jpg"));
+    const auto packed = Opened(folder_.Path())->LastWriteDosTime("a.jpg");
     return packed ? DecodeDateTime(FileDateToDateTime(*packed)) : DateTimeFields{};
   }
 
@@ -238,7 +356,7 @@ TEST_F(LastWriteContractTest, OutsideThePackedYearsInLocalTimeThereIsNone) {
   EXPECT_EQ(LocalFor(UtcTime(1980, 1, 1, 5, 0, 0)), (DateTimeFields{1980, 1, 1, 0, 0, 0, 0}));
   EXPECT_EQ(LocalFor(UtcTime(2107, 12, 31, 12, 0, 0)), (DateTimeFields{2107, 12, 31, 7, 0, 0, 0}));
   EXPECT_EQ(LocalFor(UtcTime(2108, 1, 1, 5, 0, 0)), DateTimeFields{});
-  EXPECT_EQ(System().LastWriteDosTime(folder_.PathOf("gone.jpg")), std::nullopt);
+  EXPECT_EQ(Opened(folder_.Path())->LastWriteDosTime("gone.jpg"), std::nullopt);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/StrToInt.h"
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/Opened.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -43,7 +44,7 @@ TEST(CaptureTimeTest, TimeFromTheTag) {
   TempFolder folder;
   for (const auto& c : cases) {
     folder.WriteFile("a.jpg", c.bytes);
-    const CaptureTime capture = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+    const CaptureTime capture = ReadCaptureTime(*test::Opened(folder.Path()), "a.jpg");
     EXPECT_EQ(capture.Source, TimeSource::FromTag);
     EXPECT_EQ(Minute(capture), c.minute) << testing::PrintToString(c.bytes);
   }
@@ -66,7 +67,7 @@ TEST(CaptureTimeTest, TagAcrossAPieceBoundary) {
         folder.WriteFile("a.jpg", content);
         const auto value = TimeTagValue(content);
         ASSERT_TRUE(value.has_value());
-        const CaptureTime capture = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+        const CaptureTime capture = ReadCaptureTime(*test::Opened(folder.Path()), "a.jpg");
         EXPECT_EQ(capture.Source, TimeSource::FromTag) << boundary << " " << before;
         EXPECT_EQ(capture.Time, TagSecondsToDateTime(StrToInt(*value)))
             << boundary << " " << before << " " << content.size();
@@ -83,13 +84,18 @@ TEST(CaptureTimeTest, TagValueThatIsNoWholeNumber) {
       {"TimeDate:946720800 \r", "'946720800 ' は整数ではありません"},
       {"TimeDate:\r", "'' は整数ではありません"},
       {"TimeDate:-$1\r", "'-$1' は整数ではありません"},
-      {"TimeDate:1\nnext line\r", "'1\nnext line' は整数ではありません"},
+      {"TimeDate:1\nnext line\r", "'1\\x0Anext line' は整数ではありません"},
+      {"TimeDate:9240\xFF\xFE"
+       "07\r",
+       "'9240\\xFF\\xFE07' は整数ではありません"},
+      {"TimeDate:\x1B[2J\x1B]0;owned\a\r", "'\\x1B[2J\\x1B]0;owned\\x07' は整数ではありません"},
+      {"TimeDate:１２\r", "'１２' は整数ではありません"},
       {"xxTimeDate", "'' は整数ではありません"},
   };
   TempFolder folder;
   for (const auto& c : cases) {
     folder.WriteFile("a.jpg", c.bytes);
-    EXPECT_THAT([&] { ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg")); },
+    EXPECT_THAT([&] { ReadCaptureTime(*test::Opened(folder.Path()), "a.jpg"); },
                 testing::ThrowsMessage<EConvertError>(c.message))
         << testing::PrintToString(c.bytes);
   }
@@ -104,7 +110,7 @@ TEST(CaptureTimeTest, WithoutATagTheLastWriteTimeInLocalTime) {
   folder.SetLastWrite("empty.jpg", LocalTime(1980, 1, 1, 0, 0, 0));
   for (const auto& [name, minute] : {std::pair{"lower.jpg", "2003-05-06 10;31:58"},
                                      std::pair{"empty.jpg", "1980-01-01 00;00:00"}}) {
-    const CaptureTime capture = ReadCaptureTime(RunTime::Default(), folder.PathOf(name));
+    const CaptureTime capture = ReadCaptureTime(*test::Opened(folder.Path()), name);
     EXPECT_EQ(capture.Source, TimeSource::FromLastWrite) << name;
     EXPECT_EQ(Minute(capture), minute) << name;
   }
@@ -115,7 +121,7 @@ TEST(CaptureTimeTest, LastWriteBefore1980IsTheDateError) {
   TempFolder folder;
   folder.WriteFile("old.jpg", "no tag");
   folder.SetLastWrite("old.jpg", LocalTime(1979, 12, 31, 23, 59, 0));
-  EXPECT_THAT([&] { ReadCaptureTime(RunTime::Default(), folder.PathOf("old.jpg")); },
+  EXPECT_THAT([&] { ReadCaptureTime(*test::Opened(folder.Path()), "old.jpg"); },
               testing::ThrowsMessage<EConvertError>("日付に変換できない値が渡されました"));
 }
 
@@ -160,7 +166,7 @@ TEST(CaptureTimeTest, ExifTimeOnlyWhenAskedAndOnlyWithoutATag) {
   for (const auto& c : cases) {
     folder.WriteFile("a.jpg", c.bytes);
     folder.SetLastWrite("a.jpg", LocalTime(2003, 5, 6, 10, 30, 0));
-    const CaptureTime capture = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"), c.use);
+    const CaptureTime capture = ReadCaptureTime(*test::Opened(folder.Path()), "a.jpg", c.use);
     EXPECT_EQ(capture.Source, c.source) << c.minute;
     EXPECT_EQ(Minute(capture), c.minute);
   }
@@ -171,8 +177,14 @@ TEST(CaptureTimeTest, ATagErrorStillStopsWithExif) {
   folder.WriteFile("a.jpg", test::JpegWith({test::ExifSegment(test::TiffBlock(
                                 false, {}, {test::DateTimeOriginal("2024:06:15 14:32:10")}))}) +
                                 "TimeDate:12x4\r");
-  EXPECT_THROW(ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"), ExifUse::Read),
+  EXPECT_THROW(ReadCaptureTime(*test::Opened(folder.Path()), "a.jpg", ExifUse::Read),
                EConvertError);
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
 }
 
 TEST(CaptureTimeTest, ALongTagValueIsQuotedByItsStart) {
@@ -189,14 +201,22 @@ TEST(CaptureTimeTest, ALongTagValueIsQuotedByItsStart) {
       {std::string(62, 'a') + kana + "b", Utf8CharWidth, std::string(62, 'a') + "..."},
       {std::string(61, 'a') + kana + "b", Utf8CharWidth, std::string(61, 'a') + kana + "..."},
       {std::string(63, 'a') + "\x82\xA0" + "b", ShiftJisCharWidth, std::string(63, 'a') + "..."},
-      {std::string(62, 'a') + "\x82\xA0", ShiftJisCharWidth, std::string(62, 'a') + "\x82\xA0"},
+      // Whole characters are taken by the code page's rule; what is shown is escaped by the
+      // platform's (UTF-8 here, where these bytes are no text).
+      {std::string(62, 'a') + "\x82\xA0", ShiftJisCharWidth, std::string(62, 'a') + "\\x82\\xA0"},
+      // The cap counts the value's own bytes, before they are escaped.
+      {std::string(64, '\xFF'), Utf8CharWidth, Repeated("\\xFF", 64)},
+      {std::string(65, '\x1B'), Utf8CharWidth, Repeated("\\x1B", 64) + "..."},
+      {std::string(60, 'a') + kana + "\x9B", Utf8CharWidth, std::string(60, 'a') + kana + "\\x9B"},
+      {"\xC0\xAF\xED\xA0\x80\xC2\x85\x7F\tok", Utf8CharWidth,
+       "\\xC0\\xAF\\xED\\xA0\\x80\\xC2\\x85\\x7F\\x09ok"},
   };
   for (const auto& c : cases) EXPECT_EQ(QuotedTagValue(c.value, c.width), c.quoted) << c.value;
 
   TempFolder folder;
   folder.WriteFile("a.jpg", "TimeDate:" + std::string(3'000'000, '7') + "x");
   try {
-    ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+    ReadCaptureTime(*test::Opened(folder.Path()), "a.jpg");
     FAIL() << "no error";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "'" + std::string(64, '7') + "...' は整数ではありません");

@@ -68,6 +68,15 @@ TEST(ExifTimeTest, TimesTheCameraRecorded) {
        "2107-12-31 23:59:59"},
       {"leap day", ExifJpeg(false, {}, {DateTimeOriginal("2024:02:29 12:00:00")}),
        "2024-02-29 12:00:00"},
+      // 2000 is a leap year though it is a century: it is divisible by 400.
+      {"leap day of 2000", ExifJpeg(true, {}, {DateTimeOriginal("2000:02:29 23:59:59")}),
+       "2000-02-29 23:59:59"},
+      {"Exif pointer of type IFD (13)",
+       JpegWith({ExifSegment(TiffBlock(false, {}, {DateTimeOriginal("2024:06:15 14:32:10")}, 13))}),
+       dto},
+      {"Exif pointer of type IFD (13), big-endian",
+       JpegWith({ExifSegment(TiffBlock(true, {}, {DateTimeOriginal("2024:06:15 14:32:10")}, 13))}),
+       dto},
       {"no NUL at the end", ExifJpeg(false, {}, {{0x9003, 2, "2024:06:15 14:32:10", 0}}), dto},
   };
   for (const auto& c : cases) EXPECT_EQ(Shown(ExifCaptureTime(c.bytes)), c.time) << c.title;
@@ -96,6 +105,10 @@ TEST(ExifTimeTest, AnythingUnusableCountsAsNoTime) {
       {"1979", ExifJpeg(false, {}, {DateTimeOriginal("1979:12:31 23:59:59")})},
       {"2108", ExifJpeg(false, {}, {DateTimeOriginal("2108:01:01 00:00:00")})},
       {"February 30", ExifJpeg(false, {}, {DateTimeOriginal("2023:02:29 10:00:00")})},
+      // 2100 is divisible by 4 and by 100, not by 400: no leap year.
+      {"February 29 of 2100", ExifJpeg(false, {}, {DateTimeOriginal("2100:02:29 10:00:00")})},
+      {"Exif pointer of type SHORT (3)",
+       JpegWith({ExifSegment(TiffBlock(false, {}, {DateTimeOriginal("2024:06:15 14:32:10")}, 3))})},
       {"hour 24", ExifJpeg(false, {}, {DateTimeOriginal("2023:02:01 24:00:00")})},
       {"dashes", ExifJpeg(false, {}, {DateTimeOriginal("2024-06-15 14:32:10")})},
       {"short", ExifJpeg(false, {}, {DateTimeOriginal("2024:06:15 14:32")})},

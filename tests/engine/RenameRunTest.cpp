@@ -167,6 +167,62 @@ TEST(RenameRunTest, ErrorStopsTheRunAtItsFileAndKeepsEarlierRenames) {
   EXPECT_EQ(host.Events, Events({"begin 6"}, 2, {"end", "reread"}));
 }
 
+// A host that goes on past a file whose step failed: that file keeps its name, the others
+// are renamed, and the run ends as usual; an error that is none of the run-time layer's still
+// ends it.
+class GoingOnHost : public RecordingHost {
+ public:
+  using RecordingHost::RecordingHost;
+  bool GoesOnAfter(const std::string& name, const Exception& error) override {
+    Events.push_back("failed " + name + ": " + error.Message());
+    return true;
+  }
+  void StoppedAt(const std::string& name) override { Events.push_back("stopped at " + name); }
+};
+
+TEST(RenameRunTest, AHostMayGoOnPastAFileThatFails) {
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+    folder.WriteFile(name, "TimeDate:0\r");
+  }
+  const Names order = RunOrder(folder);
+  folder.WriteFile(order[1], "TimeDate:x\r");
+  folder.WriteFile(order[3], "no tag");
+  folder.SetLastWrite(order[3], LocalTime(1979, 6, 1, 0, 0, 0));
+  GoingOnHost host(folder.Path());
+  RunShortToLong(System(), host);
+  EXPECT_EQ(host.Events,
+            (Names{"begin 4", "step", "failed " + order[1] + ": " + InvalidIntegerMessage("x"),
+                   "step", "failed " + order[3] + ": " + DateEncodeMessage(), "end", "reread"}));
+  EXPECT_TRUE(folder.Exists(order[1]));
+  EXPECT_TRUE(folder.Exists(order[3]));
+  EXPECT_TRUE(folder.Exists("1970-01-01 00;00 " + order[0]));
+  EXPECT_TRUE(folder.Exists("1970-01-01 00;00 " + order[2]));
+
+  // The window's host says no, as the default does: the run stops at the first.
+  RecordingHost window(folder.Path());
+  folder.WriteFile("e.jpg", "TimeDate:0\r");
+  EXPECT_THROW(RunShortToLong(System(), window), EConvertError);
+}
+
+TEST(RenameRunTest, AnErrorOfAnotherKindEndsTheRunWhateverTheHost) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:0\r");
+  struct ThrowingFolder final : FolderWrapper {
+    using FolderWrapper::FolderWrapper;
+    TMemoryStream ReadWholeFile(const std::string&) override { throw std::bad_alloc(); }
+  };
+  struct Throwing : RunTimeWrapper {
+    using RunTimeWrapper::RunTimeWrapper;
+    std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+      return OpenWrapped<ThrowingFolder>(runFolder, why);
+    }
+  } throwing(System());
+  GoingOnHost host(folder.Path());
+  EXPECT_THROW(RunShortToLong(throwing, host), std::bad_alloc);
+  EXPECT_EQ(host.Events, (Names{"begin 1", "stopped at a.jpg", "end", "reread"}));
+}
+
 TEST(RenameRunTest, RealOpenErrorMidRunKeepsEarlierRenames) {
   TempFolder folder;
   for (int i = 0; i < 8; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "TimeDate:0\r");
@@ -202,21 +258,34 @@ TEST(RenameRunTest, DateErrorBefore1980KeepsEarlierRenames) {
   EXPECT_EQ(folder.Names(), expected);
 }
 
-// Writes down, in order, the files hinted as read soon and the files read.
+// Writes down, in order, the files hinted as read soon and the files read, by full path.
 class ReadLog : public RunTimeWrapper {
  public:
   ReadLog() : RunTimeWrapper(RunTime::Default()) {}
-  void WillRead(const std::string& path) override {
-    Events.push_back("hint " + path);
-    RunTimeWrapper::WillRead(path);
-  }
-  TMemoryStream ReadWholeFile(const std::string& path) override {
-    Events.push_back("read " + path);
-    if (path == FailRead) throw EReadError(StreamReadMessage());
-    return RunTimeWrapper::ReadWholeFile(path);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return OpenWrapped<LoggedFolder>(runFolder, why, *this);
   }
   Names Events;
   std::string FailRead;
+
+ private:
+  class LoggedFolder final : public FolderWrapper {
+   public:
+    LoggedFolder(std::unique_ptr<Folder> real, ReadLog& log)
+        : FolderWrapper(std::move(real)), log_(log) {}
+    void WillRead(const std::string& name) override {
+      log_.Events.push_back("hint " + Path() + name);
+      FolderWrapper::WillRead(name);
+    }
+    TMemoryStream ReadWholeFile(const std::string& name) override {
+      log_.Events.push_back("read " + Path() + name);
+      if (Path() + name == log_.FailRead) throw EReadError(StreamReadMessage());
+      return FolderWrapper::ReadWholeFile(name);
+    }
+
+   private:
+    ReadLog& log_;
+  };
 };
 
 // What the run should have hinted and read for files 0 to `readUpTo` of `order`: before

@@ -2,24 +2,45 @@
 #include <gtest/gtest.h>
 
 #include "engine/RenameRun.h"
+#include "tests/support/Opened.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempFolder.h"
 
 namespace hizuke {
 namespace {
 
-// The Windows rules on top of the real layer: backslash, Shift-JIS lead bytes, and a search
-// that only writes down the pattern it was asked for.
+// The Windows rules on top of the real layer: backslash, Shift-JIS lead bytes, and folders
+// that only write down the pattern each search was asked for: the folder's path and the mask.
 class WindowsRules : public RunTimeWrapper {
  public:
   WindowsRules() : RunTimeWrapper(RunTime::Default()) {}
   char PathDelimiter() const override { return '\\'; }
   CharWidthRule CharWidth() const override { return ShiftJisCharWidth; }
-  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
-    Patterns.push_back(pattern);
-    Attributes = attributes;
-    return RunTimeWrapper::FindFirst("/nonexistent-folder/*", attributes);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string*) override {
+    return std::make_unique<PatternFolder>(test::Opened(empty_.Path()), runFolder, *this);
   }
   std::vector<std::string> Patterns;
   int Attributes = 0;
+
+ private:
+  // An empty folder under the path it was asked for: its searches find nothing, after they
+  // are written down.
+  class PatternFolder final : public FolderWrapper {
+   public:
+    PatternFolder(std::unique_ptr<Folder> empty, std::string path, WindowsRules& rules)
+        : FolderWrapper(std::move(empty)), path_(std::move(path)), rules_(rules) {}
+    const std::string& Path() const override { return path_; }
+    std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
+      rules_.Patterns.push_back(path_ + mask);
+      rules_.Attributes = attributes;
+      return FolderWrapper::FindFirst(mask, attributes);
+    }
+
+   private:
+    std::string path_;
+    WindowsRules& rules_;
+  };
+  test::TempFolder empty_;
 };
 
 TEST(RunFolderTest, ExactlyOneTrailingDelimiter) {
@@ -43,8 +64,10 @@ TEST(RunFolderTest, ExactlyOneTrailingDelimiter) {
 
 TEST(RunFolderTest, SearchPatternAndMask) {
   WindowsRules windows;
-  SelectNames(windows, MakeRunFolder("C:\\", windows), IsShortName);
-  SelectNames(windows, MakeRunFolder("C:\\\x95\x5C", windows), IsShortName);
+  for (const char* folder : {"C:\\", "C:\\\x95\x5C"}) {
+    test::RecordingHost host(folder);
+    RunShortToLong(windows, host);
+  }
   EXPECT_EQ(windows.Patterns, (std::vector<std::string>{"C:\\*.jpg", "C:\\\x95\x5C\\*.jpg"}));
   EXPECT_EQ(windows.Attributes, 63);
 }

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,10 +13,13 @@
 
 #include "engine/RenameRun.h"
 #include "platform/runtime/posix/PosixParts.h"
+#include "platform/runtime/posix/PosixTestHooks.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/Mounts.h"
+#include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SideBySide.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -30,6 +36,7 @@ struct Case {
   // fusefat gives an entry a new last-write time when it is renamed a second time; there,
   // every picture is dated by a tag
   int TagEvery = 10;
+  bool IgnoresCase = false;  // names that differ only in case are one
 };
 
 void PrintTo(const Case& fileSystem, std::ostream* out) { *out << test::NameOf(fileSystem.Kind); }
@@ -80,7 +87,7 @@ TEST_P(FileSystemsTest, BothRunsWithTheFileSystemsOwnMethod) {
   Run(&RunShortToLong);
   EXPECT_EQ(NamesThere(), (Names{"1999-04-14 09;05 DSC00012.JPG", "2000-01-01 10;00 a.jpg"}));
   EXPECT_EQ(posix::RenameMethodOf(mount_->Path()), GetParam().Method)
-      << RunTime::Default().RenameMethodFor(mount_->Path());
+      << test::Opened(mount_->Path())->RenameMethod();
   Run(&RunLongToShort);
   EXPECT_EQ(NamesThere(), (Names{"DSC00012.JPG", "a.jpg"}));
   EXPECT_EQ(ReadFile("a.jpg"), "TimeDate:946720800\r");
@@ -93,7 +100,7 @@ TEST_P(FileSystemsTest, ALargePictureIsReadWhole) {
   for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i >> 3);
   bytes.replace(bytes.size() - 20, 19, "TimeDate:946720800\r");
   WriteFile("a.jpg", bytes);
-  EXPECT_EQ(RunTime::Default().ReadWholeFile(PathOf("a.jpg")).View(), bytes);
+  EXPECT_EQ(test::Opened(mount_->Path())->ReadWholeFile("a.jpg").View(), bytes);
   Run(&RunShortToLong);
   EXPECT_EQ(NamesThere(), (Names{"2000-01-01 10;00 a.jpg"}));
 }
@@ -139,12 +146,97 @@ TEST_P(FileSystemsTest, KilledRunsLoseNothing) {
       figures.Worst.Lost, figures.Worst.Duplicated, figures.Worst.Pending);
 }
 
+// Runs on one folder from several programs at once, as two windows, or a window and the
+// command line, can start them: each picture is renamed by one of them, is there once with
+// its bytes, and the summaries add up to the pictures.
+TEST_P(FileSystemsTest, RunsStartedAtOnceRenameEachPictureOnce) {
+  test::PictureFolder pictures(mount_->Path(), HIZUKE_CLI_PATH, GetParam().Pictures * 3 / 2, 2'000,
+                               10'000, GetParam().TagEvery, 4321);
+  std::string why;
+  ASSERT_TRUE(pictures.LearnDatedNames(why)) << why;
+  const test::MeetingFigures figures = pictures.RunAtOnce(8, 6);
+  EXPECT_TRUE(figures.Worst.Sound()) << figures.Worst.FirstFault;
+  EXPECT_EQ(figures.Worst.Lost, 0);
+  EXPECT_EQ(figures.Worst.Duplicated, 0);
+  EXPECT_EQ(figures.MiscountedRounds, 0) << figures.FirstMiscount;
+  EXPECT_EQ(figures.Rounds, 6);
+}
+
+// The dry run says what the real run then does, reason for reason, also where the file system
+// takes two names that differ only in case for one (FAT, exFAT): there the second short name
+// is taken by the first.
+TEST_P(FileSystemsTest, TheDryRunSaysWhatTheRealRunDoes) {
+  WriteFile("2000-01-01 10;00 x.jpg", "from the tag");
+  WriteFile("2000-01-01 10;00_X.JPG", "from the last write");
+  WriteFile("2000-01-01 10;00 y.jpg", "y");
+  WriteFile("Y.JPG", "a short name there already");
+  const test::DryAndReal said = test::RunDryThenReal(mount_->Path(), &RunLongToShort);
+  EXPECT_EQ(said.Dry, said.Real);
+  const long kept = std::count_if(said.Real.begin(), said.Real.end(), [](const std::string& line) {
+    return line.find(": kept (name taken)") != std::string::npos;
+  });
+  EXPECT_EQ(kept, GetParam().IgnoresCase ? 2 : 0) << testing::PrintToString(said.Real);
+}
+
+// Each method forced on a tmpfs, where the kernel would choose the flag: a dangling link is
+// an entry, and a taken name, for every one of them; the checked rename looks the name up
+// without following it.
+TEST(ForcedMethodTest, NoMethodReplacesADanglingLink) {
+  const test::TestMount tmpfs(FileSystemKind::Tmpfs);
+  if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.WhyNot();
+  std::ofstream(tmpfs.Path() + "/a.jpg") << "A";
+  ASSERT_EQ(symlink("nowhere", (tmpfs.Path() + "/dangling.jpg").c_str()), 0);
+  for (const RenameMethod method :
+       {RenameMethod::NoReplace, RenameMethod::LinkUnlink, RenameMethod::CheckedRename}) {
+    posix::ForgetRenameMethods();
+    posix::RememberRenameMethod(tmpfs.Path(), method);
+    const RenameResult result = test::Opened(tmpfs.Path())->RenameFile("a.jpg", "dangling.jpg");
+    EXPECT_EQ(result.Reason, NameTakenReason) << posix::RenameMethodText(method);
+    EXPECT_EQ(posix::RenameMethodOf(tmpfs.Path()), method);
+  }
+  posix::ForgetRenameMethods();
+  char target[16] = {};
+  EXPECT_EQ(readlink((tmpfs.Path() + "/dangling.jpg").c_str(), target, sizeof target - 1), 7);
+  EXPECT_STREQ(target, "nowhere");
+  std::ifstream kept(tmpfs.Path() + "/a.jpg");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "A");
+}
+
+// A sparse file much larger than a small tmpfs, with its tag in its last page: read without
+// giving its holes pages of their own, so that it is dated from its tag and the tmpfs has as
+// much room after the run as before.
+TEST(SparseFileTest, ALargeSparseFileOnASmallTmpfsIsDatedWithoutFillingIt) {
+  const test::TestMount tmpfs(FileSystemKind::Tmpfs);
+  if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.WhyNot();
+  const test::ScopedTimeZone zone("JST-9");
+  const std::string path = tmpfs.Path() + "/a.jpg";
+  constexpr off_t kSize = off_t{1} << 30;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string tag = "TimeDate:946720800\r";
+  ASSERT_EQ(ftruncate(fd, kSize), 0);
+  ASSERT_EQ(pwrite(fd, tag.data(), tag.size(), kSize - 100), static_cast<ssize_t>(tag.size()));
+  close(fd);
+  const auto freeBlocks = [&] {
+    struct statvfs volume {};
+    EXPECT_EQ(statvfs(tmpfs.Path().c_str(), &volume), 0);
+    return volume.f_bfree;
+  };
+  const auto before = freeBlocks();
+  test::RecordingHost host(tmpfs.Path());
+  ASSERT_NO_THROW(RunShortToLong(RunTime::Default(), host));
+  ASSERT_EQ(host.Outcomes.size(), 1u);
+  EXPECT_TRUE(host.Outcomes[0].Renamed) << host.Outcomes[0].Refusal;
+  EXPECT_EQ(host.Outcomes[0].NewName, "2000-01-01 10;00 a.jpg");
+  EXPECT_EQ(freeBlocks(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     On, FileSystemsTest,
     testing::Values(Case{FileSystemKind::Tmpfs, RenameMethod::NoReplace, 200},
                     Case{FileSystemKind::Bindfs, RenameMethod::LinkUnlink, 60},
-                    Case{FileSystemKind::Vfat, RenameMethod::CheckedRename, 20, 1},
-                    Case{FileSystemKind::Exfat, RenameMethod::CheckedRename, 50}),
+                    Case{FileSystemKind::Vfat, RenameMethod::CheckedRename, 20, 1, true},
+                    Case{FileSystemKind::Exfat, RenameMethod::CheckedRename, 50, 10, true}),
     PrintCase);
 
 }  // namespace

@@ -46,8 +46,9 @@ Expect() {
 
 Expect "hizuke-cli " "long-to-short short-to-long"
 Expect "hizuke-cli s" "short-to-long"
-Expect "hizuke-cli --" "-- --all --dry-run --exif --help --verbose --version"
-Expect "hizuke-cli -" "-- --all --dry-run --exif --help --verbose --version -h -n -v"
+Expect "hizuke-cli --" "-- --all --dry-run --exif --help --keep-going --no-progress --verbose --version"
+Expect "hizuke-cli -" \
+  "-- --all --dry-run --exif --help --keep-going --no-progress --verbose --version -h -k -n -v"
 for option in $options; do
   [[ " $(Offers "hizuke-cli -") " == *" $option "* ]] || Expect "hizuke-cli -" "(with $option)"
 done
@@ -55,10 +56,13 @@ Expect "hizuke-cli -n l" "long-to-short"
 Expect "hizuke-cli --dry-run " "long-to-short short-to-long"
 Expect "hizuke-cli short-to-long " "-odd pets photos"
 Expect "hizuke-cli long-to-short ph" "photos"
-Expect "hizuke-cli short-to-long -" "-- --all --dry-run --exif --verbose -n -v"
-Expect "hizuke-cli long-to-short -" "-- --all --dry-run --verbose -n -v"
+Expect "hizuke-cli short-to-long -" \
+  "-- --all --dry-run --exif --keep-going --no-progress --verbose -k -n -v"
+Expect "hizuke-cli long-to-short -" "-- --all --dry-run --no-progress --verbose -n -v"
 Expect "hizuke-cli -v --al" "--all"
 Expect "hizuke-cli --exif " "short-to-long"
+Expect "hizuke-cli -k " "short-to-long"
+Expect "hizuke-cli --keep-going --no-progress " "short-to-long"
 Expect "hizuke-cli short-to-long -- -" "-odd"
 Expect "hizuke-cli short-to-long photos " ""
 Expect "hizuke-cli --help " ""

@@ -25,7 +25,7 @@ set(expected usr/bin/hizuke usr/bin/hizuke-cli usr/share/applications/${APP_ID}.
   usr/share/icons/hicolor/256x256/apps/hizuke.png usr/share/icons/hicolor/16x16/apps/hizuke.png
   usr/share/man/man1/hizuke.1.gz usr/share/man/man1/hizuke-cli.1.gz
   usr/share/bash-completion/completions/hizuke-cli usr/share/zsh/vendor-completions/_hizuke-cli
-  usr/share/doc/hizuke/copyright)
+  usr/share/doc/hizuke/copyright usr/share/locale/ja/LC_MESSAGES/hizuke.mo)
 foreach(path IN LISTS expected)
   if(NOT contents MATCHES " \\./${path}\n")
     message(FATAL_ERROR "the package lacks /${path}:\n${contents}")

@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 # Run as: cmake -DBUILD=<build tree> -DOUT=<scratch folder> -DVERSION=<version>
 #               -DRUN=<wine wrapper> [-DNOTICES=<other licence files>] -P CheckZip.cmake
 file(REMOVE_RECURSE "${OUT}")
-execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -B "${OUT}"
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config "${BUILD}/CPackConfig.cmake" -B "${OUT}"
   RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
 set(name hizuke-${VERSION}-windows-x86_64)
 if(NOT result EQUAL 0 OR NOT EXISTS "${OUT}/${name}.zip")

@@ -11,23 +11,23 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixParts.h"
+#include "tests/support/Opened.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
 namespace {
 
 using test::LocalTime;
+using test::Opened;
 using test::ScopedTimeZone;
 using test::TempFolder;
-
-RunTime& System() { return RunTime::Default(); }
 
 TEST(PosixReadTest, ReadsThroughALinkToARegularFile) {
   TempFolder folder;
   const std::string bytes = "\xFF\xD8 the target's bytes";
   folder.WriteFile("big.jpg", bytes);
   folder.MakeSymlink("link.jpg", "big.jpg");
-  EXPECT_EQ(System().ReadWholeFile(folder.PathOf("link.jpg")).View(), bytes);
+  EXPECT_EQ(Opened(folder.Path())->ReadWholeFile("link.jpg").View(), bytes);
 }
 
 // What a piece-by-piece read showed: where its buffer was, and how much of it each time,
@@ -57,7 +57,7 @@ TEST(PosixReadTest, ObservedReadShowsEveryPieceAsItArrives) {
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 + i / 4099);
     folder.WriteFile("a.jpg", bytes);
     PieceRecorder recorder(bytes);
-    const TMemoryStream stream = System().ReadWholeFileObserved(folder.PathOf("a.jpg"), recorder);
+    const TMemoryStream stream = Opened(folder.Path())->ReadWholeFileObserved("a.jpg", recorder);
     EXPECT_EQ(stream.View(), bytes) << size;
     if (size == 0) continue;
     EXPECT_EQ(recorder.Data, stream.View().data()) << "shown some other buffer";
@@ -85,6 +85,7 @@ std::vector<std::string> MakeEntriesThatAreNoFiles(const TempFolder& folder) {
 TEST(PosixReadTest, AnythingButARegularFileIsTheOpenError) {
   TempFolder folder;
   const std::vector<std::string> names = MakeEntriesThatAreNoFiles(folder);
+  const auto held = Opened(folder.Path());
   const int descriptors = test::OpenDescriptorCount();
   PieceRecorder recorder("");
   for (const bool observed : {false, true}) {
@@ -93,9 +94,9 @@ TEST(PosixReadTest, AnythingButARegularFileIsTheOpenError) {
       EXPECT_THAT(
           [&] {
             if (observed) {
-              System().ReadWholeFileObserved(path, recorder);
+              held->ReadWholeFileObserved(name, recorder);
             } else {
-              System().ReadWholeFile(path);
+              held->ReadWholeFile(name);
             }
           },
           testing::ThrowsMessage<EFOpenError>("ﾌｧｲﾙ " + path + " は開けません"))
@@ -139,8 +140,9 @@ TEST(PosixReadAheadTest, StartsReadingAFileThatIsNotCached) {
   folder.WriteFile("cold.jpg", std::string(4 * 1024 * 1024, 'x'));
   const std::string path = folder.PathOf("cold.jpg");
   if (!Evict(path)) GTEST_SKIP() << "this file system keeps its pages";
+  const auto held = Opened(folder.Path());
   const int descriptors = test::OpenDescriptorCount();
-  System().WillRead(path);
+  held->WillRead("cold.jpg");
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
   // The kernel reads in the background, behind whatever else the machine is reading: it has
   // started when any of the pages arrives, which nothing but the hint asked for.
@@ -153,8 +155,9 @@ TEST(PosixReadAheadTest, AnythingButARegularFileIsLeftAlone) {
   std::vector<std::string> names = MakeEntriesThatAreNoFiles(folder);
   folder.WriteFile("empty.jpg", "");
   names.push_back("empty.jpg");
+  const auto held = Opened(folder.Path());
   const int descriptors = test::OpenDescriptorCount();
-  for (const std::string& name : names) System().WillRead(folder.PathOf(name));
+  for (const std::string& name : names) held->WillRead(name);
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 }
 
@@ -162,7 +165,7 @@ TEST(PosixRenameTest, NeverReplacesADanglingLink) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "A");
   folder.MakeSymlink("dangling.jpg", "nowhere");
-  EXPECT_FALSE(System().RenameFile(folder.PathOf("a.jpg"), folder.PathOf("dangling.jpg")));
+  EXPECT_FALSE(Opened(folder.Path())->RenameFile("a.jpg", "dangling.jpg"));
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.jpg", "dangling.jpg"}));
   EXPECT_EQ(folder.ReadFile("a.jpg"), "A");
 }
@@ -172,17 +175,23 @@ TEST(PosixRenameTest, LinkFallbackNeverReplacesEither) {
   folder.WriteFile("a.jpg", "A");
   folder.WriteFile("b.jpg", "B");
   folder.MakeFolder("d.jpg");
-  EXPECT_FALSE(posix::RenameByLink(folder.PathOf("a.jpg"), folder.PathOf("b.jpg")));
+  const int fd = open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const auto byLink = [fd](const char* from, const char* to) {
+    return posix::RenameWith(posix::RenameMethod::LinkUnlink, fd, from, to);
+  };
+  EXPECT_EQ(byLink("a.jpg", "b.jpg"), EEXIST);
   EXPECT_EQ(folder.ReadFile("b.jpg"), "B");
-  EXPECT_TRUE(posix::RenameByLink(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")));
+  EXPECT_EQ(byLink("a.jpg", "c.jpg"), 0);
   // Folders cannot be hard-linked: refused, and left where they were.
-  EXPECT_FALSE(posix::RenameByLink(folder.PathOf("d.jpg"), folder.PathOf("e.jpg")));
+  EXPECT_NE(byLink("d.jpg", "e.jpg"), 0);
+  close(fd);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"b.jpg", "c.jpg", "d.jpg"}));
   EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
 }
 
 DateTimeFields LastWrite(const TempFolder& folder, const std::string& name) {
-  const auto packed = System().LastWriteDosTime(folder.PathOf(name));
+  const auto packed = Opened(folder.Path())->LastWriteDosTime(name);
   if (!packed) return {};
   return DecodeDateTime(FileDateToDateTime(*packed));
 }
@@ -190,7 +199,7 @@ DateTimeFields LastWrite(const TempFolder& folder, const std::string& name) {
 // The time a file without a tag is dated by: the read learns it as it opens a file that is
 // no link, and asks for it otherwise.
 DateTimeFields DatedByItsRead(const TempFolder& folder, const std::string& name) {
-  const CaptureTime capture = ReadCaptureTime(System(), folder.PathOf(name));
+  const CaptureTime capture = ReadCaptureTime(*Opened(folder.Path()), name);
   EXPECT_EQ(capture.Source, TimeSource::FromLastWrite);
   return DecodeDateTime(capture.Time);
 }

@@ -12,6 +12,7 @@
 #include "engine/DatedName.h"
 #include "engine/RenameRun.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -92,7 +93,9 @@ class DeepFolder {
 };
 
 // 4000 bytes; 4080, where the files can be opened but their dated names are past PATH_MAX;
-// and 5000, where nothing in the folder can be named in one path.
+// 4095, the longest path one call takes, whose run folder with its delimiter is one byte
+// more; 4096 and 4097, just past it; and 5000, where nothing in the folder can be named in
+// one path.
 class LongPathTest : public testing::TestWithParam<std::size_t> {
  protected:
   void SetUp() override {
@@ -106,7 +109,8 @@ class LongPathTest : public testing::TestWithParam<std::size_t> {
   DeepFolder deep_{GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Lengths, LongPathTest, testing::Values(4000, 4080, 5000));
+INSTANTIATE_TEST_SUITE_P(Lengths, LongPathTest,
+                         testing::Values(4000, 4080, 4095, 4096, 4097, 5000));
 
 TEST_P(LongPathTest, BothRunsRenameThere) {
   RecordingHost host(deep_.Path());
@@ -139,16 +143,20 @@ TEST_P(LongPathTest, EveryLookupWorksAndMessagesShowTheFullPath) {
   EXPECT_TRUE(system.DirectoryExists(deep_.Path()));
   EXPECT_TRUE(system.DirectoryExists(deep_.Path() + "/folder.jpg"));
   EXPECT_FALSE(system.DirectoryExists(deep_.Path() + "/a.jpg"));
-  EXPECT_TRUE(system.EntryExists(deep_.Path() + "/a.jpg"));
-  EXPECT_FALSE(system.EntryExists(deep_.Path() + "/gone.jpg"));
-  EXPECT_TRUE(system.LastWriteDosTime(deep_.Path() + "/b.jpg").has_value());
-  EXPECT_EQ(system.ReadWholeFile(deep_.Path() + "/b.jpg").View(), "no tag");
-  const std::string folderPath = deep_.Path() + "/folder.jpg";
+  const auto held = test::Opened(deep_.Path());
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->Path(), deep_.Path() + "/");
+  EXPECT_TRUE(held->TryLockForRun());
+  EXPECT_TRUE(held->EntryExists("a.jpg"));
+  EXPECT_FALSE(held->EntryExists("gone.jpg"));
+  EXPECT_TRUE(held->LastWriteDosTime("b.jpg").has_value());
+  EXPECT_EQ(held->ReadWholeFile("b.jpg").View(), "no tag");
+  EXPECT_EQ(held->RenameRefusalFor("a.jpg", "c.jpg", {}), "");
   try {
-    system.ReadWholeFile(folderPath);
+    held->ReadWholeFile("folder.jpg");
     ADD_FAILURE() << "a folder was read";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + folderPath + " は開けません");
+    EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + deep_.Path() + "/folder.jpg は開けません");
   }
 }
 

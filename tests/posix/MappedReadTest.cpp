@@ -20,19 +20,20 @@
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixParts.h"
+#include "tests/support/ExifJpeg.h"
+#include "tests/support/Opened.h"
 #include "tests/support/Sanitizers.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
 namespace {
 
+using test::Opened;
 using test::TempFolder;
 using testing::ThrowsMessage;
 
 constexpr std::size_t kPiece = posix::ReadPieceSize;
 constexpr std::size_t kMapped = TMemoryStream::ReusedBufferSize + 1;  // the smallest mapped
-
-RunTime& System() { return RunTime::Default(); }
 
 // Bytes like a picture's, with no tag unless one is planted.
 std::string PictureBytes(std::size_t size) {
@@ -80,7 +81,7 @@ TEST(MappedReadTest, AFileCutShortWhileItIsReadIsTheReadError) {
                         Cut{3 * kPiece + 100, 2 * kPiece + 4097}, Cut{kMapped, kMapped - 1}}) {
     folder.WriteFile("a.jpg", PictureBytes(cut.Size));
     OnceShown cutter(1, [&] { CutTo(path, cut.To); });
-    EXPECT_THAT([&] { System().ReadWholeFileObserved(path, cutter); },
+    EXPECT_THAT([&] { Opened(folder.Path())->ReadWholeFileObserved("a.jpg", cutter); },
                 ThrowsMessage<EReadError>(kReadError))
         << cut.Size << " cut to " << cut.To;
   }
@@ -92,8 +93,9 @@ TEST(MappedReadTest, BytesCutAwayAfterTheReadAreNeverTrusted) {
   const std::string bytes = PictureBytes(2 * kPiece + 5);
   folder.WriteFile("a.jpg", bytes);
   folder.WriteFile("b.jpg", bytes);
-  const TMemoryStream kept = System().ReadWholeFile(folder.PathOf("a.jpg"));
-  const TMemoryStream cut = System().ReadWholeFile(folder.PathOf("b.jpg"));
+  const auto held = Opened(folder.Path());
+  const TMemoryStream kept = held->ReadWholeFile("a.jpg");
+  const TMemoryStream cut = held->ReadWholeFile("b.jpg");
   CutTo(folder.PathOf("b.jpg"), 0);
   // Looking at the bytes the file no longer has must not end the program.
   EXPECT_EQ(std::string(cut.View()), std::string(bytes.size(), '\0'));
@@ -109,7 +111,7 @@ TEST(MappedReadTest, EverySizeAroundTheMappingsEdgeReadsWhole) {
        {kMapped - 1, kMapped, kMapped + 4095, 4 * kPiece, 4 * kPiece + 1}) {
     const std::string bytes = PictureBytes(size);
     folder.WriteFile("a.jpg", bytes);
-    const TMemoryStream stream = System().ReadWholeFile(folder.PathOf("a.jpg"));
+    const TMemoryStream stream = Opened(folder.Path())->ReadWholeFile("a.jpg");
     EXPECT_EQ(stream.View(), bytes) << size;
     EXPECT_NO_THROW(stream.CheckStayedReadable());
   }
@@ -118,19 +120,20 @@ TEST(MappedReadTest, EverySizeAroundTheMappingsEdgeReadsWhole) {
 
 // Reads through the real layer, cutting the file when the engine's observer has seen the first
 // piece or the last, or when the read has returned and before the engine looks at the bytes.
-class CuttingRunTime final : public RunTimeWrapper {
+class CuttingFolder final : public FolderWrapper {
  public:
   enum class When { AfterTheFirstPiece, AfterTheLastPiece, AfterTheRead };
-  CuttingRunTime(When when, std::size_t to)
-      : RunTimeWrapper(RunTime::Default()), when_(when), to_(to) {}
+  CuttingFolder(const std::string& path, When when, std::size_t to)
+      : FolderWrapper(Opened(path)), when_(when), to_(to) {}
 
-  TMemoryStream ReadWholeFileObserved(const std::string& path, ReadObserver& observer) override {
+  TMemoryStream ReadWholeFileObserved(const std::string& name, ReadObserver& observer) override {
+    const std::string path = Path() + name;
     const std::size_t size = std::filesystem::file_size(path);
     OnceShown cutter(
         when_ == When::AfterTheFirstPiece ? 1 : size,
         when_ == When::AfterTheRead ? std::function<void()>() : [&] { CutTo(path, to_); },
         &observer);
-    TMemoryStream stream = Target().ReadWholeFileObserved(path, cutter);
+    TMemoryStream stream = Target().ReadWholeFileObserved(name, cutter);
     if (when_ == When::AfterTheRead) CutTo(path, to_);
     return stream;
   }
@@ -142,32 +145,47 @@ class CuttingRunTime final : public RunTimeWrapper {
 
 TEST(MappedReadTest, ACaptureTimeFromACutFileIsTheReadError) {
   TempFolder folder;
-  const std::string path = folder.PathOf("a.jpg");
-  using When = CuttingRunTime::When;
+  using When = CuttingFolder::When;
+  constexpr std::size_t kNoTag = std::string::npos;
   struct Case {
     std::size_t Size, TagAt;
     When Cut;
     std::size_t To;
+    ExifUse Exif;
     const char* What;
   };
   // The tag is found before the cut: it must not win over the error. A tag near the end
-  // leaves the scan only the last few pages it did not read.
+  // leaves the scan only the last few pages it did not read. Without a tag, the camera's time
+  // read from bytes cut away is no better, nor the last-write time the file would fall back
+  // to when those bytes seem to hold none.
   const std::size_t lateTag = 2 * kPiece + 100;
   for (const Case& c : {
-           Case{3 * kPiece, 100, When::AfterTheFirstPiece, kPiece, "first piece, to a piece"},
-           Case{3 * kPiece, 100, When::AfterTheFirstPiece, 0, "first piece, to nothing"},
-           Case{3 * kPiece, 100, When::AfterTheLastPiece, kPiece, "last piece, to a piece"},
+           Case{3 * kPiece, 100, When::AfterTheFirstPiece, kPiece, ExifUse::Ignore,
+                "first piece, to a piece"},
+           Case{3 * kPiece, 100, When::AfterTheFirstPiece, 0, ExifUse::Ignore,
+                "first piece, to nothing"},
+           Case{3 * kPiece, 100, When::AfterTheLastPiece, kPiece, ExifUse::Ignore,
+                "last piece, to a piece"},
            Case{2 * kPiece + 5 * 4096, lateTag, When::AfterTheLastPiece, lateTag + 4096,
-                "last piece, its last pages, the tag near the end"},
-           Case{3 * kPiece, 100, When::AfterTheRead, 0, "after the read"},
+                ExifUse::Ignore, "last piece, its last pages, the tag near the end"},
+           Case{3 * kPiece, 100, When::AfterTheRead, 0, ExifUse::Ignore, "after the read"},
+           Case{3 * kPiece, kNoTag, When::AfterTheRead, 0, ExifUse::Read,
+                "after the read, EXIF asked for"},
        }) {
     std::string bytes = PictureBytes(c.Size);
-    bytes.replace(c.TagAt, 20, "TimeDate:946720800\r");
+    const std::string exif = test::JpegWith({test::ExifSegment(
+        test::TiffBlock(false, {}, {test::DateTimeOriginal("2004:05:06 07:08:09")}))});
+    bytes.replace(0, exif.size() - 2, exif.substr(0, exif.size() - 2));  // its EOI left out
+    if (c.TagAt != kNoTag) bytes.replace(c.TagAt, 20, "TimeDate:946720800\r");
     folder.WriteFile("a.jpg", bytes);
-    // Uncut, the same file gives its tag's time.
-    ASSERT_EQ(ReadCaptureTime(System(), path).Source, TimeSource::FromTag) << c.What;
-    CuttingRunTime runTime(c.Cut, c.To);
-    EXPECT_THAT([&] { ReadCaptureTime(runTime, path); }, ThrowsMessage<EReadError>(kReadError))
+    // Uncut, the same file gives its tag's time, or its camera's.
+    const TimeSource uncut = c.TagAt != kNoTag         ? TimeSource::FromTag
+                             : c.Exif == ExifUse::Read ? TimeSource::FromExif
+                                                       : TimeSource::FromLastWrite;
+    ASSERT_EQ(ReadCaptureTime(*Opened(folder.Path()), "a.jpg", c.Exif).Source, uncut) << c.What;
+    CuttingFolder cutting(folder.Path(), c.Cut, c.To);
+    EXPECT_THAT([&] { ReadCaptureTime(cutting, "a.jpg", c.Exif); },
+                ThrowsMessage<EReadError>(kReadError))
         << c.What;
   }
 }
@@ -200,20 +218,21 @@ TEST(MappedReadTest, AFileThatCannotBeMappedIsCopiedPieceByPiece) {
   for (int i = 0; i < 16; ++i) {
     const std::string name = "held" + std::to_string(i) + ".jpg";
     folder.WriteFile(name, PictureBytes(kMapped));
-    held.push_back(System().ReadWholeFile(folder.PathOf(name)));
+    held.push_back(Opened(folder.Path())->ReadWholeFile(name));
     ASSERT_TRUE(IsMapped(folder.PathOf(name))) << name;
   }
   const std::string path = folder.PathOf("a.jpg");
   const std::string bytes = PictureBytes(3 * kPiece + 17);
   folder.WriteFile("a.jpg", bytes);
+  const auto opened = Opened(folder.Path());
   const int descriptors = test::OpenDescriptorCount();
   PieceSizes pieces;
-  const TMemoryStream copied = System().ReadWholeFileObserved(path, pieces);
+  const TMemoryStream copied = opened->ReadWholeFileObserved("a.jpg", pieces);
   EXPECT_FALSE(IsMapped(path));
   EXPECT_EQ(copied.View(), bytes);
   EXPECT_EQ(pieces.Sizes, (std::vector<std::size_t>{kPiece, 2 * kPiece, 3 * kPiece, bytes.size()}));
   OnceShown cutter(1, [&] { CutTo(path, kPiece + 1); });
-  EXPECT_THAT([&] { System().ReadWholeFileObserved(path, cutter); },
+  EXPECT_THAT([&] { opened->ReadWholeFileObserved("a.jpg", cutter); },
               ThrowsMessage<EReadError>(kReadError));
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 }
@@ -225,7 +244,7 @@ TEST(MappedReadDeathTest, ABusErrorElsewhereStillEndsTheProgram) {
   folder.WriteFile("b.jpg", PictureBytes(kMapped));
   EXPECT_EXIT(
       {
-        static_cast<void>(System().ReadWholeFile(folder.PathOf("a.jpg")));  // guard installed
+        static_cast<void>(Opened(folder.Path())->ReadWholeFile("a.jpg"));  // guard installed
         const int fd = open(folder.PathOf("b.jpg").c_str(), O_RDWR | O_CLOEXEC);
         auto* const map =
             static_cast<volatile char*>(mmap(nullptr, kMapped, PROT_READ, MAP_SHARED, fd, 0));

@@ -8,6 +8,8 @@
 #include "engine/DatedName.h"
 #include "engine/RenameRun.h"
 #include "platform/runtime/posix/PosixParts.h"
+#include "platform/runtime/posix/PosixTestHooks.h"
+#include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,6 +19,7 @@ namespace {
 using posix::RenameMethod;
 using test::LocalTime;
 using test::NumberedName;
+using test::Opened;
 using test::RecordingHost;
 using test::ScopedTimeZone;
 using test::TempFolder;
@@ -37,11 +40,12 @@ class RenameMethodTest : public testing::Test {
   void SetUp() override { posix::ForgetRenameMethods(); }
   void TearDown() override {
     posix::SetBetweenLinkAndUnlink(nullptr);
+    posix::SetUnlinkFault(nullptr);
     posix::ForgetRenameMethods();
   }
 
-  int Rename(const std::string& from, const std::string& to) {
-    return posix::RenameNoReplace(folder_.PathOf(from), folder_.PathOf(to));
+  RenameResult Rename(const std::string& from, const std::string& to) {
+    return Opened(folder_.Path())->RenameFile(from, to);
   }
 
   TempFolder folder_;
@@ -54,17 +58,20 @@ TEST_F(RenameMethodTest, NoMethodNeverReplacesAnotherFile) {
     folder.WriteFile("a.jpg", "A");
     folder.WriteFile("b.jpg", "B");
     folder.MakeSymlink("link.jpg", "a.jpg");  // leads to the source, but is an entry of its own
+    folder.MakeSymlink("dangling.jpg", "nowhere");  // leads nowhere, and is an entry all the same
     folder.MakeFolder("d.jpg");
     posix::RememberRenameMethod(folder.Path(), method);
-    for (const char* taken : {"b.jpg", "link.jpg", "d.jpg", "a.jpg"}) {
-      EXPECT_NE(posix::RenameNoReplace(folder.PathOf("a.jpg"), folder.PathOf(taken)), 0) << taken;
+    const auto held = Opened(folder.Path());
+    for (const char* taken : {"b.jpg", "link.jpg", "dangling.jpg", "d.jpg"}) {
+      EXPECT_EQ(held->RenameFile("a.jpg", taken).Reason, NameTakenReason) << taken;
     }
-    EXPECT_EQ(folder.Names(), (Names{"a.jpg", "b.jpg", "d.jpg", "link.jpg"}));
+    EXPECT_FALSE(held->RenameFile("a.jpg", "a.jpg"));
+    EXPECT_EQ(folder.Names(), (Names{"a.jpg", "b.jpg", "d.jpg", "dangling.jpg", "link.jpg"}));
     EXPECT_EQ(folder.ReadFile("a.jpg"), "A");
     EXPECT_EQ(folder.ReadFile("b.jpg"), "B");
-    EXPECT_EQ(posix::RenameNoReplace(folder.PathOf("a.jpg"), folder.PathOf("c.jpg")), 0);
-    EXPECT_EQ(posix::RenameNoReplace(folder.PathOf("d.jpg"), folder.PathOf("e.jpg")), 0);
-    EXPECT_EQ(folder.Names(), (Names{"b.jpg", "c.jpg", "e.jpg", "link.jpg"}));
+    EXPECT_TRUE(held->RenameFile("a.jpg", "c.jpg"));
+    EXPECT_TRUE(held->RenameFile("d.jpg", "e.jpg"));
+    EXPECT_EQ(folder.Names(), (Names{"b.jpg", "c.jpg", "dangling.jpg", "e.jpg", "link.jpg"}));
     EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
     posix::ForgetRenameMethods();
   }
@@ -77,9 +84,31 @@ TEST_F(RenameMethodTest, ATakenNameHoldingTheSameFileFinishesTheRename) {
     folder.WriteFile("a.jpg", "A");
     ASSERT_EQ(link(folder.PathOf("a.jpg").c_str(), folder.PathOf("new.jpg").c_str()), 0);
     posix::RememberRenameMethod(folder.Path(), method);
-    EXPECT_EQ(posix::RenameNoReplace(folder.PathOf("a.jpg"), folder.PathOf("new.jpg")), 0);
+    EXPECT_TRUE(Opened(folder.Path())->RenameFile("a.jpg", "new.jpg"));
     EXPECT_EQ(folder.Names(), Names{"new.jpg"});
     EXPECT_EQ(folder.ReadFile("new.jpg"), "A");
+    posix::ForgetRenameMethods();
+  }
+}
+
+// A second link of the source in another folder makes it a file of two links, as the one
+// that a rename cut in two leaves; the taken name is another file all the same.
+TEST_F(RenameMethodTest, ATakenNameOfAnotherFileStaysWhenTheSourceHasALinkElsewhere) {
+  for (const RenameMethod method : kMethods) {
+    SCOPED_TRACE(posix::RenameMethodText(method));
+    const TempFolder base;
+    base.MakeFolder("run");
+    base.MakeFolder("backup");
+    base.WriteFile("run/a.jpg", "A");
+    base.WriteFile("run/b.jpg", "B");
+    ASSERT_EQ(link(base.PathOf("run/a.jpg").c_str(), base.PathOf("backup/a.jpg").c_str()), 0);
+    posix::RememberRenameMethod(base.PathOf("run"), method);
+    const RenameResult result = Opened(base.PathOf("run"))->RenameFile("a.jpg", "b.jpg");
+    EXPECT_FALSE(result.Renamed);
+    EXPECT_EQ(result.Reason, NameTakenReason);
+    EXPECT_EQ(base.ReadFile("run/a.jpg"), "A");
+    EXPECT_EQ(base.ReadFile("run/b.jpg"), "B");
+    EXPECT_EQ(StatOf(base, "run/a.jpg").st_nlink, nlink_t{2});
     posix::ForgetRenameMethods();
   }
 }
@@ -89,9 +118,9 @@ TEST_F(RenameMethodTest, ANameIsNeverRenamedToItself) {
   // cost the file that name.
   folder_.WriteFile("a.jpg", "A");
   ASSERT_EQ(link(folder_.PathOf("a.jpg").c_str(), folder_.PathOf("other").c_str()), 0);
-  EXPECT_NE(Rename("a.jpg", "a.jpg"), 0);
-  EXPECT_NE(Rename("a.jpg", "."), 0);
-  EXPECT_NE(Rename("..", "x.jpg"), 0);
+  EXPECT_FALSE(Rename("a.jpg", "a.jpg"));
+  EXPECT_FALSE(Rename("a.jpg", "."));
+  EXPECT_FALSE(Rename("..", "x.jpg"));
   EXPECT_EQ(folder_.Names(), (Names{"a.jpg", "other"}));
 }
 
@@ -99,23 +128,66 @@ TEST_F(RenameMethodTest, AFirstRenameChoosesTheMethodATakenNameDoesNot) {
   folder_.WriteFile("a.jpg", "A");
   folder_.WriteFile("b.jpg", "B");
   EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), std::nullopt);
-  EXPECT_EQ(Rename("a.jpg", "b.jpg"), EEXIST);
+  EXPECT_EQ(Rename("a.jpg", "b.jpg").Reason, NameTakenReason);
   EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), std::nullopt);
-  EXPECT_EQ(Rename("a.jpg", "c.jpg"), 0);
+  EXPECT_TRUE(Rename("a.jpg", "c.jpg"));
   // The test folder is on a local file system, which has the flag.
   EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), RenameMethod::NoReplace);
-  EXPECT_EQ(RunTime::Default().RenameMethodFor(folder_.Path()), "renameat2 RENAME_NOREPLACE");
+  EXPECT_EQ(Opened(folder_.Path())->RenameMethod(), "renameat2 RENAME_NOREPLACE");
 }
 
 TEST_F(RenameMethodTest, FolderEntriesAreRenamedWhereOnlyFilesCanBeLinked) {
   folder_.MakeFolder("d.jpg");
   folder_.MakeFolder("taken.jpg");
   posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
-  EXPECT_NE(Rename("d.jpg", "taken.jpg"), 0);
-  EXPECT_EQ(Rename("d.jpg", "e.jpg"), 0);
+  EXPECT_FALSE(Rename("d.jpg", "taken.jpg"));
+  EXPECT_TRUE(Rename("d.jpg", "e.jpg"));
   EXPECT_EQ(folder_.Names(), (Names{"e.jpg", "taken.jpg"}));
   // A folder is no sign of a file system without links.
   EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), RenameMethod::LinkUnlink);
+}
+
+// The old name cannot be removed once the new one is linked (a permission, a device that
+// fails): the new name is taken back, and the file keeps its old one, its only name again.
+TEST_F(RenameMethodTest, AnUnlinkThatFailsAfterTheLinkTakesTheNewNameBack) {
+  folder_.WriteFile("a.jpg", "A");
+  posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+  posix::SetUnlinkFault([] { return EIO; });
+  const RenameResult result = Rename("a.jpg", "new.jpg");
+  posix::SetUnlinkFault(nullptr);
+  EXPECT_FALSE(result.Renamed);
+  EXPECT_EQ(result.Reason, DeviceErrorReason);
+  EXPECT_EQ(folder_.Names(), Names{"a.jpg"});
+  EXPECT_EQ(folder_.ReadFile("a.jpg"), "A");
+  EXPECT_EQ(StatOf(folder_, "a.jpg").st_nlink, nlink_t{1});
+}
+
+// Two runs on one file, the second between the first's link and its unlink, as two programs
+// without the run lock (on two machines sharing a folder) can meet: the second finds both
+// names on one file and finishes the rename; the first then finds its old name gone. The
+// file keeps its new name, and exactly one of them counts the rename.
+class MeetingRuns : public RenameMethodTest {
+ protected:
+  static bool OtherRunRenamesMeanwhile() {
+    posix::SetBetweenLinkAndUnlink(nullptr);
+    otherResult_ = Opened(otherFolder_)->RenameFile("a.jpg", "new.jpg");
+    return true;
+  }
+  static inline std::string otherFolder_;
+  static inline RenameResult otherResult_;
+};
+
+TEST_F(MeetingRuns, AnOldNameGoneAfterTheLinkLeavesTheNewOne) {
+  folder_.WriteFile("a.jpg", "A");
+  posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+  otherFolder_ = folder_.Path();
+  posix::SetBetweenLinkAndUnlink(&OtherRunRenamesMeanwhile);
+  const RenameResult first = Rename("a.jpg", "new.jpg");
+  EXPECT_TRUE(otherResult_.Renamed) << otherResult_.Reason;
+  EXPECT_FALSE(first.Renamed);
+  EXPECT_EQ(first.Reason, NoSuchFileReason);
+  EXPECT_EQ(folder_.Names(), Names{"new.jpg"});
+  EXPECT_EQ(folder_.ReadFile("new.jpg"), "A");
 }
 
 // A run stopped between the link and the unlink of one file, as a kill there would leave it,

@@ -90,18 +90,24 @@ TEST_F(FaultSweepTest, RenameRefusedAtEachPosition) {
 class BrokenSearch : public RunTimeWrapper {
  public:
   BrokenSearch() : RunTimeWrapper(RunTime::Default()) {}
-  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
-    struct Search : FolderSearch {
-      std::unique_ptr<FolderSearch> real;
-      int left = 3;
-      bool Next(std::string& name) override {
-        if (left-- == 0) throw std::runtime_error("search broke off");
-        return real->Next(name);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    struct BrokenFolder : FolderWrapper {
+      using FolderWrapper::FolderWrapper;
+      std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
+        struct Search : FolderSearch {
+          std::unique_ptr<FolderSearch> real;
+          int left = 3;
+          bool Next(std::string& name) override {
+            if (left-- == 0) throw std::runtime_error("search broke off");
+            return real->Next(name);
+          }
+        };
+        auto search = std::make_unique<Search>();
+        search->real = FolderWrapper::FindFirst(mask, attributes);
+        return search;
       }
     };
-    auto search = std::make_unique<Search>();
-    search->real = RunTimeWrapper::FindFirst(pattern, attributes);
-    return search;
+    return OpenWrapped<BrokenFolder>(runFolder, why);
   }
 };
 

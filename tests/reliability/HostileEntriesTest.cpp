@@ -85,13 +85,9 @@ ProgramLimits OneGibibyteOfMemory() {
 #endif
 }
 
-// A file larger than the memory left can be mapped where only the heap is capped: under the
-// sanitizer's cap the huge file is read, under a real address-space limit it cannot be.
-#if defined(HIZUKE_UNDER_ASAN)
-constexpr auto kHugeFileUnderOneGibibyte = Ends::Renamed;
-#else
+// A sparse file is read, not mapped: one larger than the memory left is the memory error,
+// under the sanitizer's heap cap as under a real address-space limit.
 constexpr auto kHugeFileUnderOneGibibyte = Ends::MemoryError;
-#endif
 
 std::vector<Hostile> Cases() {
   auto link = [](std::string target) {
@@ -199,7 +195,7 @@ TEST(HostileEntriesTest, EachEndsAsItShouldWithinSeconds) {
         break;
       case Ends::OpenError:
         EXPECT_EQ(result.ExitCode, 1);
-        EXPECT_EQ(result.Err, "ﾌｧｲﾙ " + folder.PathOf(c.name) + " は開けません.\n");
+        EXPECT_EQ(result.Err, named + "ﾌｧｲﾙ " + folder.PathOf(c.name) + " は開けません.\n");
         ExpectStoppedAt(order, after, c.name);
         break;
       case Ends::MemoryError:

@@ -50,14 +50,14 @@ IfdEntry Ascii(std::uint16_t tag, const std::string& value) {
 }  // namespace
 
 std::string TiffBlock(bool bigEndian, const std::vector<IfdEntry>& ifd0,
-                      const std::vector<IfdEntry>& exif) {
+                      const std::vector<IfdEntry>& exif, std::uint16_t pointerType) {
   const Writer w(bigEndian);
   std::vector<IfdEntry> first = ifd0;
   const std::size_t exifAt = 8 + IfdSize(first.size() + (exif.empty() ? 0 : 1));
   if (!exif.empty()) {
     std::string pointer;
     w.U32(pointer, static_cast<std::uint32_t>(exifAt));
-    first.push_back({0x8769, 4, pointer, 1});
+    first.push_back({0x8769, pointerType, pointer, 1});
   }
   const std::size_t dataAt = exifAt + (exif.empty() ? 0 : IfdSize(exif.size()));
   std::string out = bigEndian ? std::string("MM\0*", 4) : std::string("II*\0", 4);

@@ -16,9 +16,10 @@ struct IfdEntry {
 };
 
 // A TIFF block as EXIF stores it: IFD0 (with a pointer to the Exif IFD when `exif` is not
-// empty), then the Exif IFD, then the values, in the byte order asked for.
+// empty, of type `pointerType`: LONG, 4, as most cameras write it, or IFD, 13), then the Exif
+// IFD, then the values, in the byte order asked for.
 std::string TiffBlock(bool bigEndian, const std::vector<IfdEntry>& ifd0,
-                      const std::vector<IfdEntry>& exif);
+                      const std::vector<IfdEntry>& exif, std::uint16_t pointerType = 4);
 
 // A JPEG segment: marker, big-endian length, payload.
 std::string Segment(std::uint8_t marker, const std::string& payload);

@@ -11,26 +11,41 @@
 namespace hizuke::test {
 
 // The real run-time layer with the faults the OS will not produce on demand: a read that
-// breaks off for chosen paths, and renames refused for chosen source paths.
+// breaks off for chosen files, and renames refused for chosen source files, both given by
+// their full paths.
 class FaultyRunTime : public RunTimeWrapper {
  public:
   FaultyRunTime() : RunTimeWrapper(RunTime::Default()) {}
 
-  TMemoryStream ReadWholeFile(const std::string& path) override {
-    ++Reads;
-    if (FailReads.count(path) != 0) throw EReadError(StreamReadMessage());
-    return RunTimeWrapper::ReadWholeFile(path);
-  }
-  RenameResult RenameFile(const std::string& from, const std::string& to) override {
-    ++Renames;
-    if (RefuseRenames.count(from) != 0) return {false, "permission denied"};
-    return RunTimeWrapper::RenameFile(from, to);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return OpenWrapped<FaultyFolder>(runFolder, why, *this);
   }
 
   std::set<std::string> FailReads;
   std::set<std::string> RefuseRenames;
   int Reads = 0;
   int Renames = 0;
+
+ private:
+  class FaultyFolder final : public FolderWrapper {
+   public:
+    FaultyFolder(std::unique_ptr<Folder> real, FaultyRunTime& faults)
+        : FolderWrapper(std::move(real)), faults_(faults) {}
+
+    TMemoryStream ReadWholeFile(const std::string& name) override {
+      ++faults_.Reads;
+      if (faults_.FailReads.count(Path() + name) != 0) throw EReadError(StreamReadMessage());
+      return FolderWrapper::ReadWholeFile(name);
+    }
+    RenameResult RenameFile(const std::string& from, const std::string& to) override {
+      ++faults_.Renames;
+      if (faults_.RefuseRenames.count(Path() + from) != 0) return {false, PermissionReason};
+      return FolderWrapper::RenameFile(from, to);
+    }
+
+   private:
+    FaultyRunTime& faults_;
+  };
 };
 
 }  // namespace hizuke::test

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <set>
@@ -55,6 +56,17 @@ void WritePicture(const std::string& path, const std::string& bytes, std::time_t
   if (!out || utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
     throw std::runtime_error("writing " + path + " failed");
   }
+}
+
+// The R of a summary line "N selected, R renamed, K kept"; -1 when there is none.
+int RenamedIn(const std::string& out) {
+  const std::size_t line = out.rfind(" selected, ");
+  if (line == std::string::npos) return -1;
+  const std::size_t start = out.rfind('\n', line);
+  int selected = 0;
+  int renamed = 0;
+  const char* text = out.c_str() + (start == std::string::npos ? 0 : start + 1);
+  return std::sscanf(text, "%d selected, %d renamed", &selected, &renamed) == 2 ? renamed : -1;
 }
 
 }  // namespace
@@ -170,6 +182,51 @@ KillFigures PictureFolder::KillRuns(int kills, unsigned seed) {
       if (afterRun.FirstFault.empty()) afterRun.FirstFault = "a whole run left pictures behind";
     }
     figures.Worst.Add(afterRun);
+  }
+  return figures;
+}
+
+}  // namespace hizuke::test
+
+namespace hizuke::test {
+
+MeetingFigures PictureFolder::RunAtOnce(int runs, int rounds) {
+  MeetingFigures figures;
+  const auto miscount = [&figures](const std::string& what) {
+    ++figures.MiscountedRounds;
+    if (figures.FirstMiscount.empty()) figures.FirstMiscount = what;
+  };
+  for (int round = 0; round < rounds; ++round) {
+    const bool dating = round % 2 == 0;
+    const char* command = dating ? "short-to-long" : "long-to-short";
+    std::vector<ProgramResult> results(static_cast<std::size_t>(runs));
+    std::vector<std::thread> starters;
+    for (ProgramResult& result : results) {
+      starters.emplace_back([&result, this, command] {
+        result = RunProgram({cli_, command, folder_}, "/");
+      });
+    }
+    for (std::thread& starter : starters) starter.join();
+    ++figures.Rounds;
+
+    int renamed = 0;
+    for (const ProgramResult& result : results) {
+      if (result.ExitCode != 0) {
+        miscount(std::string(command) + " exited with " + std::to_string(result.ExitCode) + ": " +
+                 result.Err);
+      }
+      renamed += std::max(RenamedIn(result.Out), 0);
+    }
+    if (renamed != static_cast<int>(hashes_.size())) {
+      miscount(std::string(command) + ": the runs reported " + std::to_string(renamed) +
+               " renames of " + std::to_string(hashes_.size()) + " pictures");
+    }
+    Census census = Count();
+    if ((dating ? census.Short : census.Dated) != 0 || census.Pending != 0) {
+      ++census.Unfinished;
+      if (census.FirstFault.empty()) census.FirstFault = std::string(command) + " left work undone";
+    }
+    figures.Worst.Add(census);
   }
   return figures;
 }

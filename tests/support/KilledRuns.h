@@ -23,6 +23,16 @@ struct Census {
   void Add(const Census& other);
 };
 
+// What runs started at once on one folder left, round after round.
+struct MeetingFigures {
+  int Rounds = 0;
+  Census Worst;  // the sum over every round; Unfinished counts rounds that left work undone
+  // Rounds whose runs did not report every picture renamed exactly once between them, or
+  // did not all exit with 0.
+  int MiscountedRounds = 0;
+  std::string FirstMiscount;
+};
+
 struct KillFigures {
   int Attempts = 0;
   int Landed = 0;    // the program died of the kill, before its end
@@ -47,6 +57,11 @@ class PictureFolder {
   // Kills runs, alternating the two commands, until `kills` have landed mid-run; after each
   // a whole run of the same command finishes the job.
   KillFigures KillRuns(int kills, unsigned seed);
+  // Starts `runs` runs of one command at once and waits for them all, `rounds` times, the
+  // command alternating, dating first. After each round every picture must be there once,
+  // with its bytes, under the round's kind of name, and the runs' summaries must count each
+  // picture renamed once between them.
+  MeetingFigures RunAtOnce(int runs, int rounds);
 
  private:
   std::string folder_;

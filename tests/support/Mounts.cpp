@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/RunProgram.h"
 
@@ -95,6 +98,24 @@ void UnmountAbandoned() {
   }
 }
 
+// Whether every thread of the process is stopped, as /proc/PID/task/TID/stat says: the state
+// follows the command name's closing parenthesis.
+bool AllThreadsStopped(pid_t pid) {
+  std::error_code error;
+  bool any = false;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream file(task.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos || name + 2 >= stat.size()) return false;
+    if (stat[name + 2] != 'T' && stat[name + 2] != 't') return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 const char* NameOf(FileSystemKind kind) {
@@ -126,6 +147,40 @@ TestMount::~TestMount() {
   if (mounted_) Unmount(path_);
 }
 
+pid_t TestMount::DaemonPid() const {
+  if (!mounted_ || !fuse_) return 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    std::vector<std::string> argv;
+    for (std::string arg; std::getline(file, arg, '\0');) argv.push_back(arg);
+    // The daemon is the program that mounted, with the mount point as its last argument.
+    if (argv.size() >= 2 && argv.back() == path_ &&
+        std::filesystem::path(argv.front()).filename() == daemon_) {
+      return static_cast<pid_t>(std::stol(name));
+    }
+  }
+  return 0;
+}
+
+StoppedProcess::StoppedProcess(pid_t pid)
+    : pid_(pid), stopped_(pid > 0 && kill(pid, SIGSTOP) == 0) {
+  // The signal reaches the threads one by one. Until all have stopped, one of them could
+  // still take a request from the mount, and its caller would then wait past any kill.
+  for (int wait = 0; stopped_ && !AllThreadsStopped(pid_) && wait < 2000; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (stopped_ && !AllThreadsStopped(pid_)) {
+    kill(pid_, SIGCONT);
+    stopped_ = false;
+  }
+}
+
+StoppedProcess::~StoppedProcess() {
+  if (stopped_) kill(pid_, SIGCONT);
+}
+
 bool TestMount::Run(const std::vector<std::string>& argv, std::string* out) {
   return RunTool(argv, out, &why_);
 }
@@ -148,6 +203,7 @@ bool TestMount::MountAs(FileSystemKind kind) {
       return Run({"mount", "-t", "tmpfs", "-o", "size=64m", "hizuke-test", path_});
     case FileSystemKind::Bindfs:
       base_.MakeFolder("source");
+      daemon_ = "bindfs";
       return Run({"bindfs", base_.PathOf("source"), path_});
     case FileSystemKind::Vfat:
       return MakeImage("mkfs.vfat") && Run({"fusefat", "-o", "rw+", image_, path_});

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "tests/support/TempFolder.h"
@@ -30,6 +32,9 @@ class TestMount {
   bool Mounted() const { return why_.empty(); }
   const std::string& WhyNot() const { return why_; }
   const std::string& Path() const { return path_; }
+  // The FUSE daemon serving the mount, found by its command line; 0 when there is none or
+  // it is not known (bindfs's is).
+  pid_t DaemonPid() const;
 
  private:
   // Runs a program found on the usual paths; false, with why_, when it fails.
@@ -41,8 +46,25 @@ class TestMount {
   std::string path_;
   std::string image_;
   std::string why_;
+  std::string daemon_;  // the FUSE daemon's program name, where it is known
   bool fuse_ = false;
   bool mounted_ = false;
+};
+
+// A process stopped (SIGSTOP) for the object's lifetime and continued at its end, on every
+// path: a FUSE daemon stopped so stands for a mount that does not answer. Keep the lifetime
+// short, since every program that looks into the mount waits as long.
+class StoppedProcess {
+ public:
+  explicit StoppedProcess(pid_t pid);
+  ~StoppedProcess();
+  StoppedProcess(const StoppedProcess&) = delete;
+  StoppedProcess& operator=(const StoppedProcess&) = delete;
+  bool Stopped() const { return stopped_; }
+
+ private:
+  pid_t pid_;
+  bool stopped_;
 };
 
 }  // namespace hizuke::test

@@ -83,7 +83,10 @@ class LayoutTest : public QObject {
     QCOMPARE(window().font().family(), Text(DesignedFace));
     QCOMPARE(window().font().pixelSize(), DesignedFormFontHeight);
     // The designed face is a Windows one; it must land on a Japanese face that is installed.
-    const std::set<QString> gothic = {"IPAGothic", "Noto Sans CJK JP", "VL Gothic"};
+    // In a Japanese locale the faces go by their Japanese names.
+    const std::set<QString> gothic = {"IPAGothic", "Noto Sans CJK JP", "VL Gothic",
+                                      QString::fromUtf8("IPAゴシック"),
+                                      QString::fromUtf8("VL ゴシック")};
     const QString face = QFontInfo(window().font()).family();
     QVERIFY2(gothic.count(face) == 1, qPrintable("resolved to " + face));
   }
@@ -147,14 +150,29 @@ class LayoutTest : public QObject {
     const QImage installed = QImage(HIZUKE_SOURCE_DIR "/app/hizuke.png").convertToFormat(format);
     const QImage icon = QImage(":/hizuke/hizuke.xpm").convertToFormat(format);
     QCOMPARE(installed, icon);
-    // The Windows program's icon: a 4-bit icon of the same picture.
+    // The Windows program's icon: a 4-bit icon of the same picture first, then the desktop
+    // icon's renderings of it for the sizes Windows shows above 100%, byte for byte.
     QFile file(HIZUKE_SOURCE_DIR "/app/hizuke.ico");
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.size() > 40);
-    QCOMPARE(int(bytes[4]), 1);            // one picture
-    QCOMPARE(int(bytes[6 + 16 + 14]), 4);  // of 4 bits a pixel
+    QCOMPARE(int(bytes[4]), 6);                // six pictures
+    QCOMPARE(int(bytes[6]), 32);               // the first 32 pixels wide
+    QCOMPARE(int(bytes[6 + 16 * 6 + 14]), 4);  // of 4 bits a pixel
     QCOMPARE(QImage::fromData(bytes, "ICO").convertToFormat(format), icon);
+    const auto word = [&](int at) {
+      return quint32(quint8(bytes[at])) | quint8(bytes[at + 1]) << 8;
+    };
+    const auto dword = [&](int at) { return word(at) | word(at + 2) << 16; };
+    const int sizes[] = {16, 24, 48, 64, 256};
+    for (int i = 1; i < 6; ++i) {
+      const int entry = 6 + 16 * i;
+      const int size = sizes[i - 1];
+      QCOMPARE(int(quint8(bytes[entry])), size % 256);
+      QFile png(QString(HIZUKE_SOURCE_DIR "/packaging/icons/%1x%1/hizuke.png").arg(size));
+      QVERIFY(png.open(QIODevice::ReadOnly));
+      QCOMPARE(bytes.mid(qsizetype(dword(entry + 12)), qsizetype(dword(entry + 8))), png.readAll());
+    }
   }
 
   void CloseButtonShowsTheCloseGlyph() {
@@ -165,7 +183,7 @@ class LayoutTest : public QObject {
   void MisspeltDesignedSettingIsAnError() {
     class MisspeltForm : public TForm {
      public:
-      explicit MisspeltForm(const TFormDesign& design) { Load(design, {}); }
+      explicit MisspeltForm(const TFormDesign& design) { Load(design); }
     };
     TFormDesign design = Form1Design();
     design.Connections.clear();
@@ -178,6 +196,15 @@ class LayoutTest : public QObject {
       }
     }
     QVERIFY_THROWS_EXCEPTION(EDesignError, MisspeltForm{design});
+  }
+
+  // The design binds its handlers to members of TForm1: a form of another class has none.
+  void HandlersOfAnotherFormClassAreADesignError() {
+    class OtherForm : public TForm {
+     public:
+      explicit OtherForm(const TFormDesign& design) { Load(design); }
+    };
+    QVERIFY_THROWS_EXCEPTION(EDesignError, OtherForm{Form1Design()});
   }
 
   void TitleFollowsTheExecutablesName_data() {

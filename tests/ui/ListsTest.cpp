@@ -12,6 +12,7 @@
 #include "engine/DatedName.h"
 #include "platform/vcl/DriveComboBox.h"
 #include "tests/support/ExpectedLayout.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTests.h"
 #include "tests/ui/WindowFixture.h"
@@ -47,6 +48,24 @@ InkSeen InkOf(const QImage& image) {
     seen.Lines += inked ? 1 : 0;
   }
   return seen;
+}
+
+// Chooses the drive of that root in the form's drive box: the folder and file lists must
+// open `opened`, and the box show the drive.
+void ChooseAndExpect(TForm1& form, const std::string& root, const std::string& opened) {
+  TDriveComboBox& combo = *form.DriveComboBox1;
+  auto& box = dynamic_cast<QComboBox&>(QtWidgetOf(combo));
+  const std::vector<TDrive>& drives = combo.Drives();
+  QCOMPARE(box.count(), static_cast<int>(drives.size()));
+  const auto drive = std::find_if(drives.begin(), drives.end(),
+                                  [&](const TDrive& listed) { return listed.Root == root; });
+  QVERIFY2(drive != drives.end(), root.c_str());
+  const int row = static_cast<int>(drive - drives.begin());
+  combo.ChooseDrive(row);
+  QCOMPARE(combo.Drive(), root);
+  QCOMPARE(box.currentIndex(), row);
+  QCOMPARE(form.DirectoryListBox1->Directory(), opened);
+  QCOMPARE(form.FileListBox1->Directory(), opened);
 }
 
 class ListsTest : public QObject {
@@ -133,24 +152,19 @@ class ListsTest : public QObject {
     QCOMPARE(dated, 1);
   }
 
-  void ChoosingADriveOpensItsCurrentFolder() {
-    const std::vector<TDrive> drives = MountedDrives(RunTime::Default());
-    QVERIFY(!drives.empty());
+  // Only drives of the test's own are chosen: other mounts on the machine may not answer.
+  void ChoosingTheCurrentFoldersDriveOpensTheCurrentFolder() {
     const std::string current = RunTime::Default().CurrentDirectory();
-    TDriveComboBox& combo = *form_->DriveComboBox1;
-    auto& box = dynamic_cast<QComboBox&>(QtWidgetOf(combo));
-    QCOMPARE(box.count(), static_cast<int>(drives.size()));
-    for (std::size_t row = 0; row < drives.size(); ++row) {
-      combo.ChooseDrive(static_cast<int>(row));
-      QCOMPARE(combo.Drive(), drives[row].Root);
-      const std::string expected = DriveCurrentFolder(RunTime::Default(), drives[row].Root);
-      QCOMPARE(form_->DirectoryListBox1->Directory(), expected);
-      QCOMPARE(form_->FileListBox1->Directory(), expected);
-      QVERIFY(expected == drives[row].Root || expected == current);
-    }
-    // The current folder's own volume is listed, and choosing it leads back there.
-    const int own = box.findText(QString::fromStdString(combo.Drive()), Qt::MatchStartsWith);
-    QVERIFY(own >= 0);
+    ChooseAndExpect(*form_, DriveRootOf(current), current);
+  }
+
+  void ChoosingAnotherDriveOpensItsRoot() {
+    TestMount mount(FileSystemKind::Bindfs);
+    if (!mount.Mounted()) QSKIP(mount.WhyNot().c_str());
+    TForm1 form;
+    ChooseAndExpect(form, mount.Path(), mount.Path());
+    const std::string current = RunTime::Default().CurrentDirectory();
+    ChooseAndExpect(form, DriveRootOf(current), current);
   }
 
   // The file list's rows are 13 pixels high: the whole of every glyph must show in them, the

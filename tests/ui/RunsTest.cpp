@@ -1,22 +1,31 @@
 // SPDX-License-Identifier: MIT
 // Both runs started by a real click on a real folder: the progress bar during the run, the
 // file list after it, and the error box for a run that stops.
+#include <sys/stat.h>
+
 #include <QMessageBox>
 #include <QStyle>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/DatedName.h"
+#include "platform/runtime/Language.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/qt/QtProgressBar.h"
+#include "tests/support/ProcLocks.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLanguage.h"
 #include "tests/ui/UiTests.h"
 #include "tests/ui/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
+
+using test::MessagesIn;
 
 // In the file list's order: by name without regard to case.
 const std::vector<std::string> Originals = {"a.jpg", "b.jpg", "DSC00012.JPG"};
@@ -66,6 +75,27 @@ class RunsTest : public QObject {
     ExpectOneBarPerRenameThenNone(3);
     QCOMPARE(Shown(*form_->FileListBox1), Originals);
     QCOMPARE(folder_->ReadFile("DSC00012.JPG"), std::string("\xFF\xD8 TimeDate:924080700\r\n"));
+  }
+
+  // Another run (another window, or the command line) holds the folder when the button is
+  // clicked: the click waits for it to end, then runs as usual; it is not lost.
+  void AClickWaitsForAnotherRunOnItsFolder() {
+    std::unique_ptr<Folder> other = RunTime::Default().OpenFolder(folder_->Path() + "/", nullptr);
+    QVERIFY(other != nullptr && other->TryLockForRun());
+    struct stat status {};
+    QCOMPARE(stat(folder_->Path().c_str(), &status), 0);
+    bool waited = false;
+    std::thread otherEnds([&] {
+      for (int i = 0; i < 6000 && !(waited = SomeoneWaitsForTheLockOn(status.st_ino)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      other.reset();
+    });
+    ClickButton(*form_->Button1);
+    otherEnds.join();
+    QVERIFY2(waited, "the click did not wait for the other run");
+    ExpectOneBarPerRenameThenNone(3);
+    QCOMPARE(Shown(*form_->FileListBox1), JpegsOnDisk());
   }
 
   void RunThatSelectsNothingShowsNoBarAndRereads() {
@@ -131,6 +161,31 @@ class RunsTest : public QObject {
     QCOMPARE(text, QString::fromUtf8("'" + std::string(64, '5') + "...' は整数ではありません."));
   }
 
+  // In another language the box shows the same messages in English, with its full stop; a
+  // tag value that is no text is shown escaped, in every language.
+  void ErrorBoxSpeaksTheUsersLanguage() {
+    const struct {
+      const char* locale;
+      std::string open, value;
+    } cases[] = {
+        {"en_US.UTF-8", "Cannot open file %s.", "'12\\x1B[2J\\xFF' is not a whole number."},
+        {"C", "Cannot open file %s.", "'12\\x1B[2J\\xFF' is not a whole number."},
+        {"ja_JP.UTF-8", "ﾌｧｲﾙ %s は開けません.", "'12\\x1B[2J\\xFF' は整数ではありません."},
+    };
+    for (const auto& c : cases) {
+      const MessagesIn language(c.locale);
+      QVERIFY2(language.Taken(), c.locale);
+      const std::string path = folder_->PathOf("x.jpg");
+      folder_->MakeFolder("x.jpg");
+      QCOMPARE(TextOfNextErrorBox(), QString::fromStdString(FormatText(c.open, {path})));
+      ::rmdir(path.c_str());
+      folder_->WriteFile("v.jpg", "TimeDate:12\x1B[2J\xFF\r");
+      QCOMPARE(TextOfNextErrorBox(), QString::fromUtf8(c.value));
+      ::unlink(folder_->PathOf("v.jpg").c_str());
+      ClickButton(*form_->Button2);
+    }
+  }
+
   void ProgressBarEndsFullAndIsNeverAheadOfTheWork() {
     QWidget owner;
     owner.resize(300, 200);
@@ -155,6 +210,16 @@ class RunsTest : public QObject {
   }
 
  private:
+  // Clicks "Short to Long" and gives the text of the error box it brings.
+  QString TextOfNextErrorBox() {
+    QString text;
+    const auto answered = AnswerNextMessageBox(
+        [&](QWidget& widget) { text = static_cast<QMessageBox&>(widget).text(); });
+    ClickButton(*form_->Button1);
+    if (!*answered) return "no error box";
+    return text;
+  }
+
   void ExpectOneBarPerRenameThenNone(int count) {
     QCOMPARE(static_cast<int>(sightings_.size()), count);
     const int height = WindowOf(*form_).style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -24,12 +24,23 @@ class RenameWatcher : public RunTimeWrapper {
  public:
   explicit RenameWatcher(std::function<void()> look)
       : RunTimeWrapper(RunTime::Default()), look_(std::move(look)) {}
-  RenameResult RenameFile(const std::string& from, const std::string& to) override {
-    look_();
-    return RunTimeWrapper::RenameFile(from, to);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return OpenWrapped<WatchedFolder>(runFolder, why, look_);
   }
 
  private:
+  class WatchedFolder final : public FolderWrapper {
+   public:
+    WatchedFolder(std::unique_ptr<Folder> real, const std::function<void()>& look)
+        : FolderWrapper(std::move(real)), look_(look) {}
+    RenameResult RenameFile(const std::string& from, const std::string& to) override {
+      look_();
+      return FolderWrapper::RenameFile(from, to);
+    }
+
+   private:
+    const std::function<void()>& look_;
+  };
   std::function<void()> look_;
 };
 

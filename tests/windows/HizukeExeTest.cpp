@@ -5,13 +5,16 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "hizuke/Config.h"
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/win32/Win32Form.h"
 #include "tests/support/TempFolder.h"
+#include "tests/windows/ExeDriver.h"
 #include "tests/windows/WindowFixture.h"
 
 namespace hizuke::test {
@@ -20,83 +23,6 @@ namespace {
 // The designed controls' identifiers follow the layout file's order.
 constexpr int Button1Id = FirstControlId + 3;
 constexpr int Button2Id = FirstControlId + 4;
-
-// The Linux path of the build tree, as Wine's Z: drive shows it.
-std::string OnDriveZ(std::string path) {
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return "Z:" + path;
-}
-
-// Waits up to 10 s for `found` to give a window.
-HWND WaitFor(const std::function<HWND()>& found) {
-  for (int i = 0; i < 500; ++i) {
-    if (const HWND window = found()) return window;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return nullptr;
-}
-
-// The top-level window of that class, title and process.
-HWND WindowOfProcess(const char* windowClass, const char* title, DWORD process) {
-  for (HWND window = FindWindowExA(nullptr, nullptr, windowClass, title); window != nullptr;
-       window = FindWindowExA(nullptr, window, windowClass, title)) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == process && IsWindowVisible(window)) return window;
-  }
-  return nullptr;
-}
-
-// Text of a window of another process: WM_GETTEXT is carried across.
-std::string TextAcross(HWND window) {
-  char text[1024] = {};
-  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-std::string BoxText(HWND box) {
-  std::string text;
-  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    char kind[32] = {};
-    GetClassNameA(child, kind, sizeof kind);
-    if (lstrcmpiA(kind, "Static") == 0 && !TextAcross(child).empty()) text = TextAcross(child);
-  }
-  return text;
-}
-
-class Started {
- public:
-  explicit Started(const std::string& folder) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    std::string command = "\"" + OnDriveZ(HIZUKE_EXE) + "\"";
-    ok_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                         folder.c_str(), &startup, &process_) != 0;
-  }
-  ~Started() {
-    if (!ok_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 1);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  bool Ok() const { return ok_; }
-  DWORD Id() const { return process_.dwProcessId; }
-  // The exit code once it has ended within 10 s, else STILL_ACTIVE.
-  DWORD Ended() const {
-    DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(process_.hProcess, 10000) == WAIT_OBJECT_0) {
-      GetExitCodeProcess(process_.hProcess, &code);
-    }
-    return code;
-  }
-
- private:
-  PROCESS_INFORMATION process_{};
-  bool ok_ = false;
-};
 
 // The version in its resources is the project's; its icon is the designed picture's size.
 TEST(HizukeExeTest, CarriesTheProjectsVersionAndItsIcon) {
@@ -128,13 +54,43 @@ TEST(HizukeExeTest, CarriesTheProjectsVersionAndItsIcon) {
   FreeLibrary(module);
 }
 
+// The icon holds the designed 16-colour picture at 32 pixels, and the same picture at the
+// sizes Windows shows on displays above 100% and in Explorer, so that none is stretched.
+TEST(HizukeExeTest, ItsIconHasThePictureAtEachSizeWindowsAsksFor) {
+  const HMODULE module =
+      LoadLibraryExA(OnDriveZ(HIZUKE_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const HRSRC found = FindResourceA(module, "MAINICON", MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+  ASSERT_NE(found, nullptr);
+  const auto* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+  ASSERT_NE(group, nullptr);
+  // A group is three words (the count last), then 14 bytes an entry: width, height, colours,
+  // a reserved byte, planes, bits a pixel, size and resource id.
+  WORD count = 0;
+  std::memcpy(&count, group + 4, sizeof count);
+  std::set<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* entry = group + 6 + 14 * i;
+    const int size = entry[0] == 0 ? 256 : entry[0];
+    sizes.insert(size);
+    WORD bits = 0;
+    std::memcpy(&bits, entry + 6, sizeof bits);
+    if (size == 32) {
+      EXPECT_EQ(entry[2], 16) << "the 32 px picture has 16 colours";
+      EXPECT_EQ(bits, 4);
+    }
+  }
+  EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 64, 256}));
+  FreeLibrary(module);
+}
+
 TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   TempFolder folder;
   const std::string photo = InCodePage932(L"写真.jpg");
   folder.WriteFile(photo, "\xFF\xD8 TimeDate:924080700\r\n");
   folder.WriteFile("h.jpg", "\xFF\xD8 TimeDate:924080700\r\n");
   folder.MakeHidden("h.jpg");
-  Started hizuke(folder.Path());
+  Started hizuke(HIZUKE_EXE, folder.Path());
   ASSERT_TRUE(hizuke.Ok());
   const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
   ASSERT_NE(window, nullptr);
@@ -168,6 +124,21 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   PostMessageA(window, WM_SYSKEYDOWN, 'C', 1 | (1 << 29));
   PostMessageA(window, WM_SYSCHAR, 'c', 1 | (1 << 29));
   PostMessageA(window, WM_SYSKEYUP, 'C', 1 | (1 << 29) | (3u << 30));
+  EXPECT_EQ(hizuke.Ended(), 0u);
+}
+
+// The program as Windows starts it, under its manifest, at the display's density.
+TEST(ScaledHizukeExeTest, OpensAtTheDisplaysDensity) {
+  TempFolder folder;
+  Started hizuke(HIZUKE_EXE, folder.Path());
+  ASSERT_TRUE(hizuke.Ok());
+  const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
+  ASSERT_NE(window, nullptr);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, MulDiv(602, TestDpi(), 96));
+  EXPECT_EQ(client.bottom, MulDiv(396, TestDpi(), 96));
+  PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(hizuke.Ended(), 0u);
 }
 

@@ -6,7 +6,8 @@
 # as path syntax or a device and reach something else. Each name gets a tree of its own and
 # both runs: nothing outside the run folder changes, no picture is lost or rewritten, and the
 # entry keeps its name.
-# The same for a folder named on the command line.
+# The same for a folder named on the command line, and the dry run's reasons against the
+# real run's.
 # Usage: UnixNames.sh WINDOWS_CLI_EXE
 set -euo pipefail
 windows_cli="$(realpath "$1")"
@@ -41,11 +42,17 @@ make_tree() {
   printf 'TimeDate:104\r hostile' >"$root/a/b/${prefix}${hostile}"
 }
 
+# EXPECTED_STATUS is an exit status, or "refused": the rename is refused, and the status is 1
+# when the reason is told on stderr (anything but a taken name), 0 when it is not.
 check() {
-  local root="$1" hostile="$2" command="$3" expected_status="$4" before status=0
+  local root="$1" hostile="$2" command="$3" expected_status="$4" before status=0 errors
   before="$(snapshot "$root")"
-  (cd "$root/a/b" && "$wine_run" "$windows_cli" "$command" >/dev/null 2>&1) || status=$?
+  errors="$(cd "$root/a/b" && "$wine_run" "$windows_cli" "$command" 2>&1 >/dev/null)" || status=$?
   local what="$command on $(printf %q "$hostile")"
+  if [ "$expected_status" = refused ]; then
+    expected_status=0
+    [[ "$errors" == *"hizuke-cli: 1 kept: "* ]] && expected_status=1
+  fi
   if [ "$status" != "$expected_status" ]; then
     echo "$what: exit status $status, not $expected_status" >&2
     failures=$((failures + 1))
@@ -70,9 +77,35 @@ for hostile in '..\x.jpg' 'x\y.jpg' '..\..\x.jpg' 'a:b.jpg' 'a*b.jpg' 'a?b.jpg' 
   check "$work/$number-short" "$hostile" short-to-long 1
   # "Long to Short" passes it over like a refused rename, and restores the others.
   make_tree "$work/$number-long" "$hostile" '2000-01-01 10;00 '
-  check "$work/$number-long" "2000-01-01 10;00 $hostile" long-to-short 0
+  check "$work/$number-long" "2000-01-01 10;00 $hostile" long-to-short refused
   if [ ! -f "$work/$number-long/a/b/x.jpg" ]; then
     echo "long-to-short on $(printf %q "$hostile"): the ordinary picture was not restored" >&2
+    failures=$((failures + 1))
+  fi
+done
+
+# The dry run says what the real run then does, reason for reason: each hostile name is
+# kept for the same reason by both. The listing's lines, as "old -> new" for a rename and
+# "old|reason" for an entry kept.
+said() {
+  sed -E -e 's/^(.*) -> .*  \((.*): would be kept\)\r?$/\1|\2/' -e 's/^(.*): kept \((.*)\)\r?$/\1|\2/' \
+    -e 's/\r$//' | grep -v -e ' selected, ' -e '^rename method: ' | LC_ALL=C sort
+}
+for hostile in 'x.jpg ' 'x.jpg.' 'a:b.jpg' 'nul.jpg' 'com1.jpg' 'COM9.jpg'; do
+  number=$((number + 1))
+  make_tree "$work/$number-dry" "$hostile" '2000-01-01 10;00 '
+  # A refusal other than a taken name is exit status 1, in both runs alike.
+  dry_status=0
+  real_status=0
+  dry="$(cd "$work/$number-dry/a/b" && "$wine_run" "$windows_cli" -n -v long-to-short 2>/dev/null)" ||
+    dry_status=$?
+  real="$(cd "$work/$number-dry/a/b" && "$wine_run" "$windows_cli" -v long-to-short 2>/dev/null)" ||
+    real_status=$?
+  dry="$(echo "$dry" | said) $dry_status"
+  real="$(echo "$real" | said) $real_status"
+  if [ "$dry" != "$real" ] || [ "$real" = " $real_status" ]; then
+    echo "long-to-short on $(printf %q "$hostile"): the dry run and the real run differ:" >&2
+    diff <(echo "$dry") <(echo "$real") >&2 || true
     failures=$((failures + 1))
   fi
 done
@@ -87,6 +120,29 @@ if [ "$status" != 2 ] || [ ! -f "$work/argument/p.jpg" ]; then
   echo "short-to-long 'x¥..': exit status $status, and the current folder was run on" >&2
   failures=$((failures + 1))
 fi
+
+# A folder that the path parser would take for another is no folder: "pics." for its
+# neighbour "pics", "wa " for "wa", a device name for the device. Nothing is renamed there.
+mkdir -p "$work/folders/pics" "$work/folders/pics." "$work/folders/wa" "$work/folders/wa " \
+  "$work/folders/con"
+for folder in pics wa con; do printf 'TimeDate:100\r' >"$work/folders/$folder/p.jpg"; done
+for argument in 'pics.' 'wa ' 'con' 'pics.\' 'con\..\pics'; do
+  status=0
+  (cd "$work/folders" && "$wine_run" "$windows_cli" short-to-long "$argument" >/dev/null 2>&1) ||
+    status=$?
+  for folder in pics wa con; do
+    if [ ! -f "$work/folders/$folder/p.jpg" ]; then
+      echo "short-to-long $(printf %q "$argument"): $folder was renamed in" >&2
+      failures=$((failures + 1))
+      printf 'TimeDate:100\r' >"$work/folders/$folder/p.jpg"
+      rm -f "$work/folders/$folder/"*' p.jpg'
+    fi
+  done
+  if [ "$status" != 2 ]; then
+    echo "short-to-long $(printf %q "$argument"): exit status $status, not 2 (not a folder)" >&2
+    failures=$((failures + 1))
+  fi
+done
 
 [ "$failures" -eq 0 ] && echo "both runs left every hostile name and everything outside alone"
 exit $((failures > 0))

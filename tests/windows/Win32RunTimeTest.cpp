@@ -12,6 +12,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/win32/Win32Parts.h"
+#include "tests/support/Opened.h"
 #include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,6 +20,7 @@ namespace hizuke {
 namespace {
 
 using test::InCodePage932;
+using test::Opened;
 using test::TempFolder;
 
 std::vector<std::string> Found(const std::string& pattern, int attributes) {
@@ -58,16 +60,16 @@ TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "bytes");
   folder.MakeFolder("f.jpg");
-  RunTime& runTime = RunTime::Default();
-  EXPECT_EQ(runTime.ReadWholeFile(folder.PathOf("a.jpg")).View(), "bytes");
+  const auto opened = Opened(folder.Path());
+  EXPECT_EQ(opened->ReadWholeFile("a.jpg").View(), "bytes");
   {
     const test::HeldOpen held(folder.PathOf("a.jpg"));
     ASSERT_TRUE(held.IsOpen());
-    EXPECT_THROW(runTime.ReadWholeFile(folder.PathOf("a.jpg")), EFOpenError);
+    EXPECT_THROW(opened->ReadWholeFile("a.jpg"), EFOpenError);
   }
-  EXPECT_EQ(runTime.ReadWholeFile(folder.PathOf("a.jpg")).View(), "bytes");
-  EXPECT_THROW(runTime.ReadWholeFile(folder.PathOf("f.jpg")), EFOpenError);
-  EXPECT_THROW(runTime.ReadWholeFile(folder.PathOf("missing.jpg")), EFOpenError);
+  EXPECT_EQ(opened->ReadWholeFile("a.jpg").View(), "bytes");
+  EXPECT_THROW(opened->ReadWholeFile("f.jpg"), EFOpenError);
+  EXPECT_THROW(opened->ReadWholeFile("missing.jpg"), EFOpenError);
 }
 
 TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {
@@ -80,23 +82,24 @@ TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {
   SYSTEMTIME utc;
   ASSERT_TRUE(TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
   folder.SetLastWrite("a.jpg", utc);
-  const auto packed = RunTime::Default().LastWriteDosTime(folder.PathOf("a.jpg"));
+  const auto opened = Opened(folder.Path());
+  const auto packed = opened->LastWriteDosTime("a.jpg");
   ASSERT_TRUE(packed.has_value());
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", FileDateToDateTime(*packed)),
             "2001-02-03 04:05:06");
-  EXPECT_FALSE(RunTime::Default().LastWriteDosTime(folder.PathOf("missing.jpg")).has_value());
+  EXPECT_FALSE(opened->LastWriteDosTime("missing.jpg").has_value());
 
   // The packed form holds 1980 to 2107 only; there is none for a time outside.
   for (const WORD year : {1975, 1979, 2108, 2200}) {
     SYSTEMTIME outside{};
     outside.wYear = year, outside.wMonth = 6, outside.wDay = 1, outside.wHour = 12;
     folder.SetLastWrite("a.jpg", outside);
-    EXPECT_FALSE(RunTime::Default().LastWriteDosTime(folder.PathOf("a.jpg")).has_value()) << year;
+    EXPECT_FALSE(opened->LastWriteDosTime("a.jpg").has_value()) << year;
   }
   SYSTEMTIME last{};
   last.wYear = 2107, last.wMonth = 6, last.wDay = 1, last.wHour = 12;
   folder.SetLastWrite("a.jpg", last);
-  EXPECT_TRUE(RunTime::Default().LastWriteDosTime(folder.PathOf("a.jpg")).has_value());
+  EXPECT_TRUE(opened->LastWriteDosTime("a.jpg").has_value());
 }
 
 TEST(Win32RunTimeTest, MessagesAreInTheActiveCodePageAndPathsStayBytes) {
@@ -142,13 +145,14 @@ TEST(Win32RunTimeTest, EveryCallRefusesANameThatIsNotPlain) {
   std::vector<std::string> found = test::NamesInSearchOrder(folder.PathOf("*.jpg"));
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<std::string>{"?.jpg", "e.jpg"}));
-  RunTime& runTime = RunTime::Default();
-  for (const char* name : {"?.jpg", "*.jpg", "a:b.jpg", "e.jpg ", "e.jpg."}) {
-    const std::string path = folder.PathOf(name);
-    EXPECT_THROW(runTime.ReadWholeFile(path), EFOpenError) << name;
-    EXPECT_FALSE(runTime.LastWriteDosTime(path).has_value()) << name;
-    EXPECT_FALSE(runTime.RenameFile(path, folder.PathOf("new.jpg"))) << name;
-    EXPECT_FALSE(runTime.RenameFile(folder.PathOf("e.jpg"), path)) << name;
+  const auto opened = Opened(folder.Path());
+  for (const char* name : {"?.jpg", "*.jpg", "a:b.jpg", "e.jpg ", "e.jpg.", "sub\\e.jpg"}) {
+    EXPECT_THROW(opened->ReadWholeFile(name), EFOpenError) << name;
+    EXPECT_FALSE(opened->LastWriteDosTime(name).has_value()) << name;
+    EXPECT_FALSE(opened->EntryExists(name)) << name;
+    EXPECT_EQ(opened->RenameFile(name, "new.jpg").Reason, NotUsableReason) << name;
+    EXPECT_EQ(opened->RenameFile("e.jpg", name).Reason, NotUsableReason) << name;
+    EXPECT_EQ(opened->RenameRefusalFor(name, "new.jpg", {}), NotUsableReason) << name;
   }
   EXPECT_EQ(folder.WideNames(), (std::vector<std::wstring>{L"e.jpg", L"é.jpg"}));
   EXPECT_EQ(folder.ReadFile("e.jpg"), "other");

@@ -8,7 +8,9 @@
 #include "engine/RenameRun.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
+#include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
+#include "tests/support/SideBySide.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -20,15 +22,29 @@ using test::TempFolder;
 
 const std::string Tagged = "\xFF\xD8 TimeDate:924080700\r\n";
 
-// The search as it is, writing down the patterns it is asked for.
+// The folders' searches as they are, writing down the patterns they are asked for: the
+// folder's path and the mask.
 class PatternRecorder : public RunTimeWrapper {
  public:
   PatternRecorder() : RunTimeWrapper(RunTime::Default()) {}
-  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
-    Patterns.push_back(pattern);
-    return RunTimeWrapper::FindFirst(pattern, attributes);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return OpenWrapped<RecordedFolder>(runFolder, why, Patterns);
   }
   std::vector<std::string> Patterns;
+
+ private:
+  class RecordedFolder final : public FolderWrapper {
+   public:
+    RecordedFolder(std::unique_ptr<Folder> real, std::vector<std::string>& patterns)
+        : FolderWrapper(std::move(real)), patterns_(patterns) {}
+    std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
+      patterns_.push_back(Path() + mask);
+      return FolderWrapper::FindFirst(mask, attributes);
+    }
+
+   private:
+    std::vector<std::string>& patterns_;
+  };
 };
 
 TEST(Win32RunsTest, FolderNamedHyouGetsItsBackslashAndItsFilesRenamed) {
@@ -115,7 +131,7 @@ TEST(Win32RunsTest, HeldOpenFileStopsTheRunAndEarlierRenamesStay) {
 TEST(Win32RunsTest, TakenTargetIsPassedOverSilently) {
   TempFolder folder;
   folder.WriteFile("a.jpg", Tagged);
-  const CaptureTime time = ReadCaptureTime(RunTime::Default(), folder.PathOf("a.jpg"));
+  const CaptureTime time = ReadCaptureTime(*test::Opened(folder.Path()), "a.jpg");
   const std::string dated = ComposeDatedName(time.Time, time.Source, "a.jpg");
   folder.WriteFile(dated, "already here");
 
@@ -139,6 +155,37 @@ TEST(Win32RunsTest, LastWriteBefore1980IsTheDateError) {
       [&] { RunShortToLong(RunTime::Default(), host); },
       testing::ThrowsMessage<Exception>(InCodePage932(L"日付に変換できない値が渡されました")));
   EXPECT_TRUE(folder.Exists("old.jpg"));
+}
+
+// The dry run says what the real run then does, reason for reason: names that differ only in
+// case are one here (Windows' rule, which Wine keeps on a Linux folder too), a device name
+// is reserved, and a file another program holds open is in use.
+TEST(Win32RunsTest, TheDryRunSaysWhatTheRealRunDoes) {
+  TempFolder folder;
+  for (const char* name :
+       {"2000-01-01 10;00 x.jpg", "2000-01-01 10;00_X.JPG", "2000-01-01 10;00 COM9.jpg",
+        "2000-01-01 10;00 held.jpg", "2000-01-01 10;00 free.jpg"}) {
+    folder.WriteFile(name, name);
+  }
+  const test::HeldOpen held(folder.PathOf("2000-01-01 10;00 held.jpg"));
+  ASSERT_TRUE(held.IsOpen());
+  // The first of the two in search order gets the short name.
+  const std::vector<std::string> order = folder.NamesInDirectoryOrder();
+  const bool lowerFirst = std::find(order.begin(), order.end(), "2000-01-01 10;00 x.jpg") <
+                          std::find(order.begin(), order.end(), "2000-01-01 10;00_X.JPG");
+  const test::DryAndReal said = test::RunDryThenReal(folder.Path(), &RunLongToShort);
+  EXPECT_EQ(said.Dry, said.Real);
+  std::vector<std::string> real = said.Real;
+  std::sort(real.begin(), real.end());
+  EXPECT_EQ(real, (std::vector<std::string>{
+                      "2000-01-01 10;00 COM9.jpg: kept (reserved name)",
+                      "2000-01-01 10;00 free.jpg: renamed",
+                      "2000-01-01 10;00 held.jpg: kept (in use)",
+                      lowerFirst ? "2000-01-01 10;00 x.jpg: renamed"
+                                 : "2000-01-01 10;00 x.jpg: kept (name taken)",
+                      lowerFirst ? "2000-01-01 10;00_X.JPG: kept (name taken)"
+                                 : "2000-01-01 10;00_X.JPG: renamed",
+                  }));
 }
 
 }  // namespace

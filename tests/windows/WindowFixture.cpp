@@ -1,10 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "tests/windows/WindowFixture.h"
 
+#include <cstdlib>
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/win32/Win32Controls.h"
 #include "platform/vcl/win32/Win32Form.h"
 
 namespace hizuke::test {
 namespace {
+
+// The application object the forms live under, as in the program.
+struct ApplicationForTests {
+  ApplicationForTests() { Application->Initialize(nullptr); }
+  TApplication application;
+} applicationForTests;
 
 BoxSeen seen;
 UINT_PTR timer = 0;
@@ -32,6 +42,73 @@ void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 }  // namespace
+
+Canvas::Canvas(int width, int height)
+    : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+  old_ = SelectObject(dc_, bitmap_);
+  PatBlt(dc_, 0, 0, width, height, WHITENESS);
+}
+
+Canvas::~Canvas() {
+  SelectObject(dc_, old_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+bool Canvas::Inked(int x, int y) const {
+  GdiFlush();
+  return (static_cast<const DWORD*>(bits_)[y * width_ + x] & 0xFF) < 208;
+}
+
+int Canvas::InkedLines() const {
+  int lines = 0;
+  for (int y = 0; y < height_; ++y) {
+    bool inked = false;
+    for (int x = 0; x < width_ && !inked; ++x) inked = Inked(x, y);
+    lines += inked ? 1 : 0;
+  }
+  return lines;
+}
+
+int InkedLinesOfDrawnRow(HWND list, int row, int rowHeight) {
+  RECT client{};
+  GetClientRect(list, &client);
+  Canvas drawn(client.right, rowHeight);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.CtlID = static_cast<UINT>(GetDlgCtrlID(list));
+  item.itemID = static_cast<UINT>(row);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = list;
+  item.hDC = drawn.Dc();
+  item.rcItem = {0, 0, client.right, rowHeight};
+  item.itemData = static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, row, 0));
+  SendMessageA(GetParent(list), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+  return drawn.InkedLines();
+}
+
+int InkedLinesOfText(HWND list, const std::string& text, int rowHeight) {
+  RECT client{};
+  GetClientRect(list, &client);
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0));
+  const HFONT rowFont = MakeRowFont(font, rowHeight);
+  Canvas free(client.right, 4 * rowHeight);
+  SelectObject(free.Dc(), rowFont);
+  SetBkMode(free.Dc(), TRANSPARENT);
+  TextOutA(free.Dc(), 2, rowHeight, text.data(), static_cast<int>(text.size()));
+  const int lines = free.InkedLines();
+  SelectObject(free.Dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(rowFont);
+  return lines;
+}
+
+int TestDpi() {
+  const char* dpi = std::getenv("HIZUKE_TEST_DPI");
+  return dpi != nullptr ? std::atoi(dpi) : 96;
+}
 
 std::unique_ptr<TForm1> ShowFormAt(const std::string& folder) {
   auto form = std::make_unique<TForm1>();

@@ -12,7 +12,38 @@
 
 namespace hizuke::test {
 
-// A fresh main window opened at `folder` and shown (on Wine's null display in the tests).
+// A white 32-bit bitmap to draw into, and the lines that hold ink once drawn on.
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  HDC Dc() const { return dc_; }
+  int InkedLines() const;
+  // Whether the pixel is dark enough to count as ink.
+  bool Inked(int x, int y) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  int width_, height_;
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  void* bits_ = nullptr;
+};
+
+// The lines a list's row inks when the list draws it into a bitmap of the row's size, and
+// the lines the text inks in the font the list draws such rows in, with room to spare.
+int InkedLinesOfDrawnRow(HWND list, int row, int rowHeight);
+int InkedLinesOfText(HWND list, const std::string& text, int rowHeight);
+
+// The display's density the test runs at, in pixels per inch: HIZUKE_TEST_DPI, else 96.
+int TestDpi();
+
+// A fresh main window opened at `folder` and shown (on Wine's null display in the tests), under
+// the one application object, which linking this file makes before the tests as the program does.
 std::unique_ptr<TForm1> ShowFormAt(const std::string& folder);
 
 HWND HandleOf(const TControl& control);

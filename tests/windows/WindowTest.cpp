@@ -20,12 +20,6 @@
 namespace hizuke::test {
 namespace {
 
-// The application object the forms live under, as in the program.
-struct ApplicationForTests {
-  ApplicationForTests() { Application->Initialize(nullptr); }
-  TApplication application;
-} applicationForTests;
-
 std::string Ansi(std::string_view utf8) { return InPlatformCodePage(utf8); }
 
 // The client area's centre on the screen, and the work area's.
@@ -144,42 +138,6 @@ TEST_F(WindowOnFolderTest, ListsShowThePathTheSubfoldersAndTheOrdinaryJpegs) {
   EXPECT_EQ(form_->FileListBox1->Directory(), folder_.Path());
 }
 
-// A white 32-bit bitmap to draw into, and the lines that hold ink once drawn on.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    PatBlt(dc_, 0, 0, width, height, WHITENESS);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC Dc() const { return dc_; }
-  int InkedLines() const {
-    GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits_);
-    int lines = 0;
-    for (int y = 0; y < height_; ++y) {
-      bool inked = false;
-      for (int x = 0; x < width_; ++x) inked = inked || (pixels[y * width_ + x] & 0xFF) < 208;
-      lines += inked ? 1 : 0;
-    }
-    return lines;
-  }
-
- private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  void* bits_ = nullptr;
-};
-
 // The file list's rows are 13 pixels high: the whole of every glyph must show in them, the
 // "_" that marks a last-write time in particular. The list draws its row into a bitmap of
 // the row's size, and the same text is drawn in the row's font with room to spare: both must
@@ -190,28 +148,9 @@ TEST_F(WindowOnFolderTest, RowsShowTheirGlyphsWhole) {
   form_->FileListBox1->Reread();
   const int row = RowOf(Files(), name);
   ASSERT_GE(row, 0);
-  Canvas drawn(233, FileRowHeight);
-  DRAWITEMSTRUCT item{};
-  item.CtlType = ODT_LISTBOX;
-  item.CtlID = static_cast<UINT>(GetDlgCtrlID(Files()));
-  item.itemID = static_cast<UINT>(row);
-  item.itemAction = ODA_DRAWENTIRE;
-  item.hwndItem = Files();
-  item.hDC = drawn.Dc();
-  item.rcItem = {0, 0, 233, FileRowHeight};
-  item.itemData = static_cast<ULONG_PTR>(SendMessageA(Files(), LB_GETITEMDATA, row, 0));
-  SendMessageA(WindowOf(*form_), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-
-  const auto font = reinterpret_cast<HFONT>(SendMessageA(Files(), WM_GETFONT, 0, 0));
-  const HFONT rowFont = MakeRowFont(font, FileRowHeight);
-  Canvas free(233, 4 * FileRowHeight);
-  SelectObject(free.Dc(), rowFont);
-  SetBkMode(free.Dc(), TRANSPARENT);
-  TextOutA(free.Dc(), 2, FileRowHeight, name.data(), static_cast<int>(name.size()));
-  const int unclipped = free.InkedLines();
-  DeleteObject(rowFont);
+  const int unclipped = InkedLinesOfText(Files(), name, FileRowHeight);
   EXPECT_GT(unclipped, FileRowHeight / 2);
-  EXPECT_EQ(drawn.InkedLines(), unclipped);
+  EXPECT_EQ(InkedLinesOfDrawnRow(Files(), row, FileRowHeight), unclipped);
 }
 
 TEST_F(WindowOnFolderTest, DriveBoxListsTheMachinesDrivesAndOpensTheChosenOnesFolder) {
@@ -282,16 +221,8 @@ TEST_F(WindowOnFolderTest, EachButtonRenamesAndTheOtherRestores) {
 class BarWatcher : public RunTimeWrapper {
  public:
   explicit BarWatcher(HWND window) : RunTimeWrapper(RunTime::Default()), window_(window) {}
-  RenameResult RenameFile(const std::string& from, const std::string& to) override {
-    const HWND bar = FindWindowExA(window_, nullptr, PROGRESS_CLASSA, nullptr);
-    Seen.push_back({bar != nullptr, 0, 0, 0, {}});
-    if (bar != nullptr) {
-      PBRANGE range{};
-      SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
-      Seen.back() = {true, range.iLow, range.iHigh,
-                     static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0)), PlaceOf(bar)};
-    }
-    return RunTimeWrapper::RenameFile(from, to);
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return OpenWrapped<WatchedFolder>(runFolder, why, *this);
   }
   struct Sighting {
     bool Present;
@@ -301,6 +232,28 @@ class BarWatcher : public RunTimeWrapper {
   std::vector<Sighting> Seen;
 
  private:
+  void Look() {
+    const HWND bar = FindWindowExA(window_, nullptr, PROGRESS_CLASSA, nullptr);
+    Seen.push_back({bar != nullptr, 0, 0, 0, {}});
+    if (bar != nullptr) {
+      PBRANGE range{};
+      SendMessageA(bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+      Seen.back() = {true, range.iLow, range.iHigh,
+                     static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0)), PlaceOf(bar)};
+    }
+  }
+  class WatchedFolder final : public FolderWrapper {
+   public:
+    WatchedFolder(std::unique_ptr<Folder> real, BarWatcher& watcher)
+        : FolderWrapper(std::move(real)), watcher_(watcher) {}
+    RenameResult RenameFile(const std::string& from, const std::string& to) override {
+      watcher_.Look();
+      return FolderWrapper::RenameFile(from, to);
+    }
+
+   private:
+    BarWatcher& watcher_;
+  };
   HWND window_;
 };
 

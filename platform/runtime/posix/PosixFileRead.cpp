@@ -12,7 +12,6 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
-#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixMapping.h"
 #include "platform/runtime/posix/PosixParts.h"
 
@@ -75,6 +74,16 @@ void BringInPagesNotCached(std::string_view bytes, std::size_t from) {
   }
 }
 
+// A file with fewer blocks than its size has holes. Touching a mapping's page of a hole makes
+// the file system give the hole a page of its own: on tmpfs, which keeps files in memory,
+// every page of a hole read that way stays allocated, and a large sparse file fills the file
+// system and the memory. read() of a hole allocates nothing there. A tmpfs file without holes
+// has every page already, so the blocks tell all that tmpfs needs.
+bool HasHoles(const struct stat& status) {
+  return static_cast<unsigned long long>(status.st_blocks) * 512 <
+         static_cast<unsigned long long>(status.st_size);
+}
+
 // A mapped file is read without a copy: the observer looks at each piece where it lies (it
 // stops at what it finds), then whatever pages it did not bring in are brought in.
 TMemoryStream ReadMapped(std::unique_ptr<GuardedMapping> mapping, ReadObserver* observer) {
@@ -97,18 +106,19 @@ TMemoryStream ReadMapped(std::unique_ptr<GuardedMapping> mapping, ReadObserver* 
 
 }  // namespace
 
-TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer) {
+TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std::string& name,
+                            ReadObserver* observer) {
   // Non-blocking, so that opening a FIFO does not wait for a writer that never comes. A link
   // is followed only on a second try: opened without, the entry is the file, and its status
   // gives the entry's own last-write time without another look.
   constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  int fd = OpenInFolder(path, kFlags | O_NOFOLLOW);
+  int fd = IsEntryName(name) ? openat(folder, name.c_str(), kFlags | O_NOFOLLOW) : -1;
   const bool entryIsTheFile = fd >= 0;
-  if (fd < 0 && errno == ELOOP) fd = OpenInFolder(path, kFlags);
+  if (fd < 0 && errno == ELOOP) fd = openat(folder, name.c_str(), kFlags);
   const FileDescriptor file(fd);
   struct stat status;
   if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    throw EFOpenError(FileOpenMessage(path));
+    throw EFOpenError(FileOpenMessage(folderPath + name));
   }
   if (observer != nullptr && entryIsTheFile) {
     if (const auto packed = PackedLocalTime(status.st_mtim.tv_sec)) {
@@ -118,8 +128,8 @@ TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer) {
   // Only the size seen at the open is read: a file that grows meanwhile is read to there.
   const auto size = static_cast<std::size_t>(status.st_size);
   // A file too large for the reused buffer would be copied into new memory, which costs more
-  // than mapping it; where it cannot be mapped, it is copied all the same.
-  if (size > TMemoryStream::ReusedBufferSize) {
+  // than mapping it; where it cannot be mapped, or has holes, it is copied all the same.
+  if (size > TMemoryStream::ReusedBufferSize && !HasHoles(status)) {
     if (auto mapping = GuardedMapping::Map(file.Get(), size)) {
       return ReadMapped(std::move(mapping), observer);
     }

@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "platform/runtime/DateTime.h"
-#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -30,9 +29,11 @@ std::optional<std::uint32_t> PackedLocalTime(std::time_t time) {
   return PackDosDateTime(local);
 }
 
-std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) {
+std::optional<std::uint32_t> LastWriteDosTime(int folder, const std::string& name) {
   struct stat status;
-  if (StatInFolder(path, status, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (!IsEntryName(name) || fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return std::nullopt;
+  }
   return PackedLocalTime(status.st_mtim.tv_sec);
 }
 

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -57,11 +58,9 @@ int WalkFolderPath(const std::string& path) {
 
 }  // namespace
 
-OpenFolder::~OpenFolder() { close(fd_); }
-
-FileSystemKey OpenFolder::Key() const {
+FileSystemKey FileSystemOf(int fd) {
   struct statx status;
-  if (statx(fd_, "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_MNT_ID_UNIQUE, &status) != 0) return {};
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_MNT_ID_UNIQUE, &status) != 0) return {};
   FileSystemKey key;
   key.Device = makedev(status.stx_dev_major, status.stx_dev_minor);
   if ((status.stx_mask & (STATX_MNT_ID | STATX_MNT_ID_UNIQUE)) != 0) {
@@ -87,27 +86,6 @@ int OpenFolderPath(const std::string& folder, int flags) {
   if (reopened < 0) return CloseKeepingErrno(walked);
   close(walked);
   return reopened;
-}
-
-std::unique_ptr<const OpenFolder> FolderOf(const std::string& folder) {
-  const int fd = OpenFolderPath(folder, O_PATH);
-  if (fd < 0) return nullptr;
-  return std::make_unique<const OpenFolder>(fd);
-}
-
-// A path the kernel takes in one call needs no folder descriptor: it walks the path itself.
-int OpenInFolder(const std::string& path, int flags) {
-  if (path.size() < PATH_MAX) return open(path.c_str(), flags);
-  const PathParts parts = SplitPath(path);
-  const auto folder = FolderOf(parts.Folder);
-  return folder == nullptr ? -1 : openat(folder->Fd(), parts.Name.c_str(), flags);
-}
-
-int StatInFolder(const std::string& path, struct stat& status, int flags) {
-  if (path.size() < PATH_MAX) return fstatat(AT_FDCWD, path.c_str(), &status, flags);
-  const PathParts parts = SplitPath(path);
-  const auto folder = FolderOf(parts.Folder);
-  return folder == nullptr ? -1 : fstatat(folder->Fd(), parts.Name.c_str(), &status, flags);
 }
 
 }  // namespace hizuke::posix

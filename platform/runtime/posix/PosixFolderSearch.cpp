@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/runtime/Wildcard.h"
-#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -59,8 +58,9 @@ class PosixFolderSearch : public FolderSearch {
   int attributes_;
 };
 
-DIR* OpenForSearch(const std::string& folder) {
-  const int fd = OpenFolderPath(folder, O_RDONLY);
+// A stream of the folder's entries from its start, over a descriptor of its own; null when
+// there is none.
+DIR* DirectoryOf(int fd) {
   if (fd < 0) return nullptr;
   DIR* dir = fdopendir(fd);
   if (dir == nullptr) close(fd);
@@ -71,8 +71,15 @@ DIR* OpenForSearch(const std::string& folder) {
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes) {
   PathParts parts = SplitPath(pattern);
-  return std::make_unique<PosixFolderSearch>(OpenForSearch(parts.Folder), std::move(parts.Name),
-                                             attributes);
+  return std::make_unique<PosixFolderSearch>(DirectoryOf(OpenFolderPath(parts.Folder, O_RDONLY)),
+                                             std::move(parts.Name), attributes);
+}
+
+// "." opened anew from the folder's descriptor: the folder itself, with a read position of
+// its own, whatever its path leads to now.
+std::unique_ptr<FolderSearch> SearchFolder(int folder, const std::string& mask, int attributes) {
+  const int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return std::make_unique<PosixFolderSearch>(DirectoryOf(fd), mask, attributes);
 }
 
 }  // namespace hizuke::posix

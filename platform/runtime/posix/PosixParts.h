@@ -2,7 +2,8 @@
 #pragma once
 
 // The pieces the POSIX run-time is assembled from; separate so that each can be tested on
-// its own, the rename's methods in particular.
+// its own, the rename's methods in particular. Every call on an entry works relative to the
+// descriptor of its folder, opened once for the run, and names the entry by its name alone.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,13 +11,25 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/MemoryStream.h"
 #include "platform/runtime/RunTime.h"
+#include "platform/runtime/posix/PosixFolder.h"
 
 namespace hizuke::posix {
 
+// The folder at `runFolder`, opened for a run (see Folder); nothing, with why, when it
+// cannot be opened for listing.
+std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why);
+
+// A search of the folder part of `pattern` for the lists that show folders.
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
+// A search of the open folder `folder` (which stays the caller's).
+std::unique_ptr<FolderSearch> SearchFolder(int folder, const std::string& mask, int attributes);
+
+// A name that names one entry of a folder and nothing else: not empty, no "/", not "." or "..".
+bool IsEntryName(std::string_view name);
 
 // How a file system renames without replacing, best first. Chosen once per file system,
 // by the first rename on it, and remembered for as long as the program runs.
@@ -27,51 +40,45 @@ enum class RenameMethod {
 };
 const char* RenameMethodText(RenameMethod method);
 
-// Renames within one folder and never replaces; 0 when renamed, else the errno that says
-// why not (EEXIST when the name is taken).
-int RenameNoReplace(const std::string& from, const std::string& to);
+// Renames `from` to `to` within the open folder `folder`, which is on the file system `key`,
+// and never replaces; 0 when renamed, else the errno that says why not (EEXIST when the name
+// is taken).
+int RenameNoReplace(int folder, const FileSystemKey& key, const char* from, const char* to);
 
-// One method on its own, relative to the folder's descriptor; 0 or the errno.
+// One method on its own; 0 or the errno.
 int RenameWith(RenameMethod method, int folder, const char* from, const char* to);
 
 // The link+unlink method, telling whether the link step was made (the unlink may fail).
 int RenameByLinkAt(int folder, const char* from, const char* to, bool* linked);
 
-// link() fails when the target exists, so link-then-unlink never replaces anything. It
-// cannot move a folder, or anything on a file system without hard links: those are refused.
-bool RenameByLink(const std::string& from, const std::string& to);
-
 // RenameNoReplace, and why it was refused.
-RenameResult RenameReporting(const std::string& from, const std::string& to);
+RenameResult RenameReporting(int folder, const FileSystemKey& key, const std::string& from,
+                             const std::string& to);
 
-// errno in a few words ("name taken", "permission denied", ...).
-std::string ReasonFor(int error);
+// errno as one of the refusal words ("name taken", "permission denied", ...).
+const char* ReasonFor(int error);
 
-std::string RenameRefusalFor(const std::string& from, const std::string& to);
-std::string FolderListError(const std::string& folder);
+// What can be known of a rename within the open folder before it is tried (see Folder).
+std::string RenameRefusalFor(int folder, const std::string& from, const std::string& to,
+                             const RenamePlan& plan);
 
-// The method chosen for the folder's file system; nothing before its first rename.
-std::optional<RenameMethod> RenameMethodOf(const std::string& folder);
-
-// For tests: take a method as chosen for the folder's file system, or forget every choice.
-void RememberRenameMethod(const std::string& folder, RenameMethod method);
-void ForgetRenameMethods();
-
-// For tests: called between the two steps of a link+unlink rename. When it returns false
-// the rename stops there, as a kill at that instant would leave it: both names on the file.
-using LinkStepHook = bool (*)();
-void SetBetweenLinkAndUnlink(LinkStepHook hook);
+// The method chosen for a file system; nothing before its first rename there.
+std::optional<RenameMethod> RenameMethodOn(const FileSystemKey& key);
+// The same for the file system of the folder at `path`.
+std::optional<RenameMethod> RenameMethodOf(const std::string& path);
 
 // How much of a file is read before the observer sees it: small enough to stay in the core's
 // cache until the observer has looked at it, and as large as the reused buffer, because one
 // read of a file that fits there cost less than two of half the size, the scan included.
 inline constexpr std::size_t ReadPieceSize = TMemoryStream::ReusedBufferSize;
 
-// The whole file; with an observer, read in pieces of ReadPieceSize, each shown to it. Files
-// larger than TMemoryStream::ReusedBufferSize are mapped, not copied.
-TMemoryStream ReadWholeFile(const std::string& path, ReadObserver* observer = nullptr);
+// The whole file `name` of the open folder `folder`; with an observer, read in pieces of
+// ReadPieceSize, each shown to it. Files larger than TMemoryStream::ReusedBufferSize are
+// mapped, not copied. Errors name the file as `folderPath` + `name`.
+TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std::string& name,
+                            ReadObserver* observer = nullptr);
 
-std::optional<std::uint32_t> LastWriteDosTime(const std::string& path);
+std::optional<std::uint32_t> LastWriteDosTime(int folder, const std::string& name);
 // A modification time in local time, in the packed form; nothing when it has none.
 std::optional<std::uint32_t> PackedLocalTime(std::time_t time);
 
@@ -79,7 +86,7 @@ std::optional<std::uint32_t> PackedLocalTime(std::time_t time);
 // Holds no descriptor between calls.
 class ReadAhead {
  public:
-  void Hint(const std::string& path);
+  void Hint(int folder, const std::string& name);
 
  private:
   void Probed(bool cached);

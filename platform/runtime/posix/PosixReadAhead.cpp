@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -22,7 +21,7 @@ bool FirstPageCached(int fd) {
 
 }  // namespace
 
-void ReadAhead::Hint(const std::string& path) {
+void ReadAhead::Hint(int folder, const std::string& name) {
   if (skip_ > 0) {
     --skip_;
     return;
@@ -30,10 +29,11 @@ void ReadAhead::Hint(const std::string& path) {
   // Only regular files are opened early: opening anything else may do something of its own,
   // and the run's own open reports it in its turn.
   struct stat status;
-  if (StatInFolder(path, status, 0) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) {
+  if (!IsEntryName(name) || fstatat(folder, name.c_str(), &status, 0) != 0 ||
+      !S_ISREG(status.st_mode) || status.st_size == 0) {
     return;
   }
-  const int fd = OpenInFolder(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return;
   const bool cached = FirstPageCached(fd);
   // The kernel reads the file in the background; its pages stay cached after the close.

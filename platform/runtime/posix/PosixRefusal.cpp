@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Why the file system says no to a rename or a listing, in a few words, and which refusals
-// can be known before a rename is tried.
-#include <dirent.h>
+// Why the file system says no to a rename, in the shared words, and which refusals can be
+// known before a rename is tried.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -12,11 +11,9 @@
 #include <sys/ioctl.h>
 #endif
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
-#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -41,19 +38,27 @@ std::optional<long> InodeFlags(int folder, const char* name, const struct stat& 
   return std::nullopt;
 }
 
-std::string FlagsRefusal(int folder, const char* name, const struct stat& status,
-                         const char* kind) {
+// The refusal an inode flag makes: the words for a file, or for a folder.
+struct FlagWords {
+  const char* Immutable;
+  const char* AppendOnly;
+};
+constexpr FlagWords kFileWords{ImmutableFileReason, AppendOnlyFileReason};
+constexpr FlagWords kFolderWords{ImmutableFolderReason, AppendOnlyFolderReason};
+
+const char* FlagsRefusal(int folder, const char* name, const struct stat& status,
+                         const FlagWords& words) {
 #if defined(__linux__)
   const auto flags = InodeFlags(folder, name, status);
-  if (flags && (*flags & FS_IMMUTABLE_FL) != 0) return std::string("immutable ") + kind;
-  if (flags && (*flags & FS_APPEND_FL) != 0) return std::string("append-only ") + kind;
+  if (flags && (*flags & FS_IMMUTABLE_FL) != 0) return words.Immutable;
+  if (flags && (*flags & FS_APPEND_FL) != 0) return words.AppendOnly;
 #else
   static_cast<void>(folder);
   static_cast<void>(name);
   static_cast<void>(status);
-  static_cast<void>(kind);
+  static_cast<void>(words);
 #endif
-  return {};
+  return "";
 }
 
 // In a sticky folder only the owner of an entry or of the folder may move the entry.
@@ -63,9 +68,32 @@ bool StickyForbids(const struct stat& folder, const struct stat& entry) {
          self != entry.st_uid;
 }
 
+bool ReadOnly(int folder) {
+  struct statvfs volume;
+  return fstatvfs(folder, &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0;
+}
+
+// What the folder and the entry say, in the order the kernel asks: write and search access
+// to the folder, the sticky bit, then the folder's flags and the entry's.
+std::string EntryRefusal(int folder, const std::string& from, const RenamePlan& plan) {
+  if (faccessat(folder, ".", W_OK | X_OK, 0) != 0) return ReasonFor(errno);
+  struct stat folderStatus;
+  if (fstat(folder, &folderStatus) != 0) return ReasonFor(errno);
+  struct stat entry;
+  if (plan.SourceOnDisk) {
+    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return ReasonFor(errno);
+    if (StickyForbids(folderStatus, entry)) return PermissionReason;
+  }
+  std::string refusal = FlagsRefusal(folder, ".", folderStatus, kFolderWords);
+  if (refusal.empty() && plan.SourceOnDisk) {
+    refusal = FlagsRefusal(folder, from.c_str(), entry, kFileWords);
+  }
+  return refusal;
+}
+
 }  // namespace
 
-std::string ReasonFor(int error) {
+const char* ReasonFor(int error) {
   switch (error) {
     case EEXIST:
     case ENOTEMPTY:
@@ -82,59 +110,50 @@ std::string ReasonFor(int error) {
       return InUseReason;
     case ENOSPC:
       return NoSpaceReason;
-    default: {
-      std::string text = std::strerror(error);
-      if (!text.empty())
-        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-      return text;
-    }
+    case EDQUOT:
+      return QuotaReason;
+    case EINVAL:
+    case EILSEQ:
+      return NotUsableReason;
+    case ENAMETOOLONG:
+      return NameTooLongReason;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ENOTCONN:
+    case ESTALE:
+      return DeviceErrorReason;
+    default:
+      return OtherRefusalReason;
   }
 }
 
-// Through the folder's descriptor, as the rename itself goes, so that a path of any length
-// is looked at as it would be renamed.
-std::string RenameRefusalFor(const std::string& from, const std::string& to) {
-  const auto folder = FolderOf(SplitPath(to).Folder);
-  if (folder == nullptr) return ReasonFor(errno);
-  const std::string name = SplitPath(from).Name;
-  struct stat entry;
-  if (fstatat(folder->Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-    return ReasonFor(errno);
+// Through the folder's descriptor, as the rename itself goes, and in the order the kernel
+// checks: the file system, the source, the target, then the folder and the entry.
+std::string RenameRefusalFor(int folder, const std::string& from, const std::string& to,
+                             const RenamePlan& plan) {
+  if (!IsEntryName(from) || !IsEntryName(to) || from == to) return NotUsableReason;
+  if (ReadOnly(folder)) return ReadOnlyReason;
+  if (!plan.SourceThere) return NoSuchFileReason;
+  if (plan.SourceOnDisk) {
+    struct stat entry;
+    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return ReasonFor(errno);
   }
-  struct statvfs volume;
-  if (fstatvfs(folder->Fd(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) {
-    return ReasonFor(EROFS);
-  }
-  if (faccessat(folder->Fd(), ".", W_OK | X_OK, 0) != 0) return ReasonFor(errno);
-  struct stat folderStatus;
-  if (fstat(folder->Fd(), &folderStatus) != 0) return ReasonFor(errno);
-  if (StickyForbids(folderStatus, entry)) return ReasonFor(EACCES);
-  std::string refusal = FlagsRefusal(folder->Fd(), ".", folderStatus, "folder");
-  if (refusal.empty()) refusal = FlagsRefusal(folder->Fd(), name.c_str(), entry, "file");
-  return refusal;
+  if (plan.TargetTaken) return NameTakenReason;
+  return EntryRefusal(folder, from, plan);
 }
 
-std::string FolderListError(const std::string& folder) {
-  const int fd = OpenFolderPath(folder, O_RDONLY);
-  if (fd < 0) return ReasonFor(errno);
-  DIR* const dir = fdopendir(fd);
-  if (dir == nullptr) {
-    const int error = errno;
-    close(fd);
-    return ReasonFor(error);
-  }
-  closedir(dir);
-  return {};
-}
-
-RenameResult RenameReporting(const std::string& from, const std::string& to) {
-  const int error = RenameNoReplace(from, to);
+RenameResult RenameReporting(int folder, const FileSystemKey& key, const std::string& from,
+                             const std::string& to) {
+  if (!IsEntryName(from) || !IsEntryName(to)) return {false, NotUsableReason};
+  const int error = RenameNoReplace(folder, key, from.c_str(), to.c_str());
   if (error == 0) return {true, {}};
-  if (error == EEXIST || error == ENOTEMPTY) return {false, ReasonFor(error)};
+  if (error == EEXIST || error == ENOTEMPTY || error == ENOENT) return {false, ReasonFor(error)};
   // The file system's errno for an immutable file or a sticky folder is a bare EPERM; the
   // same look as a dry run's tells which it was.
-  std::string reason = RenameRefusalFor(from, to);
-  return {false, reason.empty() ? ReasonFor(error) : std::move(reason)};
+  std::string reason = RenameRefusalFor(folder, from, to, RenamePlan{});
+  if (reason.empty() || reason == NameTakenReason) reason = ReasonFor(error);
+  return {false, std::move(reason)};
 }
 
 }  // namespace hizuke::posix

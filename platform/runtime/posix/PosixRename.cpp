@@ -5,15 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
+#include "platform/runtime/posix/PosixTestHooks.h"
 
 namespace hizuke::posix {
 namespace {
@@ -30,36 +30,22 @@ class MethodMemory {
   void Remember(const FileSystemKey& key, RenameMethod method) {
     const std::lock_guard<std::mutex> guard(lock_);
     methods_[key] = method;
-    flaggedFolder_.reset();
   }
   void Forget(const FileSystemKey& key) {
     const std::lock_guard<std::mutex> guard(lock_);
     methods_.erase(key);
-    flaggedFolder_.reset();
   }
   void ForgetAll() {
     const std::lock_guard<std::mutex> guard(lock_);
     methods_.clear();
-    flaggedFolder_.reset();
-  }
-
-  // The folder, by its path, of the last rename that the flag did.
-  bool IsFlaggedFolder(const std::string& folder) {
-    const std::lock_guard<std::mutex> guard(lock_);
-    return flaggedFolder_ == folder;
-  }
-  void SetFlaggedFolder(const std::string& folder) {
-    const std::lock_guard<std::mutex> guard(lock_);
-    flaggedFolder_ = folder;
   }
 
  private:
   std::mutex lock_;
   std::map<FileSystemKey, RenameMethod> methods_;
-  std::optional<std::string> flaggedFolder_;
 };
 
-// A rename's folder, open, and the file system it is on, looked up once per rename.
+// A rename's folder, open, and the file system it is on.
 struct Place {
   int Fd;
   FileSystemKey Key;
@@ -86,10 +72,6 @@ bool LinksUnsupported(int error, const struct stat& source) {
   return geteuid() == 0 || source.st_uid == geteuid();
 }
 
-bool IsEntryName(const char* name) {
-  return *name != '\0' && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
-}
-
 // A name and another that differs only in ASCII case may be one entry on a file system
 // that ignores case; the engine never renames between such names.
 bool SameIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
@@ -97,7 +79,9 @@ bool SameIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) ==
 // The one case in which a taken name is not a refusal: it holds the source itself, a second
 // hard link of the same file, as a link+unlink rename stopped between its two steps leaves
 // it. Removing the source name finishes that rename; nothing is lost, both names are one
-// file. One link only (a single entry found under two spellings) is never taken for it.
+// file. One link only (a single entry found under two spellings) is never taken for it, nor
+// a name of another file while the source has a second link elsewhere. When the source name
+// has gone meanwhile, another run finished the rename: ENOENT, and that run counts it.
 int FinishInterruptedLink(int folder, const char* from, const char* to) {
   if (SameIgnoringCase(from, to)) return EEXIST;
   struct stat source;
@@ -156,64 +140,35 @@ int RenameChoosing(const Place& folder, const char* from, const char* to) {
   return RenameByLinkOrWithout(folder, from, to);
 }
 
-bool IsRenamePair(const char* from, const char* to) {
-  return IsEntryName(from) && IsEntryName(to) && std::strcmp(from, to) != 0;
-}
-
-int RenameInFolder(const Place& folder, const char* from, const char* to) {
-  if (!IsRenamePair(from, to)) return EINVAL;
-  const int result = RenameChoosing(folder, from, to);
-  return result == EEXIST ? FinishInterruptedLink(folder.Fd, from, to) : result;
-}
-
-// Most renames of a run are in the folder of the one before. Where that one was done with
-// the flag, the next tries the flag on the paths as they stand, without opening the folder
-// and asking its file system: a flagged rename replaces nothing wherever the path now
-// leads. Anything but success (a taken name, a file system without the flag) goes the
-// whole way, which decides as on a first rename.
-bool RenamedInFlaggedFolder(const std::string& from, const std::string& to, const PathParts& source,
-                            const PathParts& target) {
-  if (from.size() >= PATH_MAX || to.size() >= PATH_MAX) return false;
-  if (!IsRenamePair(source.Name.c_str(), target.Name.c_str())) return false;
-  if (!Memory().IsFlaggedFolder(source.Folder)) return false;
-  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
-}
-
 }  // namespace
 
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  const PathParts source = SplitPath(from);
-  const PathParts target = SplitPath(to);
-  // Renames move nothing between folders: the target's folder must be the source's.
-  if (source.Folder != target.Folder) return EXDEV;
-  if (RenamedInFlaggedFolder(from, to, source, target)) return 0;
-  const auto folder = FolderOf(source.Folder);
-  if (folder == nullptr) return errno;
-  const Place place{folder->Fd(), folder->Key()};
-  const int result = RenameInFolder(place, source.Name.c_str(), target.Name.c_str());
-  if (result == 0 && Memory().Known(place.Key) == RenameMethod::NoReplace) {
-    Memory().SetFlaggedFolder(source.Folder);
-  }
-  return result;
+bool IsEntryName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
-bool RenameByLink(const std::string& from, const std::string& to) {
-  const PathParts source = SplitPath(from);
-  const PathParts target = SplitPath(to);
-  const auto folder = FolderOf(source.Folder);
-  if (folder == nullptr || source.Folder != target.Folder) return false;
-  return RenameWith(RenameMethod::LinkUnlink, folder->Fd(), source.Name.c_str(),
-                    target.Name.c_str()) == 0;
+int RenameNoReplace(int folder, const FileSystemKey& key, const char* from, const char* to) {
+  if (!IsEntryName(from) || !IsEntryName(to) || std::strcmp(from, to) == 0) return EINVAL;
+  const Place place{folder, key};
+  const int result = RenameChoosing(place, from, to);
+  return result == EEXIST ? FinishInterruptedLink(folder, from, to) : result;
 }
 
-std::optional<RenameMethod> RenameMethodOf(const std::string& folder) {
-  const auto open = FolderOf(folder);
-  if (open == nullptr) return std::nullopt;
-  return Memory().Known(open->Key());
+std::optional<RenameMethod> RenameMethodOn(const FileSystemKey& key) { return Memory().Known(key); }
+
+std::optional<RenameMethod> RenameMethodOf(const std::string& path) {
+  const int fd = OpenFolderPath(path, O_PATH);
+  if (fd < 0) return std::nullopt;
+  const FileSystemKey key = FileSystemOf(fd);
+  close(fd);
+  return Memory().Known(key);
 }
 
-void RememberRenameMethod(const std::string& folder, RenameMethod method) {
-  if (const auto open = FolderOf(folder)) Memory().Remember(open->Key(), method);
+void RememberRenameMethod(const std::string& path, RenameMethod method) {
+  const int fd = OpenFolderPath(path, O_PATH);
+  if (fd < 0) return;
+  Memory().Remember(FileSystemOf(fd), method);
+  close(fd);
 }
 
 void ForgetRenameMethods() { Memory().ForgetAll(); }

@@ -10,16 +10,40 @@
 #include <cerrno>
 
 #include "platform/runtime/posix/PosixParts.h"
+#include "platform/runtime/posix/PosixTestHooks.h"
 
 namespace hizuke::posix {
 namespace {
 
 std::atomic<LinkStepHook> betweenLinkAndUnlink{nullptr};
+std::atomic<UnlinkFault> unlinkFault{nullptr};
 
 int ResultOf(int status) { return status == 0 ? 0 : errno; }
 
 int RenameByFlag(int folder, const char* from, const char* to) {
   return ResultOf(renameat2(folder, from, folder, to, RENAME_NOREPLACE));
+}
+
+int UnlinkOldName(int folder, const char* from) {
+  const UnlinkFault fault = unlinkFault.load();
+  if (const int error = fault != nullptr ? fault() : 0; error != 0) return error;
+  return ResultOf(unlinkat(folder, from, 0));
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// After a link whose unlink failed, both names are one file; the new one is taken back so
+// that the entry keeps its old name. Only while both are still links of one file: had
+// another program removed the old one meanwhile, the new one would be the file's last name.
+void TakeBackNewName(int folder, const char* from, const char* to) {
+  struct stat source;
+  struct stat target;
+  if (fstatat(folder, from, &source, AT_SYMLINK_NOFOLLOW) == 0 &&
+      fstatat(folder, to, &target, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(source, target)) {
+    unlinkat(folder, to, 0);
+  }
 }
 
 }  // namespace
@@ -29,10 +53,11 @@ int RenameByLinkAt(int folder, const char* from, const char* to, bool* linked) {
   if (linked != nullptr) *linked = true;
   const LinkStepHook hook = betweenLinkAndUnlink.load();
   if (hook != nullptr && !hook()) return EINTR;
-  if (unlinkat(folder, from, 0) == 0) return 0;
-  const int error = errno;
-  // Both names now point at the file; take the new one back so the entry keeps its name.
-  unlinkat(folder, to, 0);
+  const int error = UnlinkOldName(folder, from);
+  // The old name gone already: another run finished this very rename (it found both names
+  // on one file), and counted it. The file is there under its new name; nothing to take back.
+  if (error == 0 || error == ENOENT) return error;
+  TakeBackNewName(folder, from, to);
   return error;
 }
 
@@ -74,5 +99,6 @@ int RenameWith(RenameMethod method, int folder, const char* from, const char* to
 }
 
 void SetBetweenLinkAndUnlink(LinkStepHook hook) { betweenLinkAndUnlink.store(hook); }
+void SetUnlinkFault(UnlinkFault fault) { unlinkFault.store(fault); }
 
 }  // namespace hizuke::posix

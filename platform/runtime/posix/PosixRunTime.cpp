@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +7,6 @@
 
 #include "platform/runtime/Console.h"
 #include "platform/runtime/Messages.h"
-#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke {
@@ -19,35 +17,11 @@ class PosixRunTime : public RunTime {
   char PathDelimiter() const override { return '/'; }
   CharWidthRule CharWidth() const override { return Utf8CharWidth; }
 
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return posix::OpenRunFolder(runFolder, why);
+  }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return posix::OpenFolderSearch(pattern, attributes);
-  }
-  RenameResult RenameFile(const std::string& from, const std::string& to) override {
-    return posix::RenameReporting(from, to);
-  }
-  std::string RenameRefusalFor(const std::string& from, const std::string& to) override {
-    return posix::RenameRefusalFor(from, to);
-  }
-  std::string FolderListError(const std::string& folder) override {
-    return posix::FolderListError(folder);
-  }
-  TMemoryStream ReadWholeFile(const std::string& path) override {
-    return posix::ReadWholeFile(path);
-  }
-  TMemoryStream ReadWholeFileObserved(const std::string& path, ReadObserver& observer) override {
-    return posix::ReadWholeFile(path, &observer);
-  }
-  void WillRead(const std::string& path) override { readAhead_.Hint(path); }
-  std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
-    return posix::LastWriteDosTime(path);
-  }
-  std::string RenameMethodFor(const std::string& folder) override {
-    const auto method = posix::RenameMethodOf(folder);
-    return method ? posix::RenameMethodText(*method) : "not chosen yet (no rename there so far)";
-  }
-  bool EntryExists(const std::string& path) override {
-    struct stat status;
-    return posix::StatInFolder(path, status, AT_SYMLINK_NOFOLLOW) == 0;
   }
   bool DirectoryExists(const std::string& path) override {
     const int fd = posix::OpenFolderPath(path, O_PATH);
@@ -62,9 +36,6 @@ class PosixRunTime : public RunTime {
     }
     return buffer.data();
   }
-
- private:
-  posix::ReadAhead readAhead_;
 };
 
 }  // namespace

@@ -25,10 +25,9 @@ class Handle {
 
 // Shared with no one: the open fails while any other handle to the file is open. A folder
 // cannot be opened this way at all.
-HANDLE OpenUnshared(const std::string& path) {
-  const std::optional<std::wstring> wide = EntryPath(path);
-  if (!wide) return INVALID_HANDLE_VALUE;
-  return CreateFileW(wide->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+HANDLE OpenUnshared(const std::optional<std::wstring>& path) {
+  if (!path) return INVALID_HANDLE_VALUE;
+  return CreateFileW(path->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
@@ -48,10 +47,10 @@ void ReadExactly(HANDLE file, char* into, std::size_t size) {
 
 }  // namespace
 
-TMemoryStream ReadWholeFile(const std::string& path) {
+TMemoryStream ReadWholeFile(const std::optional<std::wstring>& path, const std::string& shown) {
   const Handle file(OpenUnshared(path));
   if (!file.IsOpen() || GetFileType(file.Get()) != FILE_TYPE_DISK) {
-    throw EFOpenError(FileOpenMessage(path));
+    throw EFOpenError(FileOpenMessage(shown));
   }
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.Get(), &size)) throw EReadError(StreamReadMessage());

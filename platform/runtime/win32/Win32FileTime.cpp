@@ -19,10 +19,9 @@ bool ToLocalAtItsOwnTime(const SYSTEMTIME& utc, SYSTEMTIME& local) {
 // The entry's own last-write time, in local time and packed. The packed form holds the years
 // 1980 to 2107; outside them there is none. The range is checked here too: Wine's packing
 // wraps later years round to 1980 and reports success.
-std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) {
-  const std::optional<std::wstring> wide = EntryPath(path);
+std::optional<std::uint32_t> LastWriteDosTime(const std::optional<std::wstring>& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data)) {
+  if (!path || !GetFileAttributesExW(path->c_str(), GetFileExInfoStandard, &data)) {
     return std::nullopt;
   }
   SYSTEMTIME utc;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <cctype>
 #include <string_view>
 
 #include "platform/runtime/win32/Win32Parts.h"
@@ -9,18 +10,6 @@ namespace {
 constexpr std::string_view kPathSyntax = "\\/:*?";
 
 bool IsPathDelimiter(std::string_view character) { return character == "\\" || character == "/"; }
-
-// The part of `path` after its last delimiter, looked for by characters, so that the trail
-// byte 0x5C of a character such as 表 is not taken for one.
-std::string_view LastPart(std::string_view path) {
-  std::size_t start = 0;
-  for (std::size_t at = 0; at < path.size();) {
-    const std::size_t width = AnsiCharWidth(path.substr(at));
-    if (IsPathDelimiter(path.substr(at, width))) start = at + width;
-    at += width;
-  }
-  return path.substr(start);
-}
 
 }  // namespace
 
@@ -97,9 +86,52 @@ std::string NameForSearch(std::wstring_view wide) {
   return marked;
 }
 
-std::optional<std::wstring> EntryPath(std::string_view path) {
-  if (!IsPlainName(LastPart(path))) return std::nullopt;
-  return WideFromAnsi(path);
+bool IsReservedName(std::string_view name) {
+  std::string stem(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    if (stem == device) return true;
+  }
+  return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+         stem[3] >= '0' && stem[3] <= '9';
+}
+
+const char* NameRefusal(std::string_view name) {
+  if (!IsPlainName(name) || !WideFromAnsi(name)) return NotUsableReason;
+  if (IsReservedName(name)) return ReservedNameReason;
+  return "";
+}
+
+bool IsPlainFolderPath(std::string_view path) {
+  if (path.size() >= 4 && IsPathDelimiter(path.substr(0, 1)) &&
+      IsPathDelimiter(path.substr(1, 1)) && (path[2] == '?' || path[2] == '.') &&
+      IsPathDelimiter(path.substr(3, 1))) {
+    return false;
+  }
+  std::size_t start = 0;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    start = 2;  // the drive's colon is the only one a path may hold
+  }
+  for (std::size_t at = start; at <= path.size();) {
+    const std::size_t width = at < path.size() ? AnsiCharWidth(path.substr(at)) : 1;
+    if (at == path.size() || IsPathDelimiter(path.substr(at, width))) {
+      const std::string_view part = path.substr(start, at - start);
+      const bool skipped = part.empty() || part == "." || part == "..";
+      if (!skipped &&
+          (*NameRefusal(part) != '\0' || part.find_first_of("\"<>|") != std::string_view::npos)) {
+        return false;
+      }
+      start = at + width;
+    }
+    at += width;
+  }
+  return WideFromAnsi(path).has_value();
+}
+
+std::optional<std::wstring> EntryPathIn(const std::wstring& folder, std::string_view name) {
+  if (*NameRefusal(name) != '\0') return std::nullopt;
+  return folder + *WideFromAnsi(name);
 }
 
 }  // namespace hizuke::win32

@@ -43,17 +43,33 @@ std::string AnsiWithMarks(std::wstring_view wide, bool markPathSyntax);
 // name another entry, and every later call refuses it: it is recognisably unusable.
 std::string NameForSearch(std::wstring_view wide);
 
-// The wide path for a call on one entry: nothing when the entry's own name (the last part
-// of the path) is not plain, or the path is not valid text in the code page.
-std::optional<std::wstring> EntryPath(std::string_view path);
+// A name the path parser takes for a device wherever it stands (CON, PRN, AUX, NUL, COM0 to
+// COM9, LPT0 to LPT9, CONIN$, CONOUT$), in any case, alone or before an extension: "COM9.jpg"
+// names the port, never a file of that name.
+bool IsReservedName(std::string_view name);
+
+// Why a name cannot be one entry's name in a folder here (the refusal words NotUsableReason
+// or ReservedNameReason); empty when it can.
+const char* NameRefusal(std::string_view name);
+
+// A folder path that the path parser takes as it stands: no component with a trailing dot or
+// space, a device name, a stream colon or a wildcard, and no device namespace ("\\.\",
+// "\\?\"). Any other path may name some other folder than the one it spells.
+bool IsPlainFolderPath(std::string_view path);
+
+// The wide path of the entry `name` in the folder whose wide path, with its trailing
+// delimiter, is `folder`: nothing when the name is refused (NameRefusal).
+std::optional<std::wstring> EntryPathIn(const std::wstring& folder, std::string_view name);
+
+// The folder at `runFolder`, opened for a run (see Folder): a handle that does not share
+// delete, so that the folder cannot be renamed, moved or replaced while it is held.
+std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why);
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
 
-// Never replaces an existing entry; false when refused.
-bool RenameNoReplace(const std::string& from, const std::string& to);
+// The whole file at `path` (nothing: a name that was refused); errors name it as `shown`.
+TMemoryStream ReadWholeFile(const std::optional<std::wstring>& path, const std::string& shown);
 
-TMemoryStream ReadWholeFile(const std::string& path);
-
-std::optional<std::uint32_t> LastWriteDosTime(const std::string& path);
+std::optional<std::uint32_t> LastWriteDosTime(const std::optional<std::wstring>& path);
 
 }  // namespace hizuke::win32

@@ -12,45 +12,25 @@
 
 #include "platform/runtime/Console.h"
 #include "platform/runtime/win32/Win32Parts.h"
-#include "platform/runtime/win32/Win32Refusal.h"
 
 namespace hizuke {
 namespace {
-
-DWORD AttributesOf(const std::string& path) {
-  const std::optional<std::wstring> wide = win32::WideFromAnsi(path);
-  return wide ? GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
-}
 
 class Win32RunTime : public RunTime {
  public:
   char PathDelimiter() const override { return '\\'; }
   CharWidthRule CharWidth() const override { return win32::AnsiCharWidth; }
 
+  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+    return win32::OpenRunFolder(runFolder, why);
+  }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return win32::OpenFolderSearch(pattern, attributes);
   }
-  RenameResult RenameFile(const std::string& from, const std::string& to) override {
-    return win32::RenameReporting(from, to);
-  }
-  std::string RenameRefusalFor(const std::string& from, const std::string& to) override {
-    return win32::RenameRefusalFor(from, to);
-  }
-  std::string FolderListError(const std::string& folder) override {
-    return win32::FolderListError(folder);
-  }
-  TMemoryStream ReadWholeFile(const std::string& path) override {
-    return win32::ReadWholeFile(path);
-  }
-  std::optional<std::uint32_t> LastWriteDosTime(const std::string& path) override {
-    return win32::LastWriteDosTime(path);
-  }
-
-  bool EntryExists(const std::string& path) override {
-    return AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
-  }
+  // Only a path that names the folder it spells: "pics." would be taken for "pics".
   bool DirectoryExists(const std::string& path) override {
-    const DWORD attributes = AttributesOf(path);
+    if (!win32::IsPlainFolderPath(path)) return false;
+    const DWORD attributes = GetFileAttributesW(win32::WideFromAnsi(path)->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   }
 

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "platform/runtime/CodePage.h"
+#include "platform/runtime/Language.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
@@ -51,6 +52,8 @@ void TApplication::Initialize(const char* programPath) {
   if (title_.empty()) title_ = TitleFromExecutable(path);
   QApplication::setApplicationName(ToDisplayText(title_));
   SubstituteJapaneseFaces();
+  // After Qt, which has taken the locale from the environment.
+  UseUserLanguage();
 }
 
 int TApplication::Run() {

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "platform/runtime/CodePage.h"
+#include "platform/runtime/Language.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
@@ -27,6 +28,7 @@ void TApplication::Initialize(const char* programPath) {
   toolkit_ = std::make_unique<Toolkit>();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
+  UseUserLanguage();
   char path[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
   title_ = TitleFromExecutable(length > 0 ? std::string(path, length)

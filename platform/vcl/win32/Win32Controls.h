@@ -11,33 +11,42 @@
 #include "platform/vcl/DriveComboBox.h"
 #include "platform/vcl/FileListBox.h"
 #include "platform/vcl/Image.h"
+#include "platform/vcl/win32/Win32Scale.h"
 
 namespace hizuke {
 
-// What a form's window needs of each of its Win32 controls: the handle, and the
-// notifications the window passes on to it.
+// Where a control is made: its window, its identifier, the design's place, the font made for
+// it, and the scale the window is laid out at.
+struct Win32Place {
+  HWND Parent;
+  int Id;
+  TRect Bounds;
+  HFONT Font;
+  Win32Scale Scale;
+};
+
+// What a form's window needs of each of its Win32 controls: the handle, the notifications
+// the window passes on to it, and its layout at another density.
 class Win32Control {
  public:
   virtual ~Win32Control() = default;
   HWND Handle() const { return handle_; }
   virtual void Command(WORD /*code*/) {}
   virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
+  // A drawn control's row height, when Windows asks for it again (as when the density or the
+  // font changes); false where the control draws no rows.
+  virtual bool MeasureItem(MEASUREITEMSTRUCT& /*item*/) const { return false; }
+  // Places the control at the place's scale, with the place's font, and redraws it.
+  virtual void Rescale(const Win32Place& place);
 
  protected:
+  // Makes the control's window: a child of the window class at the place, with its font.
+  void MakeWindow(const Win32Place& place, const char* windowClass, const std::string& text,
+                  DWORD style);
+
   HWND handle_ = nullptr;
+  Win32Scale scale_;
 };
-
-// Where a control is made: its window, its identifier and the design's place and font.
-struct Win32Place {
-  HWND Parent;
-  int Id;
-  TRect Bounds;
-  HFONT Font;
-};
-
-// A child control of the window class, with the designed place and font.
-HWND MakeChild(const Win32Place& place, const char* windowClass, const std::string& text,
-               DWORD style);
 // Design texts are UTF-8; the ANSI controls show them in the platform's code page.
 std::string AnsiText(const std::string& utf8);
 
@@ -47,19 +56,36 @@ class Win32Button : public TButton, public Win32Control {
   void Command(WORD code) override;
 };
 
+// Drawn by the program, so that the caption has the close glyph beside it; the button's
+// face is the visual style's push button where visual styles are on.
 class Win32BitBtn : public TBitBtn, public Win32Control {
  public:
   Win32BitBtn(const Win32Place& place, TForm& owner, const TControlDesign& design);
+  ~Win32BitBtn() override;
   void Command(WORD code) override;
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
 
  protected:
   void ShowKindGlyph(TBitBtnKind kind) override;
+
+ private:
+  static LRESULT CALLBACK HoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void DrawFace(const DRAWITEMSTRUCT& item, bool pushed) const;
+  WNDPROC buttonProc_ = nullptr;
+  HANDLE theme_ = nullptr;
+  bool hot_ = false;
 };
 
 class Win32Image : public TImage, public Win32Control {
  public:
   Win32Image(const Win32Place& place, TForm& owner, const TControlDesign& design);
+  ~Win32Image() override;
+  void Rescale(const Win32Place& place) override;
+
+ private:
+  void ShowIcon();
+  bool hasPicture_ = false;
+  HICON icon_ = nullptr;
 };
 
 // The lines a font's tallest glyphs ink, as drawn at a height of the cell's top.
@@ -67,27 +93,49 @@ struct InkLines {
   int Top = 0;
   int Bottom = 0;
   int Height() const { return Bottom - Top + 1; }
+  bool Inked() const { return Bottom >= Top; }
 };
 InkLines TallestGlyphs(HFONT font);
+
+// The text of a drawn row, in a font whose glyphs fit the row: the control's own, made smaller
+// only as far as needed.
+class Win32RowText {
+ public:
+  Win32RowText() = default;
+  ~Win32RowText();
+  Win32RowText(const Win32RowText&) = delete;
+  Win32RowText& operator=(const Win32RowText&) = delete;
+  void Fit(HFONT font, int rowHeight);
+  // The row's background, highlighted when selected.
+  void Fill(const DRAWITEMSTRUCT& item) const;
+  // The text from `left`, in the middle of the row, and the focus frame around a focused row.
+  void Write(const DRAWITEMSTRUCT& item, const std::string& text, int left) const;
+
+ private:
+  HFONT font_ = nullptr;
+  InkLines ink_;
+};
 
 // The rows of a folder or file list: an owner-drawn list box of fixed row height, indented
 // by level, the text placed and sized so that whole glyphs show in the row.
 class Win32RowList : public Win32Control {
  public:
-  Win32RowList(const Win32Place& place, HFONT font);
-  ~Win32RowList() override;
+  explicit Win32RowList(const Win32Place& place);
   bool DrawItem(const DRAWITEMSTRUCT& item) override;
+  bool MeasureItem(MEASUREITEMSTRUCT& item) const override;
+  void Rescale(const Win32Place& place) override;
   int HighlightedRow() const;
 
  protected:
   void FillRows(const std::vector<TListRow>& rows, int current);
+  // The designed row height; the list's rows are that times the scale.
   void SetRowHeight(int height);
 
  private:
+  void ShowRowHeight();
   HFONT font_;
   int rowHeight_ = 16;
-  HFONT rowFont_ = nullptr;
-  InkLines rowInk_;
+  Win32RowText rowText_;
 };
 
 class Win32DirectoryListBox : public TDirectoryListBox, public Win32RowList {
@@ -116,17 +164,27 @@ class Win32DriveComboBox : public TDriveComboBox, public Win32Control {
  public:
   Win32DriveComboBox(const Win32Place& place, TForm& owner, const TControlDesign& design);
   void Command(WORD code) override;
+  bool DrawItem(const DRAWITEMSTRUCT& item) override;
+  bool MeasureItem(MEASUREITEMSTRUCT& item) const override;
+  void Rescale(const Win32Place& place) override;
 
  protected:
   void ShowDrives(const std::vector<std::string>& texts) override;
   void ShowChosen(int row) override;
+
+ private:
+  void FitClosedHeight(int height);
+  Win32RowText rowText_;
+  int rowHeight_ = 0;
 };
 
-// A font of the design in the platform's code page and the Japanese character set: the
-// face, the character height in pixels, the style.
-HFONT MakeFont(const TFontDesign& font);
+// A font of the design at the scale given, in the Japanese character set where the system's
+// code page is Shift-JIS and the system has the face in that set; elsewhere the face the
+// system puts in its place, in the character set of the system's code page, so that the
+// controls' texts, which are in that code page, are drawn as letters.
+HFONT MakeFont(const TFontDesign& font, const Win32Scale& scale);
 // The font a row's text is drawn in: the list's own, made smaller only as far as needed for
-// the whole height of its glyphs to fit the row. The caller deletes it.
+// the whole height of its glyphs to fit the row, and for "_" to show. The caller deletes it.
 HFONT MakeRowFont(HFONT font, int rowHeight);
 
 }  // namespace hizuke

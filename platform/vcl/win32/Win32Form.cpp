@@ -75,6 +75,7 @@ Win32FormWindow::Win32FormWindow(TForm& form) : form_(form) {
   if (handle_ == nullptr) throw EDesignError("the form's window cannot be made");
   SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  scale_ = ScaleOf(handle_);
 }
 
 Win32FormWindow::~Win32FormWindow() {
@@ -88,11 +89,9 @@ Win32FormWindow::~Win32FormWindow() {
 
 void Win32FormWindow::ApplyDesign(const TFormDesign& design) {
   const TControlDesign& self = design.Form;
-  RECT frame{0, 0, self.Bounds.Width, self.Bounds.Height};
-  AdjustWindowRectEx(&frame, FormStyle, FALSE, FormExStyle);
-  SetWindowPos(handle_, nullptr, self.Bounds.Left, self.Bounds.Top, frame.right - frame.left,
-               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  fonts_.push_back(MakeFont(self.Font));
+  formDesign_ = {self.Bounds, self.Font};
+  PlaceFrame({scale_(self.Bounds.Left), scale_(self.Bounds.Top)});
+  fonts_.push_back(MakeFont(self.Font, scale_));
   SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.back()), FALSE);
   SetCaption(AnsiText(self.Caption));
   if (self.Setting("BorderStyle") != "bsDialog") {
@@ -106,9 +105,11 @@ TControl& Win32FormWindow::CreateControl(const TFormDesign& design, const TContr
   if (make == ControlClasses().end()) {
     throw EDesignError(control.Name + ": no control class " + control.ClassName);
   }
-  fonts_.push_back(MakeFont(EffectiveFont(design, control)));
+  designed_.push_back({control.Bounds, EffectiveFont(design, control)});
+  fonts_.push_back(MakeFont(designed_.back().Font, scale_));
   const int id = FirstControlId + static_cast<int>(controls_.size());
-  controls_.push_back(make->second({handle_, id, control.Bounds, fonts_.back()}, form_, control));
+  controls_.push_back(
+      make->second({handle_, id, control.Bounds, fonts_.back(), scale_}, form_, control));
   return *controls_.back();
 }
 
@@ -124,7 +125,7 @@ void Win32FormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
 }
 
 std::unique_ptr<TProgressBar> Win32FormWindow::CreateProgressBar() {
-  return std::make_unique<Win32ProgressBar>(handle_);
+  return std::make_unique<Win32ProgressBar>(handle_, scale_);
 }
 
 std::string Win32FormWindow::Caption() const {
@@ -173,10 +174,49 @@ void Win32FormWindow::CentreOnScreen() {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The client area is the layout's; the frame around it is drawn by Windows at the density it
+// gives the window.
+SIZE Win32FormWindow::FrameSize() const {
+  const SIZE client{scale_(formDesign_.Bounds.Width), scale_(formDesign_.Bounds.Height)};
+  return FrameAround(client, FormStyle, FormExStyle, ScaleOf(handle_));
+}
+
+void Win32FormWindow::PlaceFrame(POINT topLeft) {
+  const SIZE frame = FrameSize();
+  SetWindowPos(handle_, nullptr, topLeft.x, topLeft.y, frame.cx, frame.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window keeps its centre; its fonts are made anew at the new scale, and every control
+// is placed and sized again from the design.
+void Win32FormWindow::ChangeScale(const Win32Scale& scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  RECT before{};
+  GetWindowRect(handle_, &before);
+  const SIZE frame = FrameSize();
+  PlaceFrame(
+      {(before.left + before.right - frame.cx) / 2, (before.top + before.bottom - frame.cy) / 2});
+  const std::vector<HFONT> old = std::move(fonts_);
+  fonts_ = {MakeFont(formDesign_.Font, scale_)};
+  SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.front()), FALSE);
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    fonts_.push_back(MakeFont(designed_[i].Font, scale_));
+    const int id = FirstControlId + static_cast<int>(i);
+    ControlAt(i).Rescale({handle_, id, designed_[i].Bounds, fonts_.back(), scale_});
+  }
+  for (HFONT font : old) DeleteObject(font);
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
+Win32Control& Win32FormWindow::ControlAt(std::size_t index) const {
+  return dynamic_cast<Win32Control&>(*controls_[index]);
+}
+
 Win32Control* Win32FormWindow::ControlWithId(int id) const {
   const int index = id - FirstControlId;
   if (index < 0 || index >= static_cast<int>(controls_.size())) return nullptr;
-  return dynamic_cast<Win32Control*>(controls_[static_cast<std::size_t>(index)].get());
+  return &ControlAt(static_cast<std::size_t>(index));
 }
 
 LRESULT CALLBACK Win32FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
@@ -196,6 +236,14 @@ LRESULT Win32FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Win32Control* control = ControlWithId(static_cast<int>(item.CtlID));
       return control != nullptr && control->DrawItem(item) ? TRUE : FALSE;
     }
+    case WM_MEASUREITEM: {
+      auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      Win32Control* control = ControlWithId(static_cast<int>(item.CtlID));
+      return control != nullptr && control->MeasureItem(item) ? TRUE : FALSE;
+    }
+    case WM_DPICHANGED:
+      ChangeScale({HIWORD(wParam)});
+      return 0;
     case WM_CLOSE:
       ShowWindow(handle_, SW_HIDE);
       if (Application != nullptr && Application->MainForm() == &form_) PostQuitMessage(0);

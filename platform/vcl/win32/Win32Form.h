@@ -8,13 +8,17 @@
 
 #include "platform/vcl/Form.h"
 #include "platform/vcl/FormWindow.h"
+#include "platform/vcl/win32/Win32Scale.h"
 
 namespace hizuke {
 
 class Win32Control;
 
 // A form's window over Win32: a fixed dialog-style frame, no minimise or maximise box, the
-// designed controls as its children, and their notifications passed on to them.
+// designed controls as its children, and their notifications passed on to them. It is a
+// scaled form: the design's pixels are at 96 per inch, and every place, size and font height
+// is multiplied by the display's density over 96, when the window is made and whenever it
+// moves to a monitor of another density.
 class Win32FormWindow : public TFormWindow {
  public:
   explicit Win32FormWindow(TForm& form);
@@ -33,15 +37,32 @@ class Win32FormWindow : public TFormWindow {
   void CloseForm() override;
 
   HWND Handle() const { return handle_; }
+  const Win32Scale& Scale() const { return scale_; }
 
  private:
+  // What the design gives a control's place and font, kept to lay it out again.
+  struct Designed {
+    TRect Bounds;
+    TFontDesign Font;
+  };
+
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   Win32Control* ControlWithId(int id) const;
+  Win32Control& ControlAt(std::size_t index) const;
   void CentreOnScreen();
+  // The window's frame around the designed client area at the current scale, and the frame
+  // put there with its top-left corner where given.
+  SIZE FrameSize() const;
+  void PlaceFrame(POINT topLeft);
+  void ChangeScale(const Win32Scale& scale);
 
   TForm& form_;
   HWND handle_ = nullptr;
+  Win32Scale scale_;
+  Designed formDesign_;
+  std::vector<Designed> designed_;
+  // The window's font first, then one for each control, made at the current scale.
   std::vector<HFONT> fonts_;
   std::vector<std::unique_ptr<TControl>> controls_;
   bool centreWhenShown_ = false;

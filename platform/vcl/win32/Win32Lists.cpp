@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
+#include <vector>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Controls.h"
@@ -9,8 +10,9 @@ namespace {
 
 constexpr DWORD ListStyle = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
                             LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
-// The closed drive box is its selection field and a 3-pixel frame above and below it.
-constexpr int ComboFrame = 6;
+// Drawn by the program, as the lists are: a drawn box takes a selection field of any height,
+// where the common controls' own would not be made lower than its font.
+constexpr DWORD ComboStyle = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL;
 constexpr int ComboDropDownHeight = 200;
 constexpr int TextLeft = 2;
 constexpr int GlyphWidth = 14;
@@ -22,16 +24,16 @@ LPARAM RowData(const TListRow& row) {
 }
 
 // A folder drawn by hand in the classic colours: a yellow body with a tab, lighter when open.
-void DrawFolderGlyph(HDC dc, int left, const RECT& row, TRowGlyph glyph) {
+void DrawFolderGlyph(HDC dc, int left, const RECT& row, TRowGlyph glyph, const Win32Scale& scale) {
   if (glyph == TRowGlyph::None) return;
   const int middle = (row.top + row.bottom) / 2;
   const COLORREF body = glyph == TRowGlyph::OpenFolder ? RGB(255, 255, 0) : RGB(128, 128, 0);
   const HBRUSH fill = CreateSolidBrush(body);
-  const HPEN outline = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  const HPEN outline = CreatePen(PS_SOLID, scale(1), RGB(0, 0, 0));
   const HGDIOBJ oldBrush = SelectObject(dc, fill);
   const HGDIOBJ oldPen = SelectObject(dc, outline);
-  Rectangle(dc, left, middle - 5, left + 5, middle - 2);
-  Rectangle(dc, left, middle - 3, left + 12, middle + 5);
+  Rectangle(dc, left, middle - scale(5), left + scale(5), middle - scale(2));
+  Rectangle(dc, left, middle - scale(3), left + scale(12), middle + scale(5));
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(outline);
@@ -50,43 +52,42 @@ int TextHeight(HFONT font) {
   return metrics.tmHeight;
 }
 
-std::string ItemText(HWND list, int row) {
-  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
-  if (length == LB_ERR) return {};
+// A row's text; the list box's messages, or the combo box's.
+std::string ItemText(HWND list, int row, UINT lengthMessage = LB_GETTEXTLEN,
+                     UINT textMessage = LB_GETTEXT) {
+  const LRESULT length = SendMessageA(list, lengthMessage, static_cast<WPARAM>(row), 0);
+  if (length < 0) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+  SendMessageA(list, textMessage, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
   return text;
 }
 
-}  // namespace
-
-// The glyphs are drawn once into a bitmap and looked at: some faces ink "_" below the cell
-// their metrics promise.
-InkLines TallestGlyphs(HFONT font) {
-  const std::string glyphs = "_gjpqy|[" + AnsiText("写漢ぎ");
+// The lines the text inks, drawn at a height of the cell's top; none when Bottom < Top.
+InkLines InkOf(HFONT font, const std::string& text) {
   const int cell = TextHeight(font);
   const HDC screen = GetDC(nullptr);
   const HDC canvas = CreateCompatibleDC(screen);
   ReleaseDC(nullptr, screen);
   const HGDIOBJ oldFont = SelectObject(canvas, font);
   SIZE extent{};
-  GetTextExtentPoint32A(canvas, glyphs.data(), static_cast<int>(glyphs.size()), &extent);
+  GetTextExtentPoint32A(canvas, text.data(), static_cast<int>(text.size()), &extent);
+  const int width = extent.cx + 8;
   BITMAPINFO info{};
-  info.bmiHeader = {sizeof info.bmiHeader, extent.cx + 8, -3 * cell, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -3 * cell, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
   const HBITMAP bitmap = CreateDIBSection(canvas, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   const HGDIOBJ oldBitmap = SelectObject(canvas, bitmap);
-  PatBlt(canvas, 0, 0, extent.cx + 8, 3 * cell, WHITENESS);
+  PatBlt(canvas, 0, 0, width, 3 * cell, WHITENESS);
   SetBkMode(canvas, TRANSPARENT);
   SetTextColor(canvas, RGB(0, 0, 0));
-  TextOutA(canvas, 4, cell, glyphs.data(), static_cast<int>(glyphs.size()));
+  TextOutA(canvas, 4, cell, text.data(), static_cast<int>(text.size()));
   GdiFlush();
   InkLines lines{cell, -cell};
   const auto* pixels = static_cast<const DWORD*>(bits);
   for (int y = 0; y < 3 * cell; ++y) {
-    for (int x = 0; x < extent.cx + 8; ++x) {
-      if ((pixels[y * (extent.cx + 8) + x] & 0xFF) >= 208) continue;
+    for (int x = 0; x < width; ++x) {
+      if ((pixels[y * width + x] & 0xFF) >= 208) continue;
       lines.Top = std::min(lines.Top, y - cell);
       lines.Bottom = std::max(lines.Bottom, y - cell);
     }
@@ -95,34 +96,100 @@ InkLines TallestGlyphs(HFONT font) {
   SelectObject(canvas, oldFont);
   DeleteObject(bitmap);
   DeleteDC(canvas);
-  if (lines.Bottom < lines.Top) lines = {0, cell - 1};
   return lines;
 }
 
+HFONT WithHeight(LOGFONTW font, LONG height) {
+  font.lfHeight = height;
+  return CreateFontIndirectW(&font);
+}
+
+}  // namespace
+
+// The glyphs are drawn once into a bitmap and looked at: some faces ink "_" below the cell
+// their metrics promise.
+InkLines TallestGlyphs(HFONT font) {
+  InkLines lines = InkOf(font, "_gjpqy|[" + AnsiText("写漢ぎ"));
+  if (!lines.Inked()) lines = {0, TextHeight(font) - 1};
+  return lines;
+}
+
+// The largest character height up to the list's own whose tallest glyphs fit the row. Some
+// faces lose the thin stroke of "_", the mark of a last-write time, at some sizes (IPAGothic
+// at 16 to 20 pixels, as Wine draws it); then the nearest height that draws it is taken: one
+// pixel more where the row has room for it, else a smaller one, down to three quarters.
 HFONT MakeRowFont(HFONT font, int rowHeight) {
-  LOGFONTA design{};
-  GetObjectA(font, sizeof design, &design);
-  for (;;) {
-    const HFONT fitted = CreateFontIndirectA(&design);
-    if (TallestGlyphs(fitted).Height() <= rowHeight || design.lfHeight >= -1) return fitted;
-    DeleteObject(fitted);
-    ++design.lfHeight;  // the height is negative: a smaller character height
+  LOGFONTW design{};
+  GetObjectW(font, sizeof design, &design);
+  if (design.lfHeight >= 0) return CreateFontIndirectW(&design);  // not a character height
+  const auto fits = [&](int size) {
+    const HFONT candidate = WithHeight(design, -size);
+    const bool fit = TallestGlyphs(candidate).Height() <= rowHeight;
+    DeleteObject(candidate);
+    return fit;
+  };
+  int largest = -design.lfHeight;
+  while (largest > 1 && !fits(largest)) --largest;
+  std::vector<int> nearest = {largest};
+  if (fits(largest + 1)) nearest.push_back(largest + 1);
+  for (int size = largest - 1; size > 1 && size * 4 >= largest * 3; --size) nearest.push_back(size);
+  for (const int size : nearest) {
+    const HFONT candidate = WithHeight(design, -size);
+    if (InkOf(candidate, "_").Inked()) return candidate;
+    DeleteObject(candidate);
   }
+  return WithHeight(design, -largest);
 }
 
-Win32RowList::Win32RowList(const Win32Place& place, HFONT font)
-    : font_(font), rowFont_(MakeRowFont(font, rowHeight_)), rowInk_(TallestGlyphs(rowFont_)) {
-  handle_ = MakeChild(place, "LISTBOX", "", ListStyle);
+Win32RowText::~Win32RowText() {
+  if (font_ != nullptr) DeleteObject(font_);
 }
 
-Win32RowList::~Win32RowList() { DeleteObject(rowFont_); }
+void Win32RowText::Fit(HFONT font, int rowHeight) {
+  const HFONT fitted = MakeRowFont(font, rowHeight);
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = fitted;
+  ink_ = TallestGlyphs(font_);
+}
+
+void Win32RowText::Fill(const DRAWITEMSTRUCT& item) const {
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+}
+
+// The text sits in the middle of the row in a font whose glyphs fit the row, so neither the
+// top of the tallest characters nor the bottom of "_" is cut off.
+void Win32RowText::Write(const DRAWITEMSTRUCT& item, const std::string& text, int left) const {
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  const HGDIOBJ old = SelectObject(item.hDC, font_);
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const int height = item.rcItem.bottom - item.rcItem.top;
+  TextOutA(item.hDC, left, item.rcItem.top - ink_.Top + (height - ink_.Height()) / 2, text.data(),
+           static_cast<int>(text.size()));
+  SelectObject(item.hDC, old);
+  if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+Win32RowList::Win32RowList(const Win32Place& place) : font_(place.Font) {
+  MakeWindow(place, "LISTBOX", "", ListStyle);
+  ShowRowHeight();
+}
 
 void Win32RowList::SetRowHeight(int height) {
   rowHeight_ = height;
-  const HFONT fitted = MakeRowFont(font_, height);
-  DeleteObject(rowFont_);
-  rowFont_ = fitted;
-  rowInk_ = TallestGlyphs(rowFont_);
+  ShowRowHeight();
+}
+
+void Win32RowList::Rescale(const Win32Place& place) {
+  Win32Control::Rescale(place);
+  font_ = place.Font;
+  ShowRowHeight();
+}
+
+void Win32RowList::ShowRowHeight() {
+  const int height = scale_(rowHeight_);
+  rowText_.Fit(font_, height);
   SendMessageA(handle_, LB_SETITEMHEIGHT, 0, height);
   InvalidateRect(handle_, nullptr, TRUE);
 }
@@ -144,34 +211,28 @@ void Win32RowList::FillRows(const std::vector<TListRow>& rows, int current) {
   InvalidateRect(handle_, nullptr, TRUE);
 }
 
-// The text sits in the middle of the row in a font whose glyphs fit the row, so neither the
-// top of the tallest characters nor the bottom of "_" is cut off.
+bool Win32RowList::MeasureItem(MEASUREITEMSTRUCT& item) const {
+  item.itemHeight = static_cast<UINT>(scale_(rowHeight_));
+  return true;
+}
+
 bool Win32RowList::DrawItem(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return true;
-  const bool selected = (item.itemState & ODS_SELECTED) != 0;
-  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  const std::string text = ItemText(handle_, static_cast<int>(item.itemID));
+  rowText_.Fill(item);
   const auto level = static_cast<int>(item.itemData & ((1u << GlyphShift) - 1));
   const auto glyph = static_cast<TRowGlyph>(item.itemData >> GlyphShift);
-  int left = item.rcItem.left + TextLeft + level * RowIndentPixels;
+  int left = item.rcItem.left + scale_(TextLeft) + level * scale_(RowIndentPixels);
   if (glyph != TRowGlyph::None) {
-    DrawFolderGlyph(item.hDC, left, item.rcItem, glyph);
-    left += GlyphWidth + TextLeft;
+    DrawFolderGlyph(item.hDC, left, item.rcItem, glyph, scale_);
+    left += scale_(GlyphWidth + TextLeft);
   }
-  const HGDIOBJ old = SelectObject(item.hDC, rowFont_);
-  SetBkMode(item.hDC, TRANSPARENT);
-  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  const int height = item.rcItem.bottom - item.rcItem.top;
-  TextOutA(item.hDC, left, item.rcItem.top - rowInk_.Top + (height - rowInk_.Height()) / 2,
-           text.data(), static_cast<int>(text.size()));
-  SelectObject(item.hDC, old);
-  if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
+  rowText_.Write(item, ItemText(handle_, static_cast<int>(item.itemID)), left);
   return true;
 }
 
 Win32DirectoryListBox::Win32DirectoryListBox(const Win32Place& place, TForm& owner,
                                              const TControlDesign& design)
-    : TDirectoryListBox(owner, design.Name), Win32RowList(place, place.Font) {
+    : TDirectoryListBox(owner, design.Name), Win32RowList(place) {
   SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   listBoxProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeyProc)));
@@ -203,7 +264,7 @@ LRESULT CALLBACK Win32DirectoryListBox::KeyProc(HWND window, UINT message, WPARA
 
 Win32FileListBox::Win32FileListBox(const Win32Place& place, TForm& owner,
                                    const TControlDesign& design)
-    : TFileListBox(owner, design.Name), Win32RowList(place, place.Font) {}
+    : TFileListBox(owner, design.Name), Win32RowList(place) {}
 
 void Win32FileListBox::ShowRows(const std::vector<TListRow>& rows, int current) {
   FillRows(rows, current);
@@ -214,9 +275,48 @@ Win32DriveComboBox::Win32DriveComboBox(const Win32Place& place, TForm& owner,
     : TDriveComboBox(owner, design.Name) {
   Win32Place dropped = place;
   dropped.Bounds.Height += ComboDropDownHeight;
-  handle_ = MakeChild(dropped, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL);
-  SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-               place.Bounds.Height - ComboFrame);
+  MakeWindow(dropped, "COMBOBOX", "", ComboStyle);
+  const RECT edges = place.Scale.Edges(place.Bounds);
+  FitClosedHeight(edges.bottom - edges.top);
+}
+
+// The window's height is the dropped-down list's; the closed box is as high as the design.
+void Win32DriveComboBox::Rescale(const Win32Place& place) {
+  Win32Place dropped = place;
+  dropped.Bounds.Height += ComboDropDownHeight;
+  Win32Control::Rescale(dropped);
+  const RECT edges = place.Scale.Edges(place.Bounds);
+  FitClosedHeight(edges.bottom - edges.top);
+}
+
+// The selection field takes what the frame leaves of the designed height, and the rows of
+// the list that drops down are as high as the field. The frame is measured: it differs with
+// the visual style, and the height the control reports for its field is not always the
+// height it was given.
+void Win32DriveComboBox::FitClosedHeight(int height) {
+  SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
+  RECT closed{};
+  GetWindowRect(handle_, &closed);
+  rowHeight_ = height - (closed.bottom - closed.top - height);
+  SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), rowHeight_);
+  SendMessageA(handle_, CB_SETITEMHEIGHT, 0, rowHeight_);
+  rowText_.Fit(reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0)), rowHeight_);
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
+bool Win32DriveComboBox::MeasureItem(MEASUREITEMSTRUCT& item) const {
+  if (rowHeight_ <= 0) return false;
+  item.itemHeight = static_cast<UINT>(rowHeight_);
+  return true;
+}
+
+bool Win32DriveComboBox::DrawItem(const DRAWITEMSTRUCT& item) {
+  rowText_.Fill(item);
+  if (item.itemID == static_cast<UINT>(-1)) return true;
+  const int row = static_cast<int>(item.itemID);
+  rowText_.Write(item, ItemText(handle_, row, CB_GETLBTEXTLEN, CB_GETLBTEXT),
+                 item.rcItem.left + scale_(TextLeft));
+  return true;
 }
 
 void Win32DriveComboBox::Command(WORD code) {

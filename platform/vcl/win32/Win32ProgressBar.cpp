@@ -7,8 +7,9 @@
 
 namespace hizuke {
 
-Win32ProgressBar::Win32ProgressBar(HWND owner)
+Win32ProgressBar::Win32ProgressBar(HWND owner, const Win32Scale& scale)
     : owner_(owner),
+      scale_(scale),
       handle_(CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, owner,
                               nullptr, GetModuleHandleA(nullptr), nullptr)) {
   if (handle_ == nullptr) throw EDesignError("no progress bar control");
@@ -28,12 +29,12 @@ void Win32ProgressBar::ShowPosition(int position) {
 }
 
 // Along the bottom of the owner's client area, over its full width, as high as the
-// system's scroll-bar metric.
+// system's scroll-bar metric at the window's density.
 void Win32ProgressBar::ShowAlign(TAlign align) {
   if (align != TAlign::alBottom) return;
   RECT client{};
   GetClientRect(owner_, &client);
-  const int height = GetSystemMetrics(SM_CYVSCROLL);
+  const int height = MetricAt(SM_CYVSCROLL, scale_);
   SetWindowPos(handle_, HWND_TOP, 0, client.bottom - height, client.right, height, SWP_NOACTIVATE);
   UpdateWindow(handle_);
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/vcl/ProgressBar.h"
+#include "platform/vcl/win32/Win32Scale.h"
 
 namespace hizuke {
 
@@ -11,7 +12,7 @@ namespace hizuke {
 // the run that steps it handles no messages.
 class Win32ProgressBar : public TProgressBar {
  public:
-  explicit Win32ProgressBar(HWND owner);
+  Win32ProgressBar(HWND owner, const Win32Scale& scale);
   ~Win32ProgressBar() override;
   HWND Handle() const { return handle_; }
 
@@ -23,6 +24,7 @@ class Win32ProgressBar : public TProgressBar {
 
  private:
   HWND owner_;
+  Win32Scale scale_;
   HWND handle_;
 };
 

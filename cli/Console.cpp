@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "cli/Console.h"
+
+#include "platform/runtime/Messages.h"
+#include "platform/runtime/RunTime.h"
+
+namespace hizuke::cli {
+namespace {
+
+// Characters, which is what a terminal's columns count for the progress line's own texts.
+std::size_t Columns(std::string_view text) {
+  const CharWidthRule width = RunTime::Default().CharWidth();
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < text.size(); at += width(text.substr(at))) ++columns;
+  return columns;
+}
+
+}  // namespace
+
+void Console::Write(std::FILE* to, std::string_view line) {
+  EraseProgress();
+  const std::string shown = Printable(line);
+  std::fwrite(shown.data(), 1, shown.size(), to);
+  std::fputc('\n', to);
+}
+
+void Console::Note(std::string_view line) {
+  std::string text(ProgramPrefix);
+  text += line;
+  Err(text);
+}
+
+void Console::DrawProgress(const std::string& text) {
+  const std::size_t columns = Columns(text);
+  std::string line(1, '\r');
+  line += text;
+  if (columns < drawn_) line.append(drawn_ - columns, ' ');
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  drawn_ = std::max(columns, std::size_t{1});
+}
+
+void Console::EraseProgress() {
+  if (drawn_ == 0) return;
+  std::fflush(stdout);
+  std::string blank(1, '\r');
+  blank.append(drawn_, ' ');
+  blank.push_back('\r');
+  std::fwrite(blank.data(), 1, blank.size(), stderr);
+  std::fflush(stderr);
+  drawn_ = 0;
+}
+
+}  // namespace hizuke::cli

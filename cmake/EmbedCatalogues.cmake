@@ -1,0 +1,27 @@
+# SPDX-License-Identifier: MIT
+# Writes OUT, a C++ table of the compiled catalogues CATALOGUES ("ja=/path/ja.mo;..."), each as
+# its bytes: no text of a catalogue passes through a C++ string literal, so no escape or code
+# page can change it.
+set(table "// Made by cmake/EmbedCatalogues.cmake from the compiled po/*.po; do not edit.\n")
+string(APPEND table "#include \"platform/runtime/win32/Win32Catalogues.h\"\n\n")
+string(APPEND table "namespace hizuke::win32 {\nnamespace {\n\n")
+set(entries "")
+set(count 0)
+foreach(pair IN LISTS CATALOGUES)
+  string(REGEX MATCH "^([^=]+)=(.*)$" matched "${pair}")
+  set(language ${CMAKE_MATCH_1})
+  file(READ ${CMAKE_MATCH_2} bytes HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
+  string(MAKE_C_IDENTIFIER "${language}" name)
+  string(APPEND table "const unsigned char k_${name}[] = {\n${bytes}\n};\n\n")
+  string(APPEND entries "    {\"${language}\", k_${name}, sizeof k_${name}},\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+string(APPEND table "}  // namespace\n\n")
+string(APPEND table "extern const EmbeddedCatalogue EmbeddedCatalogues[] = {\n${entries}};\n")
+string(APPEND table "extern const std::size_t EmbeddedCatalogueCount = ${count};\n\n")
+string(APPEND table "}  // namespace hizuke::win32\n")
+file(WRITE ${OUT}.new "${table}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// A run's folder: one descriptor, opened once from the folder's path, that every call of the
+// run works relative to. The path is never looked at again, so a folder that is moved,
+// swapped for another or mounted over while the run works keeps the run in itself.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/runtime/NameCase.h"
+#include "platform/runtime/posix/PosixParts.h"
+
+namespace hizuke::posix {
+namespace {
+
+class PosixRunFolder final : public Folder {
+ public:
+  PosixRunFolder(int fd, std::string path)
+      : fd_(fd), path_(std::move(path)), key_(FileSystemOf(fd)) {}
+  ~PosixRunFolder() override { close(fd_); }
+  PosixRunFolder(const PosixRunFolder&) = delete;
+  PosixRunFolder& operator=(const PosixRunFolder&) = delete;
+
+  const std::string& Path() const override { return path_; }
+  CharWidthRule CharWidth() const override { return Utf8CharWidth; }
+
+  // flock on the run's own descriptor: every run on the folder, from any program on this
+  // machine, asks for the same lock, and the kernel lets it go when the descriptor closes,
+  // also when the program is killed.
+  bool TryLockForRun() override { return Lock(LOCK_EX | LOCK_NB); }
+  void LockForRun() override { Lock(LOCK_EX); }
+
+  std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
+    return SearchFolder(fd_, mask, attributes);
+  }
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
+    return RenameReporting(fd_, key_, from, to);
+  }
+  std::string RenameRefusalFor(const std::string& from, const std::string& to,
+                               const RenamePlan& plan) override {
+    return posix::RenameRefusalFor(fd_, from, to, plan);
+  }
+  std::string RenameMethod() override {
+    const auto method = RenameMethodOn(key_);
+    return method ? RenameMethodText(*method) : "not chosen yet (no rename there so far)";
+  }
+  TMemoryStream ReadWholeFile(const std::string& name) override {
+    return posix::ReadWholeFile(fd_, path_, name);
+  }
+  TMemoryStream ReadWholeFileObserved(const std::string& name, ReadObserver& observer) override {
+    return posix::ReadWholeFile(fd_, path_, name, &observer);
+  }
+  void WillRead(const std::string& name) override { readAhead_.Hint(fd_, name); }
+  std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
+    return posix::LastWriteDosTime(fd_, name);
+  }
+  bool EntryExists(const std::string& name) override {
+    struct stat status;
+    return IsEntryName(name) && fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+  std::string NameKey(const std::string& name) override {
+    if (!ignoresCase_) ignoresCase_ = IgnoresCase(*this);
+    if (!*ignoresCase_) return name;
+    std::string key = name;
+    for (char& c : key) c = FoldAscii(c);
+    return key;
+  }
+
+ private:
+  // A file system without the lock (EOPNOTSUPP, ENOLCK) has nothing to wait for.
+  bool Lock(int operation) {
+    while (flock(fd_, operation) != 0) {
+      if (errno != EINTR) return errno != EWOULDBLOCK;
+    }
+    return true;
+  }
+
+  int fd_;
+  std::string path_;
+  FileSystemKey key_;
+  ReadAhead readAhead_;
+  std::optional<bool> ignoresCase_;
+};
+
+}  // namespace
+
+std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why) {
+  const int fd = OpenFolderPath(runFolder, O_RDONLY);
+  if (fd < 0) {
+    if (why != nullptr) *why = ReasonFor(errno);
+    return nullptr;
+  }
+  std::string path = runFolder;
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  return std::make_unique<PosixRunFolder>(fd, std::move(path));
+}
+
+}  // namespace hizuke::posix

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// The progress line: drawn on a terminal during a run of some seconds, erased before the
+// summary; never in a pipe, nor with --no-progress.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "cli/Progress.h"
+#include "tests/support/Mounts.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using cli::ProgressClock;
+using cli::ProgressPace;
+using cli::ProgressText;
+using test::RunProgram;
+using namespace std::chrono_literals;
+
+TEST(ProgressTest, TheLineTellsFilesBytesRateAndTimeLeft) {
+  const struct {
+    cli::ProgressState state;
+    std::string text;
+  } cases[] = {
+      {{0, 5001, 0, 0}, "0/5001 files"},
+      {{120, 5001, 1'200'000'000, 60}, "120/5001 files, 1.2 GB read, 20.0 MB/s, 40:41 left"},
+      {{2500, 5001, 812'000, 0.6}, "2500/5001 files, 812 kB read, 1.4 MB/s, 0:01 left"},
+      {{10, 5001, 999, 1}, "10/5001 files, 999 B read, 999 B/s, 8:19 left"},
+      {{3, 4000, 5'000'000'000, 10}, "3/4000 files, 5.0 GB read, 500 MB/s, 3:42:03 left"},
+      {{5001, 5001, 99'960'000, 2}, "5001/5001 files, 100 MB read, 50.0 MB/s"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgressText(c.state), c.text);
+}
+
+TEST(ProgressTest, NothingInTheFirstHalfSecondThenTenTimesASecondAtMost) {
+  const ProgressClock::time_point start{};
+  ProgressPace pace(start);
+  EXPECT_FALSE(pace.Due(start));
+  EXPECT_FALSE(pace.Due(start + 499ms));
+  EXPECT_TRUE(pace.Due(start + 500ms));
+  EXPECT_FALSE(pace.Due(start + 550ms));
+  EXPECT_FALSE(pace.Due(start + 599ms));
+  EXPECT_TRUE(pace.Due(start + 600ms));
+  EXPECT_TRUE(pace.Due(start + 2s));
+}
+
+// A FUSE pass-through, where each call goes through a program of its own, is as slow as a
+// camera card: a run over a few thousand files takes seconds there.
+class CliProgressTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    mount_ = std::make_unique<test::TestMount>(test::FileSystemKind::Bindfs);
+    if (!mount_->Mounted()) GTEST_SKIP() << mount_->WhyNot();
+    for (int i = 0; i < kFiles; ++i) {
+      std::ofstream(mount_->Path() + "/" + test::NumberedName("p", i, ".jpg"), std::ios::binary)
+          << std::string(4096, 'x');
+    }
+  }
+
+  // The program on a pseudo-terminal, as a person at it sees it: both streams, as bytes.
+  test::ProgramResult OnTerminal(const std::string& options) {
+    const std::string command =
+        std::string(HIZUKE_CLI_PATH) + " " + options + " short-to-long " + mount_->Path();
+    return RunProgram({"/usr/bin/script", "-q", "-e", "-c", command, "/dev/null"}, "/");
+  }
+
+  static constexpr int kFiles = 4000;
+  std::unique_ptr<test::TestMount> mount_;
+};
+
+TEST_F(CliProgressTest, ALongRunOnATerminalShowsItsProgressAndErasesIt) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto run = OnTerminal("");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(run.ExitCode, 0) << run.Out;
+  std::printf("  the run took %.1f s\n", seconds);
+  const std::string summary = "4000 selected, 4000 renamed, 0 kept";
+  const std::size_t end = run.Out.find(summary);
+  ASSERT_NE(end, std::string::npos) << run.Out;
+  // Lines drawn over each other with a carriage return, the last one erased with spaces.
+  const std::string drawn = run.Out.substr(0, end);
+  EXPECT_NE(drawn.find("\r"), std::string::npos);
+  EXPECT_NE(drawn.find("/4000 files, "), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(" read, "), std::string::npos);
+  EXPECT_NE(drawn.find("/s, "), std::string::npos);
+  EXPECT_NE(drawn.find(" left"), std::string::npos);
+  const std::size_t last = drawn.rfind('\r', drawn.size() - 2);
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(drawn.find_first_not_of(' ', last + 1), drawn.size() - 1) << "not erased";
+  EXPECT_EQ(drawn.back(), '\r');
+  EXPECT_EQ(run.Out.substr(end), summary + "\r\n");
+}
+
+TEST_F(CliProgressTest, NoneInAPipeNorWhenTurnedOff) {
+  const auto piped = RunProgram({HIZUKE_CLI_PATH, "short-to-long", mount_->Path()}, "/");
+  EXPECT_EQ(piped.ExitCode, 0);
+  EXPECT_EQ(piped.Err, "");
+  EXPECT_EQ(piped.Out, "4000 selected, 4000 renamed, 0 kept\n");
+  EXPECT_EQ(RunProgram({HIZUKE_CLI_PATH, "long-to-short", mount_->Path()}, "/").ExitCode, 0);
+  const auto turnedOff = OnTerminal("--no-progress");
+  EXPECT_EQ(turnedOff.Out, "4000 selected, 4000 renamed, 0 kept\r\n");
+}
+
+}  // namespace
+}  // namespace hizuke
