@@ -122,7 +122,7 @@ Corpus MakeCameraCorpus(const std::string& sourceFolder, const std::string& fold
     plans.push_back({source, when});
   }
   // Written at every run, as the default corpus is: how its pages came into the cache
-  // changes what mapping them costs, and a corpus kept between runs would be timed as
+  // changes what reading them costs, and a corpus kept between runs would be timed as
   // whatever read it last left it.
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
+
+#include "engine/TimeTag.h"
 
 namespace hizuke::bench {
 namespace {
@@ -29,11 +32,19 @@ std::vector<std::string> List(const std::string& folder) {
 // thirds of its speed on AMD Zen.
 alignas(64) char buffer[256 << 10];
 
-void ReadEveryByte(const std::string& path) {
+std::size_t tagsSeen = 0;  // keeps the scan from being optimised away
+
+void ReadEveryByte(const std::string& path, FloorScan scan) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + path);
-  while (read(fd, buffer, sizeof buffer) > 0) {
+  bool found = false;
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+    if (scan == FloorScan::UntilTheTag && !found) {
+      found =
+          hizuke::FindTimeTag({buffer, static_cast<std::size_t>(got)}) != std::string_view::npos;
+    }
   }
+  tagsSeen += found;
   close(fd);
 }
 
@@ -45,10 +56,10 @@ void Rename(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-void RunFloorForward(const std::string& folder) {
+void RunFloorForward(const std::string& folder, FloorScan scan) {
   const std::string prefix = folder + "/";
   for (const std::string& name : List(folder)) {
-    ReadEveryByte(prefix + name);
+    ReadEveryByte(prefix + name, scan);
     Rename(prefix + name, prefix + "2020-01-01 00;00_" + name);
   }
 }

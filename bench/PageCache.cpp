@@ -27,12 +27,25 @@ Residency ResidentPages(int fd) {
   return residency;
 }
 
-std::uint64_t EvictFolder(const std::string& folder) {
-  std::uint64_t left = 0;
+namespace {
+
+// Calls `each` with a descriptor of every regular file in `folder`, open for reading.
+template <class Each>
+void ForEachFile(const std::string& folder, Each&& each) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
+    each(fd);
+    close(fd);
+  }
+}
+
+}  // namespace
+
+std::uint64_t EvictFolder(const std::string& folder) {
+  std::uint64_t left = 0;
+  ForEachFile(folder, [&](int fd) {
     // Dirty pages are not dropped, so a freshly written corpus is written back first.
     posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     Residency residency = ResidentPages(fd);
@@ -42,22 +55,26 @@ std::uint64_t EvictFolder(const std::string& folder) {
       residency = ResidentPages(fd);
     }
     left += residency.Resident;
-    close(fd);
-  }
+  });
   return left;
+}
+
+std::uint64_t MissingPages(const std::string& folder) {
+  std::uint64_t missing = 0;
+  ForEachFile(folder, [&](int fd) {
+    const Residency residency = ResidentPages(fd);
+    missing += residency.Pages - residency.Resident;
+  });
+  return missing;
 }
 
 void RecacheFolder(const std::string& folder) {
   EvictFolder(folder);
   std::vector<char> buffer(128 << 10);
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
+  ForEachFile(folder, [&](int fd) {
     while (read(fd, buffer.data(), buffer.size()) > 0) {
     }
-    close(fd);
-  }
+  });
 }
 
 }  // namespace hizuke::bench

@@ -19,6 +19,10 @@ std::uint64_t EvictFolder(const std::string& folder);
 // whatever the last program to read the files left behind.
 void RecacheFolder(const std::string& folder);
 
+// How many pages of the files in `folder` are not in the page cache: 0 when a warm round
+// found them all there, as it should.
+std::uint64_t MissingPages(const std::string& folder);
+
 // How many of the file's pages are resident, and how many it has.
 struct Residency {
   std::uint64_t Resident = 0;

@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace hizuke::bench {
 
-SpawnResult Spawn(const std::vector<std::string>& argv) {
+SpawnResult Spawn(const std::vector<std::string>& argv, const std::string& folder) {
   std::FILE* out = std::tmpfile();
   if (out == nullptr) throw std::runtime_error("tmpfile failed");
   posix_spawn_file_actions_t actions;
@@ -25,6 +25,7 @@ SpawnResult Spawn(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_adddup2(&actions, fileno(out), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fileno(out), STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -50,10 +51,11 @@ SpawnResult Spawn(const std::vector<std::string>& argv) {
   return result;
 }
 
-double PeakRssMiB(const std::string& self, const std::vector<std::string>& argv) {
+double PeakRssMiB(const std::string& self, const std::vector<std::string>& argv,
+                  const std::string& folder) {
   std::vector<std::string> launch = {self, kLauncherFlag};
   launch.insert(launch.end(), argv.begin(), argv.end());
-  const SpawnResult result = Spawn(launch);
+  const SpawnResult result = Spawn(launch, folder);
   const std::size_t at = result.Out.rfind("peak_rss_kib=");
   if (result.ExitCode != 0 || at == std::string::npos) {
     throw std::runtime_error(argv[0] + " failed:\n" + result.Out);

@@ -14,14 +14,15 @@ struct SpawnResult {
   std::string Out;
 };
 
-// Runs a program to its end with its output (both streams) collected, timing it and reading its
-// peak resident memory from the kernel's accounting of that one child.
-SpawnResult Spawn(const std::vector<std::string>& argv);
+// Runs a program to its end with its output (both streams) collected, timing it. It starts in
+// `folder` when one is named, else in this program's current folder.
+SpawnResult Spawn(const std::vector<std::string>& argv, const std::string& folder = {});
 
 // The peak resident memory of `argv` alone, in MiB. A child's high-water mark counts the
 // memory of the process it was forked from until it execs, so the program is started from a
 // freshly exec'd, small copy of this benchmark (see RunAsLauncher) rather than from here.
-double PeakRssMiB(const std::string& self, const std::vector<std::string>& argv);
+double PeakRssMiB(const std::string& self, const std::vector<std::string>& argv,
+                  const std::string& folder = {});
 
 // The launcher's side: runs argv[0..] and prints its peak resident memory in KiB last.
 int RunAsLauncher(char** argv);

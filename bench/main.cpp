@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Times hizuke-cli's two runs on a generated corpus against the floor for the same work and
-// against the tools users would pick for it, warm or cold, and reports its peak memory.
-// See --help.
+// against the tools users would pick for it, in every state the corpus's pages may be in
+// (see PageStates.h), and reports its peak memory. See --help.
 
 #include <sched.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "bench/Corpus.h"
 #include "bench/Floor.h"
 #include "bench/PageCache.h"
+#include "bench/PageStates.h"
+#include "bench/Report.h"
 #include "bench/Spawn.h"
 
 namespace hizuke::bench {
@@ -28,37 +31,47 @@ namespace {
 struct Options {
   std::string Folder;
   std::string Cli;
+  std::string Wine;     // a wrapper that runs a Windows program, when Cli is one
+  std::string Against;  // another hizuke-cli, timed in the same rounds
   double Scale = 1.0;
-  std::size_t Files = 0;  // 0: 5001 (or 2000 with --camera) times the scale
+  std::size_t Files = 0;  // 0: 5001 (or 600 with --camera) times the scale
   int Rounds = 5;
   bool Keep = false;
   bool Camera = false;
-  bool Cold = false;
-  bool ReadBack = false;  // warm rounds on the corpus read back, not as written
   bool Exiftool = true;
   bool Peers = true;
   bool Exif = false;
+  std::vector<PageState> States = AllPageStates();
+  std::string WriteDocs;    // the file whose table this run rewrites
+  std::string CommandLine;  // the options, as given, for the table's heading
 };
 
 const char* kUsage =
-    "Usage: hizuke-bench [--camera] [--cold] [--dir FOLDER] [--scale S] [--files N]\n"
-    "                    [--rounds R] [--cli PATH] [--keep] [--no-exiftool] [--no-peers] [--exif]\n"
-    "                    [--read-back]\n"
+    "Usage: hizuke-bench [--camera] [--states LIST] [--cold] [--read-back] [--dir FOLDER]\n"
+    "                    [--scale S] [--files N] [--rounds R] [--cli PATH] [--wine WRAPPER]\n"
+    "                    [--keep] [--no-exiftool] [--no-peers] [--exif] [--write-docs FILE]\n"
     "  --camera  camera-sized pictures (200 KB to 8 MB, EXIF on all), written from sources\n"
     "            made once with ImageMagick and exiftool and kept in the build tree\n"
-    "  --cold    drop the corpus's cached pages before every timed run\n"
-    "  --read-back  warm rounds time the corpus's pages dropped and read back with read()\n"
-    "            first, as a viewer or jhead leaves them, not as the corpus was just written\n"
-    "  --dir     where to make the corpus (default: bench-corpus, or bench-camera, beside\n"
-    "            the binary's folder)\n"
-    "  --scale   the corpus's file count is 5001 (--camera: 2000) times S (default 1)\n"
+    "  --states  the page-cache states to time, of copy, read-back, own-cold-run and cold\n"
+    "            (default: all four, in interleaved rounds; each has a copy of the corpus)\n"
+    "              copy          warm, as writing the files left them\n"
+    "              read-back     warm, dropped and read back with read() first\n"
+    "              own-cold-run  warm, as hizuke-cli's own run on them cold left them\n"
+    "              cold          dropped before every timed run\n"
+    "  --cold, --read-back  the same as --states cold, --states read-back\n"
+    "  --dir     where to make the corpus, one folder per state (default: bench-corpus, or\n"
+    "            bench-camera, beside the binary's folder)\n"
+    "  --scale   the corpus's file count is 5001 (--camera: 600) times S (default 1)\n"
     "  --files   the file count itself\n"
     "  --rounds  timed rounds, at least 1 (default 5)\n"
     "  --cli     the hizuke-cli to time (default: the one beside this program)\n"
+    "  --against another hizuke-cli (another build of it), timed in the same rounds\n"
+    "  --wine    run --cli, a hizuke-cli.exe, through this wrapper of wine, in the folder\n"
     "  --keep    leave the corpus in place\n"
     "  --no-exiftool  leave exiftool out even where it is installed\n"
     "  --no-peers     leave jhead and exiv2 out even where they are installed\n"
-    "  --exif    give half the files without a tag an EXIF time, and time hizuke-cli --exif\n";
+    "  --exif    give half the files without a tag an EXIF time, and time hizuke-cli --exif\n"
+    "  --write-docs   put the table of this run into FILE, between its markers\n";
 
 std::filesystem::path BuildTree() {
   return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
@@ -66,6 +79,19 @@ std::filesystem::path BuildTree() {
 
 std::string BesideSelf(const std::string& name) {
   return (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string();
+}
+
+std::vector<PageState> StatesNamed(const std::string& list) {
+  std::vector<PageState> states;
+  std::stringstream words(list);
+  std::string word;
+  while (std::getline(words, word, ',')) {
+    const auto state = PageStateNamed(word);
+    if (!state) throw std::invalid_argument("no page state " + word);
+    if (std::find(states.begin(), states.end(), *state) == states.end()) states.push_back(*state);
+  }
+  if (states.empty()) throw std::invalid_argument("--states names no state");
+  return states;
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -86,21 +112,29 @@ Options ParseOptions(int argc, char** argv) {
     } else if (word == "--rounds") {
       options.Rounds = std::max(1, std::stoi(value()));
     } else if (word == "--cli") {
-      options.Cli = value();
+      options.Cli = std::filesystem::absolute(value()).string();
+    } else if (word == "--against") {
+      options.Against = std::filesystem::absolute(value()).string();
+    } else if (word == "--wine") {
+      options.Wine = std::filesystem::absolute(value()).string();
     } else if (word == "--keep") {
       options.Keep = true;
     } else if (word == "--camera") {
       options.Camera = true;
+    } else if (word == "--states") {
+      options.States = StatesNamed(value());
     } else if (word == "--cold") {
-      options.Cold = true;
+      options.States = {PageState::Cold};
     } else if (word == "--read-back") {
-      options.ReadBack = true;
+      options.States = {PageState::ReadBack};
     } else if (word == "--no-exiftool") {
       options.Exiftool = false;
     } else if (word == "--no-peers") {
       options.Peers = false;
     } else if (word == "--exif") {
       options.Exif = true;
+    } else if (word == "--write-docs") {
+      options.WriteDocs = value();
     } else if (word == "--help") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -108,21 +142,27 @@ Options ParseOptions(int argc, char** argv) {
       throw std::invalid_argument("unknown option " + word);
     }
   }
+  // As scripts/bench is given them: it turns its own --wine into --cli and --wine with paths.
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    const bool wine = !options.Wine.empty();
+    if (word == "--write-docs" || (wine && word == "--cli")) {
+      ++i;
+    } else {
+      options.CommandLine += " " + word;
+      if (word == "--wine") ++i;
+    }
+  }
   if (options.Folder.empty()) {
     options.Folder = (BuildTree() / (options.Camera ? "bench-camera" : "bench-corpus")).string();
   }
   if (options.Files == 0) {
-    const double full = options.Camera ? 2000 : 5001;
+    // Every state has a copy of the corpus, and the warm ones stay cached at once: 600
+    // camera pictures make 1.3 GB a state.
+    const double full = options.Camera ? 600 : 5001;
     options.Files = std::max<std::size_t>(2, static_cast<std::size_t>(full * options.Scale));
   }
   return options;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // Seconds for the two halves of the job: dating every file, and taking the dates off again.
@@ -147,8 +187,8 @@ struct Contender {
 };
 
 // Runs a command that must succeed.
-double Timed(const std::vector<std::string>& argv) {
-  const SpawnResult result = Spawn(argv);
+double Timed(const std::vector<std::string>& argv, const std::string& folder = {}) {
+  const SpawnResult result = Spawn(argv, folder);
   if (result.ExitCode != 0) throw std::runtime_error(argv[0] + " failed:\n" + result.Out);
   return result.Seconds;
 }
@@ -160,21 +200,55 @@ double TimedInProcess(Work&& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double CliStartup(const std::string& cli) {
+// hizuke-cli with `words` on `dir`: a Linux one is given the folder, a Windows one under
+// Wine starts in it, as a user would start it there.
+struct CliCall {
+  std::vector<std::string> Argv;
+  std::string Folder;
+};
+
+CliCall Cli(const Options& options, std::vector<std::string> words, const std::string& dir) {
+  std::vector<std::string> argv = {options.Cli};
+  if (!options.Wine.empty()) argv.insert(argv.begin(), options.Wine);
+  argv.insert(argv.end(), words.begin(), words.end());
+  if (options.Wine.empty() && !dir.empty()) argv.push_back(dir);
+  return {argv, options.Wine.empty() ? std::string() : dir};
+}
+
+double TimedCli(const CliCall& call) { return Timed(call.Argv, call.Folder); }
+
+// hizuke-cli's dating run, with --exif when the corpus is made for it.
+CliCall ToLong(const Options& options, const std::string& dir) {
+  if (options.Exif) return Cli(options, {"--exif", "short-to-long"}, dir);
+  return Cli(options, {"short-to-long"}, dir);
+}
+
+CliCall ToShort(const Options& options, const std::string& dir) {
+  return Cli(options, {"long-to-short"}, dir);
+}
+
+double CliStartup(const Options& options) {
   std::vector<double> seconds;
-  for (int i = 0; i < 101; ++i) seconds.push_back(Timed({cli, "--help"}));
+  const int runs = options.Wine.empty() ? 101 : 21;
+  for (int i = 0; i < runs; ++i) seconds.push_back(TimedCli(Cli(options, {"--help"}, {})));
   return Median(seconds);
 }
 
-// Every contender runs on the CPU this benchmark started on (children inherit the mask), so
-// that a fresh child process and the in-process floor meet the same core and caches.
-void PinToThisCpu() {
-  const int cpu = sched_getcpu();
-  if (cpu < 0) return;
+// Every contender runs on one CPU of those this benchmark may use, the one it started on
+// (children inherit the mask), so that a fresh child process and the in-process floor meet
+// the same core and caches, and `taskset -c 12-14 hizuke-bench` keeps to those CPUs.
+int PinToOneCpu() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
+  int cpu = sched_getcpu();
+  if (cpu < 0 || !CPU_ISSET(cpu, &allowed)) {
+    for (cpu = 0; cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed); ++cpu) {
+    }
+  }
   cpu_set_t set;
   CPU_ZERO(&set);
   CPU_SET(cpu, &set);
-  sched_setaffinity(0, sizeof set, &set);
+  return sched_setaffinity(0, sizeof set, &set) == 0 ? cpu : -1;
 }
 
 std::vector<std::string> Paths(const Corpus& corpus) {
@@ -198,23 +272,30 @@ Contender Peer(const std::string& name, std::vector<std::string> argv, const Cor
           true, true};
 }
 
-// hizuke-cli's dating run, with --exif when the corpus is made for it.
-std::vector<std::string> ToLong(const Options& options, const std::string& dir) {
-  if (options.Exif) return {options.Cli, "--exif", "short-to-long", dir};
-  return {options.Cli, "short-to-long", dir};
-}
-
 std::vector<Contender> Contenders(const Options& options, const Corpus& corpus) {
   const std::string& dir = corpus.Folder;
   std::vector<Contender> contenders;
-  contenders.push_back({"hizuke-cli", [&] {
-                          const double forward = Timed(ToLong(options, dir));
-                          return Timing{forward, Timed({options.Cli, "long-to-short", dir})};
+  contenders.push_back({"hizuke-cli", [&options, &dir] {
+                          const double forward = TimedCli(ToLong(options, dir));
+                          return Timing{forward, TimedCli(ToShort(options, dir))};
                         }});
-  contenders.push_back({"floor", [&] {
+  contenders.push_back({"floor", [&dir] {
                           const double forward = TimedInProcess([&] { RunFloorForward(dir); });
                           return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
                         }});
+  contenders.push_back({"floor+scan", [&dir] {
+                          const double forward =
+                              TimedInProcess([&] { RunFloorForward(dir, FloorScan::UntilTheTag); });
+                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
+                        }});
+  if (!options.Against.empty()) {
+    Options other = options;
+    other.Cli = options.Against;
+    contenders.push_back({"against", [other, &dir] {
+                            const double forward = TimedCli(ToLong(other, dir));
+                            return Timing{forward, TimedCli(ToShort(other, dir))};
+                          }});
+  }
   if (!options.Peers) return contenders;
   // The same dated names as hizuke's, from the EXIF date (jhead: the file's date without one).
   if (const std::string jhead = FindOnPath("jhead"); !jhead.empty()) {
@@ -236,53 +317,101 @@ Contender Exiftool(const std::string& exiftool, const std::string& dir) {
       }};
 }
 
-struct Rounds {
-  const Options& Settings;
-  const Corpus& Files;
-  std::uint64_t PagesLeftCached = 0;
+// One state's copy of the corpus and what was timed on it.
+struct StateRun {
+  PageState State;
+  Corpus Files;
+  std::vector<Contender> Contenders = {};
+  std::uint64_t PagesMissing = 0;     // warm: the most found uncached after a round
+  std::uint64_t PagesLeftCached = 0;  // cold: the most still cached after dropping
+};
 
-  Timing RunOne(Contender& contender) {
-    if (Settings.Cold) PagesLeftCached = std::max(PagesLeftCached, EvictFolder(Files.Folder));
-    const Timing timing = contender.RunOnce();
-    if (!HoldsShortNames(Files)) {
-      throw std::runtime_error(contender.Name + " did not restore the folder");
-    }
-    return timing;
+Corpus MakeStateCorpus(const Options& options, const std::string& folder) {
+  if (options.Camera) {
+    return MakeCameraCorpus((BuildTree() / "bench-camera-sources").string(), folder, options.Files,
+                            20261220);
   }
+  return MakeCorpus(folder, options.Files, 20261220, options.Exif);
+}
 
-  // One untimed pass of each proves that it does the whole job (and warms the cache), then
-  // the contenders take turns, the first of a round moving on by one each round, so that
-  // none always runs after the same other one.
-  void Time(std::vector<Contender>& group) {
-    for (auto it = group.begin(); it != group.end();) {
-      try {
-        RunOne(*it);
-        ++it;
-      } catch (const std::exception& e) {
-        if (!it->Optional) throw;
-        const std::string why = e.what();
-        std::printf("left out %s: %s\n", it->Name.c_str(), why.substr(0, why.find('\n')).c_str());
-        RestoreShortNames(Files);
-        it = group.erase(it);
-      }
+Timing RunOne(StateRun& run, Contender& contender) {
+  if (!IsWarm(run.State)) {
+    run.PagesLeftCached = std::max(run.PagesLeftCached, EvictFolder(run.Files.Folder));
+  }
+  const Timing timing = contender.RunOnce();
+  if (!HoldsShortNames(run.Files)) {
+    throw std::runtime_error(contender.Name + " did not restore the folder");
+  }
+  return timing;
+}
+
+// One untimed pass of each proves that it does the whole job; a peer that cannot is left out.
+void Prove(StateRun& run, std::vector<Contender>& group) {
+  for (auto it = group.begin(); it != group.end();) {
+    try {
+      RunOne(run, *it);
+      ++it;
+    } catch (const std::exception& e) {
+      if (!it->Optional) throw;
+      const std::string why = e.what();
+      std::printf("left out %s: %s\n", it->Name.c_str(), why.substr(0, why.find('\n')).c_str());
+      RestoreShortNames(run.Files);
+      it = group.erase(it);
     }
-    for (int round = 0; round < Settings.Rounds; ++round) {
+  }
+}
+
+struct Load {
+  double Min = 1e9;
+  double Max = -1;
+  void Sample() {
+    const double load = LoadAverage();
+    Min = std::min(Min, load);
+    Max = std::max(Max, load);
+  }
+};
+
+// In every round each state has its turn, and in it each contender; which state and which
+// contender come first moves on by one every round, so that none always runs after the same
+// other one.
+void TimeRounds(std::vector<StateRun>& runs, int rounds, Load& load) {
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t j = 0; j < runs.size(); ++j) {
+      StateRun& run = runs[(j + static_cast<std::size_t>(round)) % runs.size()];
+      std::vector<Contender>& group = run.Contenders;
       for (std::size_t k = 0; k < group.size(); ++k) {
         Contender& contender = group[(k + static_cast<std::size_t>(round)) % group.size()];
-        const Timing timing = RunOne(contender);
+        const Timing timing = RunOne(run, contender);
         contender.Forward.push_back(timing.Forward);
         contender.Back.push_back(timing.Back);
       }
     }
+    for (StateRun& run : runs) {
+      if (IsWarm(run.State)) {
+        run.PagesMissing = std::max(run.PagesMissing, MissingPages(run.Files.Folder));
+      }
+    }
+    load.Sample();
+    std::printf("round %d of %d done\n", round + 1, rounds);
+    std::fflush(stdout);
   }
-};
+}
 
-// The median of the rounds' own ratios: each round's runs were close in time, so this is
-// the estimate least moved by drift in the machine's speed over the rounds.
-double PairedRatio(const std::vector<double>& a, const std::vector<double>& b) {
-  std::vector<double> ratios;
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) ratios.push_back(a[i] / b[i]);
-  return Median(ratios);
+// exiftool, many times slower, gets rounds of its own, on the first warm state's copy, so
+// that its work does not disturb the others'.
+std::vector<Contender> TimeExiftool(const Options& options, std::vector<StateRun>& runs) {
+  std::vector<Contender> slow;
+  const std::string exiftool = options.Exiftool ? FindOnPath("exiftool") : "";
+  const auto warm =
+      std::find_if(runs.begin(), runs.end(), [](const StateRun& run) { return IsWarm(run.State); });
+  if (exiftool.empty() || warm == runs.end()) return slow;
+  StateRun alone{warm->State, warm->Files};
+  alone.Contenders.push_back(Exiftool(exiftool, warm->Files.Folder));
+  Prove(alone, alone.Contenders);
+  Load ignored;
+  std::vector<StateRun> one = {alone};
+  TimeRounds(one, options.Rounds, ignored);
+  return one[0].Contenders;
 }
 
 std::string Field(bool known, double value, const char* format) {
@@ -309,79 +438,229 @@ const Contender* Named(const std::vector<Contender>& contenders, const std::stri
   return nullptr;
 }
 
+// hizuke over the floor in one state: both ways, and the dating run alone.
+struct StateRatios {
+  Spread Both;
+  Spread Dating;
+  Spread OverJhead;  // dating; no rounds without jhead
+};
+
+StateRatios RatiosOf(const StateRun& run) {
+  const Contender& hizuke = run.Contenders[0];
+  const Contender& floor = run.Contenders[1];
+  StateRatios ratios{
+      RoundRatios(hizuke.Both(), floor.Both()), RoundRatios(hizuke.Forward, floor.Forward), {}};
+  if (const Contender* jhead = Named(run.Contenders, "jhead -n")) {
+    ratios.OverJhead = RoundRatios(hizuke.Forward, jhead->Forward);
+  }
+  return ratios;
+}
+
+void PrintState(const StateRun& run) {
+  std::printf("\n%s: %s", NameOf(run.State), DescriptionOf(run.State));
+  if (IsWarm(run.State)) {
+    std::printf(" (pages found uncached after a round, at most: %llu)\n",
+                static_cast<unsigned long long>(run.PagesMissing));
+  } else {
+    std::printf(" (pages still cached after dropping, at most: %llu)\n",
+                static_cast<unsigned long long>(run.PagesLeftCached));
+  }
+  std::printf("%-14s %9s %9s %9s %9s %9s\n", "seconds", "dating", "min", "max", "both ways",
+              "files/s");
+  for (const Contender& contender : run.Contenders) PrintRow(contender, run.Files.Files.size());
+  const StateRatios ratios = RatiosOf(run);
+  std::printf(
+      "hizuke over floor, the rounds' own ratios, median (min to max): both ways %s, "
+      "dating %s\n",
+      Described(ratios.Both).c_str(), Described(ratios.Dating).c_str());
+  if (const Contender* scanning = Named(run.Contenders, "floor+scan")) {
+    std::printf("floor+scan over floor: both ways %s, dating %s\n",
+                Described(RoundRatios(scanning->Both(), run.Contenders[1].Both())).c_str(),
+                Described(RoundRatios(scanning->Forward, run.Contenders[1].Forward)).c_str());
+  }
+  if (const Contender* other = Named(run.Contenders, "against")) {
+    std::printf("against over floor: both ways %s, dating %s; hizuke over against: both ways %s\n",
+                Described(RoundRatios(other->Both(), run.Contenders[1].Both())).c_str(),
+                Described(RoundRatios(other->Forward, run.Contenders[1].Forward)).c_str(),
+                Described(RoundRatios(run.Contenders[0].Both(), other->Both())).c_str());
+  }
+  for (const Contender& peer : run.Contenders) {
+    if (!peer.OneWay) continue;
+    std::printf("hizuke over %s, dating: %s\n", peer.Name.c_str(),
+                Described(RoundRatios(run.Contenders[0].Forward, peer.Forward)).c_str());
+  }
+}
+
+// The key of this run's table in the docs: the corpus, and Wine when it timed a Windows build.
+std::string DocsKey(const Options& options) {
+  std::string key = options.Camera ? "camera" : "default";
+  if (options.Exif) key += "-exif";
+  if (!options.Wine.empty()) key += "-wine";
+  return key;
+}
+
+struct RunFacts {
+  int Cpu = -1;
+  std::string Affinity;
+  Load Machine;
+  double StartupSeconds = 0;
+  double PeakRssMiB = 0;
+  std::string LastLine;
+};
+
+std::string DocsTable(const Options& options, const std::vector<StateRun>& runs,
+                      const RunFacts& facts) {
+  const Corpus& corpus = runs[0].Files;
+  char text[1024];
+  std::string block;
+  std::snprintf(text, sizeof text,
+                "`scripts/bench%s` on %s: %zu files, %.2f GB, largest %.2f MiB, %d rounds; "
+                "every contender pinned to CPU %d (of %s); load average %.1f to %.1f; %s. "
+                "Ratios: the median of the rounds' own ratios (the lowest and highest round); "
+                "`hizuke-cli --help` took %.4f s.\n\n",
+                options.CommandLine.c_str(), Today().c_str(), corpus.Files.size(),
+                static_cast<double>(corpus.TotalBytes()) / 1e9, corpus.LargestFile() / 1048576.0,
+                options.Rounds, facts.Cpu, facts.Affinity.c_str(), facts.Machine.Min,
+                facts.Machine.Max, MachineDescription().c_str(), facts.StartupSeconds);
+  block += text;
+  block +=
+      "| pages | hizuke/floor, both ways | hizuke/floor, dating | floor+scan/floor, both ways | "
+      "hizuke/jhead -n, dating | floor, dating | hizuke, dating |\n"
+      "|---|---|---|---|---|---|---|\n";
+  for (const StateRun& run : runs) {
+    const StateRatios ratios = RatiosOf(run);
+    const std::string jhead = ratios.OverJhead.Rounds > 0 ? Described(ratios.OverJhead) : "n/a";
+    const Contender* scanning = Named(run.Contenders, "floor+scan");
+    const std::string scan =
+        scanning ? Described(RoundRatios(scanning->Both(), run.Contenders[1].Both())) : "n/a";
+    std::snprintf(text, sizeof text, "| %s: %s | %s | %s | %s | %s | %.3f s | %.3f s |\n",
+                  NameOf(run.State), DescriptionOf(run.State), Described(ratios.Both).c_str(),
+                  Described(ratios.Dating).c_str(), scan.c_str(), jhead.c_str(),
+                  Median(run.Contenders[1].Forward), Median(run.Contenders[0].Forward));
+    block += text;
+  }
+  block += "\n    " + facts.LastLine + "\n";
+  return block;
+}
+
+std::string StateKey(PageState state) {
+  std::string key = NameOf(state);
+  std::replace(key.begin(), key.end(), '-', '_');
+  return key;
+}
+
+// The worst warm ratio, both ways or dating, and the dating run's cold one, each the median
+// of the rounds' own ratios; then every state's, the peers' and the memory.
+std::string LastLine(const std::vector<StateRun>& runs, const std::vector<Contender>& slow,
+                     double peakRss) {
+  double worst = 0;
+  bool anyWarm = false;
+  std::string cold = "n/a", perState, jhead = "n/a";
+  for (const StateRun& run : runs) {
+    const StateRatios ratios = RatiosOf(run);
+    if (IsWarm(run.State)) {
+      anyWarm = true;
+      worst = std::max({worst, ratios.Both.Median, ratios.Dating.Median});
+      perState += " ratio_floor_" + StateKey(run.State) + "=" +
+                  Field(true, std::max(ratios.Both.Median, ratios.Dating.Median), "%.3f");
+      if (jhead == "n/a" && ratios.OverJhead.Rounds > 0) {
+        jhead = Field(true, ratios.OverJhead.Median, "%.3f");
+      }
+    } else {
+      cold = Field(true, ratios.Dating.Median, "%.3f");
+    }
+  }
+  const Contender& hizuke = runs[0].Contenders[0];
+  const std::string exiftool = Field(
+      !slow.empty(), slow.empty() ? 0 : Median(hizuke.Both()) / Median(slow[0].Both()), "%.4f");
+  const Corpus& corpus = runs[0].Files;
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "ratio_floor_worst=%s cold_ratio_floor=%s%s ratio_jhead=%s ratio_exiftool=%s "
+                "peak_rss_mib=%.1f files=%zu bytes=%llu rounds=%zu",
+                Field(anyWarm, worst, "%.3f").c_str(), cold.c_str(), perState.c_str(),
+                jhead.c_str(), exiftool.c_str(), peakRss, corpus.Files.size(),
+                static_cast<unsigned long long>(corpus.TotalBytes()),
+                runs[0].Contenders[0].Forward.size());
+  return text;
+}
+
+// Every state's ratios with their spread, on one line, before the machine-readable one.
+std::string SummaryLine(const std::vector<StateRun>& runs) {
+  std::string line = "hizuke over floor, median (min to max) of the rounds' own ratios:";
+  for (const StateRun& run : runs) {
+    const StateRatios ratios = RatiosOf(run);
+    line += std::string(" ") + NameOf(run.State) + " ";
+    if (IsWarm(run.State)) line += "both ways " + Described(ratios.Both) + ", ";
+    line += "dating " + Described(ratios.Dating) + ";";
+  }
+  line.back() = '\n';
+  return line;
+}
+
+void RemoveCorpus(const Options& options, const std::vector<StateRun>& runs) {
+  for (const StateRun& run : runs) std::filesystem::remove_all(run.Files.Folder);
+  std::error_code ignored;
+  std::filesystem::remove(options.Folder, ignored);  // only when nothing else is in it
+}
+
 int Main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
-  PinToThisCpu();
+  RunFacts facts;
+  facts.Affinity = AffinityText();
+  facts.Cpu = PinToOneCpu();
   if (!IsExecutable(options.Cli)) throw std::runtime_error("no hizuke-cli at " + options.Cli);
-  std::printf("making %zu files in %s\n", options.Files, options.Folder.c_str());
-  std::fflush(stdout);
-  const Corpus corpus = options.Camera
-                            ? MakeCameraCorpus((BuildTree() / "bench-camera-sources").string(),
-                                               options.Folder, options.Files, 20261220)
-                            : MakeCorpus(options.Folder, options.Files, 20261220, options.Exif);
-  const std::string& dir = corpus.Folder;
-  const std::vector<std::string> toLong = ToLong(options, dir);
+  facts.Machine.Sample();
 
-  std::vector<Contender> contenders = Contenders(options, corpus);
-  if (!options.Cold && options.ReadBack) RecacheFolder(dir);
-  Rounds rounds{options, corpus};
-  rounds.Time(contenders);
-  // exiftool, many times slower, gets rounds of its own so that its work does not disturb
-  // the others'.
-  std::vector<Contender> slow;
-  if (const std::string exiftool = options.Exiftool ? FindOnPath("exiftool") : "";
-      !exiftool.empty()) {
-    slow.push_back(Exiftool(exiftool, dir));
-    rounds.Time(slow);
+  std::vector<StateRun> runs;
+  for (const PageState state : options.States) {
+    const std::string folder = options.Folder + "/" + NameOf(state);
+    std::printf("making %zu files in %s\n", options.Files, folder.c_str());
+    std::fflush(stdout);
+    runs.push_back({state, MakeStateCorpus(options, folder)});
   }
-  const double startup = CliStartup(options.Cli);
+  // Written back before anything is timed, so that no round waits for the disk behind it.
+  sync();
+  for (StateRun& run : runs) {
+    const std::string& dir = run.Files.Folder;
+    PrepareState(run.State, dir, [&] {
+      TimedCli(ToLong(options, dir));
+      TimedCli(ToShort(options, dir));
+    });
+    run.Contenders = Contenders(options, run.Files);
+    Prove(run, run.Contenders);
+  }
+  TimeRounds(runs, options.Rounds, facts.Machine);
+  const std::vector<Contender> slow = TimeExiftool(options, runs);
+
+  facts.StartupSeconds = CliStartup(options);
   const std::string self = BesideSelf("hizuke-bench");
-  const double toLongRss = PeakRssMiB(self, toLong);
-  const double peakRss = std::max(toLongRss, PeakRssMiB(self, {options.Cli, "long-to-short", dir}));
-  if (!HoldsShortNames(corpus)) throw std::runtime_error("the memory pass did not restore");
+  const std::string& dir = runs[0].Files.Folder;
+  const CliCall toLong = ToLong(options, dir), toShort = ToShort(options, dir);
+  const double toLongRss = PeakRssMiB(self, toLong.Argv, toLong.Folder);
+  facts.PeakRssMiB = std::max(toLongRss, PeakRssMiB(self, toShort.Argv, toShort.Folder));
+  if (!HoldsShortNames(runs[0].Files)) throw std::runtime_error("the memory pass did not restore");
+  facts.Machine.Sample();
 
-  std::printf("\n%-14s %9s %9s %9s %9s %9s\n", "seconds", "dating", "min", "max", "both ways",
-              "files/s");
-  for (const Contender& contender : contenders) PrintRow(contender, corpus.Files.size());
+  const Corpus& corpus = runs[0].Files;
+  for (const StateRun& run : runs) PrintState(run);
   for (const Contender& contender : slow) PrintRow(contender, corpus.Files.size());
-  std::printf("%-14s %9.4f\n", "hizuke-cli --help", startup);
-  std::printf("files %zu, bytes %llu, largest %.2f MiB, rounds %d, cores %ld, %s%s\n",
-              corpus.Files.size(), static_cast<unsigned long long>(corpus.TotalBytes()),
-              corpus.LargestFile() / 1048576.0, options.Rounds, sysconf(_SC_NPROCESSORS_ONLN),
-              options.Camera ? "camera corpus" : "default corpus",
-              options.Cold       ? ", cold (pages dropped before every run)"
-              : options.ReadBack ? ", warm (pages dropped and read back with read() first)"
-                                 : ", warm (pages as the corpus was written)");
-  if (options.Cold) {
-    std::printf("pages still cached after dropping, at most: %llu\n",
-                static_cast<unsigned long long>(rounds.PagesLeftCached));
-  }
-
-  const Contender& hizuke = contenders[0];
-  const Contender& floor = contenders[1];
-  std::printf("hizuke over floor, median of the rounds' own ratios: both ways %.3f, dating %.3f\n",
-              PairedRatio(hizuke.Both(), floor.Both()), PairedRatio(hizuke.Forward, floor.Forward));
-  for (const Contender& peer : contenders) {
-    if (!peer.OneWay) continue;
-    std::printf("hizuke over %s, dating, median of the rounds' own ratios: %.3f\n",
-                peer.Name.c_str(), PairedRatio(hizuke.Forward, peer.Forward));
-  }
-  std::printf("\n");
-  const Contender* jhead = Named(contenders, "jhead -n");
-  const double ratioFloor = Median(hizuke.Both()) / Median(floor.Both());
-  const std::string ratioExiftool = Field(
-      !slow.empty(), slow.empty() ? 0 : Median(hizuke.Both()) / Median(slow[0].Both()), "%.4f");
-  const std::string ratioJhead =
-      Field(jhead != nullptr, jhead ? PairedRatio(hizuke.Forward, jhead->Forward) : 0, "%.3f");
-  const std::string coldRatioFloor =
-      Field(options.Cold, PairedRatio(hizuke.Forward, floor.Forward), "%.3f");
+  std::printf("%-14s %9.4f\n", "hizuke-cli --help", facts.StartupSeconds);
   std::printf(
-      "ratio_floor=%.3f ratio_exiftool=%s peak_rss_mib=%.1f files=%zu bytes=%llu "
-      "ratio_jhead=%s cold_ratio_floor=%s\n",
-      ratioFloor, ratioExiftool.c_str(), peakRss, corpus.Files.size(),
-      static_cast<unsigned long long>(corpus.TotalBytes()), ratioJhead.c_str(),
-      coldRatioFloor.c_str());
-  if (!options.Keep) std::filesystem::remove_all(dir);
+      "files %zu, bytes %llu, largest %.2f MiB, rounds %d, cores %ld, %s%s, pinned to "
+      "CPU %d of %s, load average %.1f to %.1f\n",
+      corpus.Files.size(), static_cast<unsigned long long>(corpus.TotalBytes()),
+      corpus.LargestFile() / 1048576.0, options.Rounds, sysconf(_SC_NPROCESSORS_ONLN),
+      options.Camera ? "camera corpus" : "default corpus",
+      options.Wine.empty() ? "" : ", a Windows build under Wine", facts.Cpu, facts.Affinity.c_str(),
+      facts.Machine.Min, facts.Machine.Max);
+  facts.LastLine = LastLine(runs, slow, facts.PeakRssMiB);
+  if (!options.WriteDocs.empty()) {
+    WriteDocsBlock(options.WriteDocs, DocsKey(options), DocsTable(options, runs, facts));
+    std::printf("table written to %s\n", options.WriteDocs.c_str());
+  }
+  std::printf("\n%s%s\n", SummaryLine(runs).c_str(), facts.LastLine.c_str());
+  if (!options.Keep) RemoveCorpus(options, runs);
   return 0;
 }
 

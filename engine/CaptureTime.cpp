@@ -22,7 +22,6 @@ std::int32_t TagSeconds(std::string_view value, CharWidthRule width) {
 class TagWatch final : public ReadObserver {
  public:
   void Arrived(std::string_view filled) override { search_.Advance(filled); }
-  std::size_t BytesRead() const override { return search_.Tested(); }
   void LastWriteKnown(std::uint32_t packed) override { lastWrite_ = packed; }
   // The entry's last-write time, if the layer told it.
   std::optional<std::uint32_t> LastWrite() const { return lastWrite_; }
@@ -82,18 +81,8 @@ CaptureTime ReadCaptureTime(Folder& folder, const std::string& name, ExifUse exi
   std::uint64_t read = 0;
   {
     const TMemoryStream bytes = folder.ReadWholeFileObserved(name, watch);
-    std::optional<CaptureTime> time;
-    // Bytes that could not all be read while they were used give the read error, whatever
-    // was made of them.
-    try {
-      time = TimeInBytes(bytes, watch, folder.CharWidth(), exif);
-    } catch (const Exception&) {
-      bytes.CheckStayedReadable();
-      throw;
-    }
-    bytes.CheckStayedReadable();
     read = bytes.View().size();
-    if (time) {
+    if (auto time = TimeInBytes(bytes, watch, folder.CharWidth(), exif)) {
       time->BytesRead = read;
       return *time;
     }

@@ -141,11 +141,55 @@ __attribute__((target("avx2"))) std::size_t Avx2NextBlock(std::string_view bytes
 
 constexpr auto ScanAvx2 = ScanBlocks<Avx2NextBlock>;
 
+// With 64-byte vectors, one ternary-logic instruction gives each word masked and compared:
+// (word ^ wanted) & mask is zero where the word may start a tag. The unsigned minimum of two
+// blocks' words is zero where either holds one, so a test of 256 bytes takes four of those,
+// three minimums and one test, where the 32-byte scan needs twice as many instructions.
+// Which of the two blocks holds the word is asked only where one does.
+#define HIZUKE_AVX512_TARGET __attribute__((target("avx512f,avx512bw")))
+
+HIZUKE_AVX512_TARGET inline __m512i Avx512Misses(const char* at, __m512i mask, __m512i word) {
+  constexpr int kXorThenAnd = 0x28;  // (a ^ b) & c
+  const __m512i words = _mm512_loadu_si512(at);
+  return _mm512_ternarylogic_epi64(words, word, mask, kXorThenAnd);
+}
+
+HIZUKE_AVX512_TARGET inline bool Avx512BlockHasWord(const char* at, __m512i mask, __m512i word) {
+  const __m512i least =
+      _mm512_min_epu16(Avx512Misses(at, mask, word), Avx512Misses(at + 64, mask, word));
+  return _mm512_testn_epi16_mask(least, least) != 0;
+}
+
+HIZUKE_AVX512_TARGET inline bool Avx512TwoBlocksHaveWord(const char* at, __m512i mask,
+                                                         __m512i word) {
+  const __m512i least = _mm512_min_epu16(
+      _mm512_min_epu16(Avx512Misses(at, mask, word), Avx512Misses(at + 64, mask, word)),
+      _mm512_min_epu16(Avx512Misses(at + 128, mask, word), Avx512Misses(at + 192, mask, word)));
+  return _mm512_testn_epi16_mask(least, least) != 0;
+}
+
+HIZUKE_AVX512_TARGET std::size_t Avx512NextBlock(std::string_view bytes, std::size_t at) {
+  const __m512i mask = _mm512_set1_epi16(static_cast<short>(kWordMask));
+  const __m512i word = _mm512_set1_epi16(static_cast<short>(kMaskedWord));
+  const char* const begin = bytes.data();
+  while (at + 2 * kBlock + kLength <= bytes.size() &&
+         !Avx512TwoBlocksHaveWord(begin + at, mask, word)) {
+    at += 2 * kBlock;
+  }
+  while (at + kBlock + kLength <= bytes.size() && !Avx512BlockHasWord(begin + at, mask, word)) {
+    at += kBlock;
+  }
+  return at;
+}
+
+constexpr auto ScanAvx512 = ScanBlocks<Avx512NextBlock>;
+
 #endif
 
 detail::TimeTagScan WidestScan() {
 #if defined(HIZUKE_WIDE_X86_SCANS)
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return ScanAvx512;
   if (__builtin_cpu_supports("avx2")) return ScanAvx2;
 #endif
   return ScanSse2;
@@ -166,6 +210,9 @@ std::vector<std::pair<const char*, TimeTagScan>> TimeTagScans() {
   scans.emplace_back("sse2", ScanSse2);
 #if defined(HIZUKE_WIDE_X86_SCANS)
   if (__builtin_cpu_supports("avx2")) scans.emplace_back("avx2", ScanAvx2);
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
+    scans.emplace_back("avx512", ScanAvx512);
+  }
 #endif
 #endif
   return scans;

@@ -37,9 +37,6 @@ class TimeTagSearch {
   void Advance(std::string_view filled);
   // The tag's offset, or npos while none has been found.
   std::size_t Found() const { return found_; }
-  // Every byte before this offset has been read: the scan tests each start position it
-  // passes, and those before this one have been tested.
-  std::size_t Tested() const { return next_; }
 
  private:
   std::size_t next_ = 0;  // the first start position not yet tested

@@ -39,9 +39,6 @@ class ReadObserver {
   // `filled` is the buffer from its start to the last byte read so far. It grows from one
   // call to the next; the last call of a read that succeeds shows the whole file.
   virtual void Arrived(std::string_view filled) = 0;
-  // How many bytes from the start it has certainly read, every one of them, so far. A layer
-  // that still has to make sure the rest of the file can be had may leave those out.
-  virtual std::size_t BytesRead() const { return 0; }
   // The entry's own last-write time, packed, as LastWriteDosTime would give it, when the
   // layer learns it at no cost while it opens the file (the entry is the file, not a link to
   // one). Told at most once, before the first piece.

@@ -93,8 +93,8 @@ TEST_P(FileSystemsTest, BothRunsWithTheFileSystemsOwnMethod) {
   EXPECT_EQ(ReadFile("a.jpg"), "TimeDate:946720800\r");
 }
 
-// A picture too large for the reused buffer is mapped where the file system allows it and
-// copied where it does not; either way every byte is read and the tag at its end found.
+// A picture of several read pieces is read whole on every file system, and the tag at its
+// end found.
 TEST_P(FileSystemsTest, ALargePictureIsReadWhole) {
   std::string bytes(3 * TMemoryStream::ReusedBufferSize + 4093, 'x');
   for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i >> 3);

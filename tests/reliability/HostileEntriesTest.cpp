@@ -85,10 +85,6 @@ ProgramLimits OneGibibyteOfMemory() {
 #endif
 }
 
-// A sparse file is read, not mapped: one larger than the memory left is the memory error,
-// under the sanitizer's heap cap as under a real address-space limit.
-constexpr auto kHugeFileUnderOneGibibyte = Ends::MemoryError;
-
 std::vector<Hostile> Cases() {
   auto link = [](std::string target) {
     return [target](const TempFolder& f, const std::string& n) { f.MakeSymlink(n, target); };
@@ -113,7 +109,7 @@ std::vector<Hostile> Cases() {
       {"255 bytes", std::string(251, 'x') + ".jpg", file(kPictureBytes), Ends::Skipped},
       {"growing", "grow.jpg", file(std::string(4 << 20, 'x')), Ends::Renamed, {}, 1},
       {"shrinking", "shrink.jpg", sparse(kGiB), Ends::RenamedOrReadError, {}, -1},
-      {"5 GiB sparse, 1 GiB of memory", "huge.jpg", sparse(5 * kGiB), kHugeFileUnderOneGibibyte,
+      {"5 GiB sparse, 1 GiB of memory", "huge.jpg", sparse(5 * kGiB), Ends::MemoryError,
        OneGibibyteOfMemory()},
   };
   return cases;

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <memory>
-#include <string_view>
-#include <utility>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
-#include "platform/runtime/posix/PosixMapping.h"
+#include "platform/runtime/posix/PosixFolder.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -32,12 +29,19 @@ class FileDescriptor {
   int fd_;
 };
 
+std::atomic<ReadCall> readCall{nullptr};
+
+ssize_t ReadSome(int fd, char* into, std::size_t size) {
+  const ReadCall call = readCall.load(std::memory_order_relaxed);
+  return call != nullptr ? call(fd, into, size) : read(fd, into, size);
+}
+
 // Reads `size` bytes in pieces, showing the observer each piece as soon as it has arrived.
 void ReadExactly(int fd, char* into, std::size_t size, ReadObserver* observer) {
   const std::size_t piece = observer != nullptr ? ReadPieceSize : size;
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = read(fd, into + done, std::min(piece, size - done));
+    const ssize_t got = ReadSome(fd, into + done, std::min(piece, size - done));
     if (got < 0 && errno == EINTR) continue;
     // A file that shrank under us is as unreadable as one that failed.
     if (got <= 0) throw EReadError(StreamReadMessage());
@@ -46,65 +50,9 @@ void ReadExactly(int fd, char* into, std::size_t size, ReadObserver* observer) {
   }
 }
 
-std::size_t PageSize() {
-  static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  return size;
-}
-
-// Makes sure every page of a mapping from `from` on can be had, so that a page the file
-// cannot give shows now, as the read error, and not only when the bytes are used. A page
-// already in the page cache can always be had (the kernel counts a page whose read is under
-// way or failed as not there), so only the others are touched: after a tag near the start, a
-// warm file's later pages cost no more than a look at the page cache. A few pages left over
-// are touched without a look, which costs less.
-void BringInPagesNotCached(std::string_view bytes, std::size_t from) {
-  const std::size_t pageSize = PageSize();
-  constexpr std::size_t kTouchedUnseenPages = 16;
-  constexpr std::size_t kWindowPages = 4096;
-  unsigned char cached[kWindowPages];
-  const volatile char* const begin = bytes.data();
-  for (from -= from % pageSize; from < bytes.size(); from += kWindowPages * pageSize) {
-    const std::size_t length = std::min(kWindowPages * pageSize, bytes.size() - from);
-    const std::size_t pages = (length + pageSize - 1) / pageSize;
-    const bool known = pages > kTouchedUnseenPages &&
-                       mincore(const_cast<char*>(bytes.data() + from), length, cached) == 0;
-    for (std::size_t page = 0; page < pages; ++page) {
-      if (!known || (cached[page] & 1) == 0) static_cast<void>(begin[from + page * pageSize]);
-    }
-  }
-}
-
-// A file with fewer blocks than its size has holes. Touching a mapping's page of a hole makes
-// the file system give the hole a page of its own: on tmpfs, which keeps files in memory,
-// every page of a hole read that way stays allocated, and a large sparse file fills the file
-// system and the memory. read() of a hole allocates nothing there. A tmpfs file without holes
-// has every page already, so the blocks tell all that tmpfs needs.
-bool HasHoles(const struct stat& status) {
-  return static_cast<unsigned long long>(status.st_blocks) * 512 <
-         static_cast<unsigned long long>(status.st_size);
-}
-
-// A mapped file is read without a copy: the observer looks at each piece where it lies (it
-// stops at what it finds), then whatever pages it did not bring in are brought in.
-TMemoryStream ReadMapped(std::unique_ptr<GuardedMapping> mapping, ReadObserver* observer) {
-  const std::string_view bytes = mapping->Bytes();
-  // What the observer made of a torn piece goes with the read error.
-  auto checkReadable = [&] {
-    if (!mapping->StayedReadable()) throw EReadError(StreamReadMessage());
-  };
-  if (observer != nullptr) {
-    for (std::size_t done = 0; done < bytes.size();) {
-      done = std::min(done + ReadPieceSize, bytes.size());
-      observer->Arrived(bytes.substr(0, done));
-      checkReadable();
-    }
-  }
-  BringInPagesNotCached(bytes, observer != nullptr ? observer->BytesRead() : 0);
-  checkReadable();
-  return TMemoryStream(bytes, std::move(mapping));
-}
-
 }  // namespace
+
+void SetReadCall(ReadCall call) { readCall.store(call); }
 
 TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std::string& name,
                             ReadObserver* observer) {
@@ -126,15 +74,10 @@ TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std
     }
   }
   // Only the size seen at the open is read: a file that grows meanwhile is read to there.
-  const auto size = static_cast<std::size_t>(status.st_size);
-  // A file too large for the reused buffer would be copied into new memory, which costs more
-  // than mapping it; where it cannot be mapped, or has holes, it is copied all the same.
-  if (size > TMemoryStream::ReusedBufferSize && !HasHoles(status)) {
-    if (auto mapping = GuardedMapping::Map(file.Get(), size)) {
-      return ReadMapped(std::move(mapping), observer);
-    }
-  }
-  TMemoryStream stream(size);
+  // The bytes are copied, never mapped: a mapping came out ahead only where a write had just
+  // left the pages in large folios, and far behind where read-ahead had brought them in one
+  // page to a folio, as a cold run leaves them; a mapping costs per page, a copy per byte.
+  TMemoryStream stream(static_cast<std::size_t>(status.st_size));
   ReadExactly(file.Get(), stream.Memory(), stream.Size(), observer);
   return stream;
 }

@@ -5,6 +5,8 @@
 // its own, the rename's methods in particular. Every call on an entry works relative to the
 // descriptor of its folder, opened once for the run, and names the entry by its name alone.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -67,16 +69,23 @@ std::optional<RenameMethod> RenameMethodOn(const FileSystemKey& key);
 // The same for the file system of the folder at `path`.
 std::optional<RenameMethod> RenameMethodOf(const std::string& path);
 
-// How much of a file is read before the observer sees it: small enough to stay in the core's
-// cache until the observer has looked at it, and as large as the reused buffer, because one
-// read of a file that fits there cost less than two of half the size, the scan included.
-inline constexpr std::size_t ReadPieceSize = TMemoryStream::ReusedBufferSize;
+// How much of a file is read before the observer sees it: small enough that the piece and
+// the page-cache bytes it was copied from stay in the core's cache until the observer has
+// looked at it, large enough that a read() call costs little beside its copy. 256 KiB was 2
+// to 4% faster than 512 KiB on camera pictures in every page-cache state, and no slower on
+// the default corpus, whose files are mostly smaller.
+inline constexpr std::size_t ReadPieceSize = 256 * 1024;
 
-// The whole file `name` of the open folder `folder`; with an observer, read in pieces of
-// ReadPieceSize, each shown to it. Files larger than TMemoryStream::ReusedBufferSize are
-// mapped, not copied. Errors name the file as `folderPath` + `name`.
+// The whole file `name` of the open folder `folder`, copied into its stream; with an
+// observer, read in pieces of ReadPieceSize, each shown to it. Errors name the file as
+// `folderPath` + `name`.
 TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std::string& name,
                             ReadObserver* observer = nullptr);
+
+// For tests: the call that reads a file's bytes, read() while none is set, so that a test
+// can make a read fail partway through a file, as a failing device does.
+using ReadCall = ssize_t (*)(int fd, char* into, std::size_t size);
+void SetReadCall(ReadCall call);
 
 std::optional<std::uint32_t> LastWriteDosTime(int folder, const std::string& name);
 // A modification time in local time, in the packed form; nothing when it has none.
