@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Times hizuke-cli's two runs on a generated corpus against the floor for the same work and
-// against the tools users would pick for it, in every state the corpus's pages may be in
-// (see PageStates.h), and reports its peak memory. See --help.
+// Times hizuke-cli's two runs on a generated corpus against two floors for the same work
+// (see Floor.h) and against the tools users would pick for it, in every state the corpus's
+// pages may be in (see PageStates.h), and reports its peak memory. See --help.
 
 #include <sched.h>
 #include <unistd.h>
