@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -26,42 +28,109 @@ std::vector<std::string> List(const std::string& folder) {
   return names;
 }
 
-// Small enough to stay in the core's cache: a buffer larger than the cache (it was 16 MiB)
-// made every copy miss and the floor slower than hizuke's own reads. Aligned to a cache line:
-// where the C library put it, 16 bytes past a page boundary, the kernel's copy ran at two
-// thirds of its speed on AMD Zen.
-alignas(64) char buffer[256 << 10];
-
-std::size_t tagsSeen = 0;  // keeps the scan from being optimised away
-
-void ReadEveryByte(const std::string& path, FloorScan scan) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("cannot open " + path);
-  bool found = false;
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
-    if (scan == FloorScan::UntilTheTag && !found) {
-      found =
-          hizuke::FindTimeTag({buffer, static_cast<std::size_t>(got)}) != std::string_view::npos;
-    }
-  }
-  tagsSeen += found;
-  close(fd);
-}
-
 void Rename(const std::string& from, const std::string& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     throw std::runtime_error("cannot rename " + from);
   }
 }
 
-}  // namespace
+int OpenForReading(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + path);
+  return fd;
+}
 
-void RunFloorForward(const std::string& folder, FloorScan scan) {
+// One run's buffer, grown to the largest file so far. Mapped afresh for each run and each new
+// size, so that every run pays for its pages as a program of its own does (memory the C
+// library kept from an earlier run would have been cheaper), and page-aligned, so aligned
+// to a cache line.
+class GrowingBuffer {
+ public:
+  GrowingBuffer() = default;
+  GrowingBuffer(const GrowingBuffer&) = delete;
+  GrowingBuffer& operator=(const GrowingBuffer&) = delete;
+  ~GrowingBuffer() { Release(); }
+
+  char* Room(std::size_t size) {
+    if (size > capacity_) {
+      Release();
+      void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (data == MAP_FAILED) throw std::runtime_error("out of memory");
+      data_ = static_cast<char*>(data);
+      capacity_ = size;
+    }
+    return data_;
+  }
+
+ private:
+  void Release() {
+    if (data_ != nullptr) munmap(data_, capacity_);
+    data_ = nullptr;
+    capacity_ = 0;
+  }
+  char* data_ = nullptr;
+  std::size_t capacity_ = 0;
+};
+
+void ReadWhole(const std::string& path, GrowingBuffer& buffer) {
+  const int fd = OpenForReading(path);
+  struct stat status;
+  if (fstat(fd, &status) != 0) {
+    close(fd);
+    throw std::runtime_error("cannot stat " + path);
+  }
+  const auto size = static_cast<std::size_t>(status.st_size);
+  char* const into = buffer.Room(size);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t got = read(fd, into + done, size - done);
+    if (got <= 0) {
+      close(fd);
+      throw std::runtime_error("cannot read " + path);
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  close(fd);
+}
+
+// Small enough to stay in the core's cache: a buffer larger than the cache (it was 16 MiB)
+// made every copy miss and the cache floor slower than hizuke's own reads. Aligned to a cache
+// line: where the C library put it, 16 bytes past a page boundary, the kernel's copy ran at
+// two thirds of its speed on AMD Zen.
+alignas(64) char cacheBuffer[256 << 10];
+
+std::size_t tagsSeen = 0;  // keeps the scan from being optimised away
+
+void ReadEveryByte(const std::string& path, FloorScan scan) {
+  const int fd = OpenForReading(path);
+  bool found = false;
+  for (ssize_t got; (got = read(fd, cacheBuffer, sizeof cacheBuffer)) > 0;) {
+    if (scan == FloorScan::UntilTheTag && !found) {
+      found = hizuke::FindTimeTag({cacheBuffer, static_cast<std::size_t>(got)}) !=
+              std::string_view::npos;
+    }
+  }
+  tagsSeen += found;
+  close(fd);
+}
+
+template <class ReadFile>
+void DateEvery(const std::string& folder, ReadFile&& readFile) {
   const std::string prefix = folder + "/";
   for (const std::string& name : List(folder)) {
-    ReadEveryByte(prefix + name, scan);
+    readFile(prefix + name);
     Rename(prefix + name, prefix + "2020-01-01 00;00_" + name);
   }
+}
+
+}  // namespace
+
+void RunFloorForward(const std::string& folder) {
+  GrowingBuffer buffer;
+  DateEvery(folder, [&](const std::string& path) { ReadWhole(path, buffer); });
+}
+
+void RunCacheFloorForward(const std::string& folder, FloorScan scan) {
+  DateEvery(folder, [&](const std::string& path) { ReadEveryByte(path, scan); });
 }
 
 void RunFloorBack(const std::string& folder) {

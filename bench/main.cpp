@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Times hizuke-cli's two runs on a generated corpus against the floor for the same work and
-// against the tools users would pick for it, in every state the corpus's pages may be in
-// (see PageStates.h), and reports its peak memory. See --help.
+// Times hizuke-cli's two runs on a generated corpus against two floors for the same work
+// (see Floor.h) and against the tools users would pick for it, in every state the corpus's
+// pages may be in (see PageStates.h), and reports its peak memory. See --help.
 
 #include <sched.h>
 #include <unistd.h>
@@ -272,6 +272,11 @@ Contender Peer(const std::string& name, std::vector<std::string> argv, const Cor
           true, true};
 }
 
+// The contenders every state has, hizuke-cli first.
+constexpr const char* kFloor = "floor";
+constexpr const char* kCacheFloor = "cache floor";
+constexpr const char* kFloorScan = "floor+scan";
+
 std::vector<Contender> Contenders(const Options& options, const Corpus& corpus) {
   const std::string& dir = corpus.Folder;
   std::vector<Contender> contenders;
@@ -279,13 +284,17 @@ std::vector<Contender> Contenders(const Options& options, const Corpus& corpus) 
                           const double forward = TimedCli(ToLong(options, dir));
                           return Timing{forward, TimedCli(ToShort(options, dir))};
                         }});
-  contenders.push_back({"floor", [&dir] {
+  contenders.push_back({kFloor, [&dir] {
                           const double forward = TimedInProcess([&] { RunFloorForward(dir); });
                           return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
                         }});
-  contenders.push_back({"floor+scan", [&dir] {
-                          const double forward =
-                              TimedInProcess([&] { RunFloorForward(dir, FloorScan::UntilTheTag); });
+  contenders.push_back({kCacheFloor, [&dir] {
+                          const double forward = TimedInProcess([&] { RunCacheFloorForward(dir); });
+                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
+                        }});
+  contenders.push_back({kFloorScan, [&dir] {
+                          const double forward = TimedInProcess(
+                              [&] { RunCacheFloorForward(dir, FloorScan::UntilTheTag); });
                           return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
                         }});
   if (!options.Against.empty()) {
@@ -438,22 +447,49 @@ const Contender* Named(const std::vector<Contender>& contenders, const std::stri
   return nullptr;
 }
 
-// hizuke over the floor in one state: both ways, and the dating run alone.
-struct StateRatios {
+const Contender& Required(const std::vector<Contender>& contenders, const std::string& name) {
+  if (const Contender* contender = Named(contenders, name)) return *contender;
+  throw std::logic_error("no contender " + name);
+}
+
+// One contender over another in one state: both ways, and the dating run alone.
+struct Over {
   Spread Both;
   Spread Dating;
-  Spread OverJhead;  // dating; no rounds without jhead
+  // The worse of the two, as the machine-readable line gives it for a warm state.
+  double Worse() const { return std::max(Both.Median, Dating.Median); }
+};
+
+Over RatiosOver(const Contender& a, const Contender& b) {
+  return {RoundRatios(a.Both(), b.Both()), RoundRatios(a.Forward, b.Forward)};
+}
+
+struct StateRatios {
+  Over Floor;       // hizuke over the floor
+  Over CacheFloor;  // hizuke over the cache floor
+  Over FloorOverCacheFloor;
+  Over ScanOverCacheFloor;  // floor+scan over the cache floor
+  Spread OverJhead;         // dating; no rounds without jhead
 };
 
 StateRatios RatiosOf(const StateRun& run) {
   const Contender& hizuke = run.Contenders[0];
-  const Contender& floor = run.Contenders[1];
-  StateRatios ratios{
-      RoundRatios(hizuke.Both(), floor.Both()), RoundRatios(hizuke.Forward, floor.Forward), {}};
+  const Contender& floor = Required(run.Contenders, kFloor);
+  const Contender& cacheFloor = Required(run.Contenders, kCacheFloor);
+  StateRatios ratios{RatiosOver(hizuke, floor),
+                     RatiosOver(hizuke, cacheFloor),
+                     RatiosOver(floor, cacheFloor),
+                     RatiosOver(Required(run.Contenders, kFloorScan), cacheFloor),
+                     {}};
   if (const Contender* jhead = Named(run.Contenders, "jhead -n")) {
     ratios.OverJhead = RoundRatios(hizuke.Forward, jhead->Forward);
   }
   return ratios;
+}
+
+void PrintOver(const char* what, const Over& over) {
+  std::printf("%s, the rounds' own ratios, median (min to max): both ways %s, dating %s\n", what,
+              Described(over.Both).c_str(), Described(over.Dating).c_str());
 }
 
 void PrintState(const StateRun& run) {
@@ -469,20 +505,14 @@ void PrintState(const StateRun& run) {
               "files/s");
   for (const Contender& contender : run.Contenders) PrintRow(contender, run.Files.Files.size());
   const StateRatios ratios = RatiosOf(run);
-  std::printf(
-      "hizuke over floor, the rounds' own ratios, median (min to max): both ways %s, "
-      "dating %s\n",
-      Described(ratios.Both).c_str(), Described(ratios.Dating).c_str());
-  if (const Contender* scanning = Named(run.Contenders, "floor+scan")) {
-    std::printf("floor+scan over floor: both ways %s, dating %s\n",
-                Described(RoundRatios(scanning->Both(), run.Contenders[1].Both())).c_str(),
-                Described(RoundRatios(scanning->Forward, run.Contenders[1].Forward)).c_str());
-  }
+  PrintOver("hizuke over floor", ratios.Floor);
+  PrintOver("hizuke over cache floor", ratios.CacheFloor);
+  PrintOver("floor over cache floor", ratios.FloorOverCacheFloor);
+  PrintOver("floor+scan over cache floor", ratios.ScanOverCacheFloor);
   if (const Contender* other = Named(run.Contenders, "against")) {
-    std::printf("against over floor: both ways %s, dating %s; hizuke over against: both ways %s\n",
-                Described(RoundRatios(other->Both(), run.Contenders[1].Both())).c_str(),
-                Described(RoundRatios(other->Forward, run.Contenders[1].Forward)).c_str(),
-                Described(RoundRatios(run.Contenders[0].Both(), other->Both())).c_str());
+    const Contender& floor = Required(run.Contenders, kFloor);
+    PrintOver("against over floor", RatiosOver(*other, floor));
+    PrintOver("hizuke over against", RatiosOver(run.Contenders[0], *other));
   }
   for (const Contender& peer : run.Contenders) {
     if (!peer.OneWay) continue;
@@ -524,19 +554,21 @@ std::string DocsTable(const Options& options, const std::vector<StateRun>& runs,
                 facts.Machine.Max, MachineDescription().c_str(), facts.StartupSeconds);
   block += text;
   block +=
-      "| pages | hizuke/floor, both ways | hizuke/floor, dating | floor+scan/floor, both ways | "
-      "hizuke/jhead -n, dating | floor, dating | hizuke, dating |\n"
-      "|---|---|---|---|---|---|---|\n";
+      "| pages | hizuke/floor, both ways | hizuke/floor, dating | hizuke/cache floor, both ways | "
+      "hizuke/cache floor, dating | floor+scan/cache floor, both ways | hizuke/jhead -n, dating | "
+      "floor, dating | cache floor, dating | hizuke, dating |\n"
+      "|---|---|---|---|---|---|---|---|---|---|\n";
   for (const StateRun& run : runs) {
     const StateRatios ratios = RatiosOf(run);
     const std::string jhead = ratios.OverJhead.Rounds > 0 ? Described(ratios.OverJhead) : "n/a";
-    const Contender* scanning = Named(run.Contenders, "floor+scan");
-    const std::string scan =
-        scanning ? Described(RoundRatios(scanning->Both(), run.Contenders[1].Both())) : "n/a";
-    std::snprintf(text, sizeof text, "| %s: %s | %s | %s | %s | %s | %.3f s | %.3f s |\n",
-                  NameOf(run.State), DescriptionOf(run.State), Described(ratios.Both).c_str(),
-                  Described(ratios.Dating).c_str(), scan.c_str(), jhead.c_str(),
-                  Median(run.Contenders[1].Forward), Median(run.Contenders[0].Forward));
+    std::snprintf(
+        text, sizeof text, "| %s: %s | %s | %s | %s | %s | %s | %s | %.3f s | %.3f s | %.3f s |\n",
+        NameOf(run.State), DescriptionOf(run.State), Described(ratios.Floor.Both).c_str(),
+        Described(ratios.Floor.Dating).c_str(), Described(ratios.CacheFloor.Both).c_str(),
+        Described(ratios.CacheFloor.Dating).c_str(),
+        Described(ratios.ScanOverCacheFloor.Both).c_str(), jhead.c_str(),
+        Median(Required(run.Contenders, kFloor).Forward),
+        Median(Required(run.Contenders, kCacheFloor).Forward), Median(run.Contenders[0].Forward));
     block += text;
   }
   block += "\n    " + facts.LastLine + "\n";
@@ -549,53 +581,72 @@ std::string StateKey(PageState state) {
   return key;
 }
 
-// The worst warm ratio, both ways or dating, and the dating run's cold one, each the median
-// of the rounds' own ratios; then every state's, the peers' and the memory.
-std::string LastLine(const std::vector<StateRun>& runs, const std::vector<Contender>& slow,
-                     double peakRss) {
+// One floor's fields of the machine-readable line: the worst warm ratio, both ways or
+// dating, the dating run's cold one, each the median of the rounds' own ratios, then every
+// warm state's.
+std::string FloorFields(const std::vector<StateRun>& runs, const std::string& key,
+                        Over StateRatios::*over) {
   double worst = 0;
   bool anyWarm = false;
-  std::string cold = "n/a", perState, jhead = "n/a";
+  std::string cold = "n/a", perState;
   for (const StateRun& run : runs) {
-    const StateRatios ratios = RatiosOf(run);
+    const Over ratios = RatiosOf(run).*over;
     if (IsWarm(run.State)) {
       anyWarm = true;
-      worst = std::max({worst, ratios.Both.Median, ratios.Dating.Median});
-      perState += " ratio_floor_" + StateKey(run.State) + "=" +
-                  Field(true, std::max(ratios.Both.Median, ratios.Dating.Median), "%.3f");
-      if (jhead == "n/a" && ratios.OverJhead.Rounds > 0) {
-        jhead = Field(true, ratios.OverJhead.Median, "%.3f");
-      }
+      worst = std::max(worst, ratios.Worse());
+      perState +=
+          " ratio_" + key + "_" + StateKey(run.State) + "=" + Field(true, ratios.Worse(), "%.3f");
     } else {
       cold = Field(true, ratios.Dating.Median, "%.3f");
+    }
+  }
+  return "ratio_" + key + "_worst=" + Field(anyWarm, worst, "%.3f") + " cold_ratio_" + key + "=" +
+         cold + perState;
+}
+
+// Both floors' fields, then the peers' and the memory.
+std::string LastLine(const std::vector<StateRun>& runs, const std::vector<Contender>& slow,
+                     double peakRss) {
+  std::string jhead = "n/a";
+  for (const StateRun& run : runs) {
+    const StateRatios ratios = RatiosOf(run);
+    if (IsWarm(run.State) && ratios.OverJhead.Rounds > 0) {
+      jhead = Field(true, ratios.OverJhead.Median, "%.3f");
+      break;
     }
   }
   const Contender& hizuke = runs[0].Contenders[0];
   const std::string exiftool = Field(
       !slow.empty(), slow.empty() ? 0 : Median(hizuke.Both()) / Median(slow[0].Both()), "%.4f");
   const Corpus& corpus = runs[0].Files;
-  char text[512];
+  char text[256];
   std::snprintf(text, sizeof text,
-                "ratio_floor_worst=%s cold_ratio_floor=%s%s ratio_jhead=%s ratio_exiftool=%s "
-                "peak_rss_mib=%.1f files=%zu bytes=%llu rounds=%zu",
-                Field(anyWarm, worst, "%.3f").c_str(), cold.c_str(), perState.c_str(),
+                " ratio_jhead=%s ratio_exiftool=%s peak_rss_mib=%.1f files=%zu bytes=%llu "
+                "rounds=%zu",
                 jhead.c_str(), exiftool.c_str(), peakRss, corpus.Files.size(),
-                static_cast<unsigned long long>(corpus.TotalBytes()),
-                runs[0].Contenders[0].Forward.size());
+                static_cast<unsigned long long>(corpus.TotalBytes()), hizuke.Forward.size());
+  return FloorFields(runs, "floor", &StateRatios::Floor) + " " +
+         FloorFields(runs, "cache_floor", &StateRatios::CacheFloor) + text;
+}
+
+// Every state's ratios over one floor with their spread.
+std::string SummaryOver(const std::vector<StateRun>& runs, Over StateRatios::*over) {
+  std::string text;
+  for (const StateRun& run : runs) {
+    const Over ratios = RatiosOf(run).*over;
+    text += std::string(" ") + NameOf(run.State) + " ";
+    if (IsWarm(run.State)) text += "both ways " + Described(ratios.Both) + ", ";
+    text += "dating " + Described(ratios.Dating) + ";";
+  }
+  text.pop_back();
   return text;
 }
 
-// Every state's ratios with their spread, on one line, before the machine-readable one.
+// Both floors', on one line, before the machine-readable one.
 std::string SummaryLine(const std::vector<StateRun>& runs) {
-  std::string line = "hizuke over floor, median (min to max) of the rounds' own ratios:";
-  for (const StateRun& run : runs) {
-    const StateRatios ratios = RatiosOf(run);
-    line += std::string(" ") + NameOf(run.State) + " ";
-    if (IsWarm(run.State)) line += "both ways " + Described(ratios.Both) + ", ";
-    line += "dating " + Described(ratios.Dating) + ";";
-  }
-  line.back() = '\n';
-  return line;
+  return "hizuke over floor, median (min to max) of the rounds' own ratios:" +
+         SummaryOver(runs, &StateRatios::Floor) +
+         "; over cache floor:" + SummaryOver(runs, &StateRatios::CacheFloor) + "\n";
 }
 
 void RemoveCorpus(const Options& options, const std::vector<StateRun>& runs) {
