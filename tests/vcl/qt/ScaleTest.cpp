@@ -11,8 +11,8 @@
 
 #include "platform/vcl/Application.h"
 #include "tests/support/ExpectedLayout.h"
-#include "tests/ui/UiTests.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/vcl/qt/UiTests.h"
+#include "tests/vcl/qt/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

@@ -14,8 +14,8 @@
 #include "tests/support/ExpectedLayout.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/TempFolder.h"
-#include "tests/ui/UiTests.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/vcl/qt/UiTests.h"
+#include "tests/vcl/qt/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

@@ -13,8 +13,8 @@
 #include "hizuke/Config.h"
 #include "platform/vcl/Application.h"
 #include "tests/support/ExpectedLayout.h"
-#include "tests/ui/UiTests.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/vcl/qt/UiTests.h"
+#include "tests/vcl/qt/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

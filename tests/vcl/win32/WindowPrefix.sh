@@ -5,7 +5,7 @@
 # IPAGothic, whatever fonts the host has; and the display's density in pixels per inch where
 # HIZUKE_WINE_DPI gives one (96 otherwise). Wine reads the density as each program starts.
 set -euo pipefail
-wine_run="$(dirname "$0")/../../scripts/lib/wine-run"
+wine_run="$(dirname "$0")/../../../scripts/lib/wine-run"
 "$wine_run" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
 if [ "${HIZUKE_WINE_LOCALE:-ja_JP.UTF-8}" = ja_JP.UTF-8 ]; then
   "$wine_run" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ ゴシック' /d IPAGothic /f >/dev/null

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
-#include "tests/windows/ManifestReader.h"
-#include "tests/windows/WindowFixture.h"
+#include "tests/app/ManifestReader.h"
+#include "tests/vcl/win32/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
@@ -68,8 +68,8 @@ TEST(ManifestTest, TheWindowAsksForVisualStylesTheMonitorsDensityAndLongPaths) {
 
 // The command line has no window to scale and no controls to style.
 TEST(ManifestTest, TheCommandLineAsksForLongPaths) {
-  EXPECT_EQ(ManifestResources(HIZUKE_CLI_EXE), std::vector<ULONG_PTR>{1});
-  const ManifestOf manifest(WideOnDriveZ(HIZUKE_CLI_EXE));
+  EXPECT_EQ(ManifestResources(HIZUKE_CLI_PATH), std::vector<ULONG_PTR>{1});
+  const ManifestOf manifest(WideOnDriveZ(HIZUKE_CLI_PATH));
   ASSERT_TRUE(manifest.Read()) << "no manifest Windows can read, error " << GetLastError();
   ExpectCommonEntries(manifest);
   EXPECT_EQ(manifest.Setting(Settings2016, L"dpiAwareness"), L"");

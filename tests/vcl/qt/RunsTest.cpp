@@ -19,8 +19,8 @@
 #include "tests/support/ProcLocks.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLanguage.h"
-#include "tests/ui/UiTests.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/vcl/qt/UiTests.h"
+#include "tests/vcl/qt/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

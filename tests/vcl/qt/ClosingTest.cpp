@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "platform/vcl/Application.h"
-#include "tests/ui/UiTests.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/vcl/qt/UiTests.h"
+#include "tests/vcl/qt/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "tests/support/TempFolder.h"
-#include "tests/windows/ExeDriver.h"
+#include "tests/support/ExeDriver.h"
 
 namespace hizuke::test {
 namespace {
@@ -33,7 +33,7 @@ TEST(CliCodePageTest, ErrorsAreTheJapaneseMessagesInCodePage932) {
     } else {
       folder.WriteFile("sub\\b.jpg", c.bytes);
     }
-    const ExeResult run = RunExe(HIZUKE_CLI_EXE, "short-to-long sub", folder.Path());
+    const ExeResult run = RunExe(HIZUKE_CLI_PATH, "short-to-long sub", folder.Path());
     EXPECT_EQ(run.ExitCode, 1u) << c.title;
     EXPECT_EQ(Lines(run.Err), "hizuke-cli: " + file + ": " + c.message + "\n") << c.title;
     EXPECT_EQ(Lines(run.Out), "1 selected, 0 renamed, 0 kept, 1 stopped the run, 0 not reached\n");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/windows/ExeDriver.h"
+#include "tests/support/ExeDriver.h"
 
 #include <chrono>
 #include <thread>

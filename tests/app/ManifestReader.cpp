@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/windows/ManifestReader.h"
+#include "tests/app/ManifestReader.h"
 
 #include <cstddef>
 

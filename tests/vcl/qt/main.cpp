@@ -10,7 +10,7 @@
 
 #include "platform/vcl/Application.h"
 #include "tests/support/TestLanguage.h"
-#include "tests/ui/UiTests.h"
+#include "tests/vcl/qt/UiTests.h"
 
 int main(int argc, char** argv) {
   const std::map<std::string, std::function<std::unique_ptr<QObject>()>> classes = {

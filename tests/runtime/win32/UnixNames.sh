@@ -11,7 +11,7 @@
 # Usage: UnixNames.sh WINDOWS_CLI_EXE
 set -euo pipefail
 windows_cli="$(realpath "$1")"
-wine_run="$(cd "$(dirname "$0")/../../scripts/lib" && pwd)/wine-run"
+wine_run="$(cd "$(dirname "$0")/../../../scripts/lib" && pwd)/wine-run"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -14,8 +14,8 @@
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/win32/Win32Form.h"
 #include "tests/support/TempFolder.h"
-#include "tests/windows/ExeDriver.h"
-#include "tests/windows/WindowFixture.h"
+#include "tests/support/ExeDriver.h"
+#include "tests/vcl/win32/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

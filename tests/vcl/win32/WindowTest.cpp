@@ -15,7 +15,7 @@
 #include "platform/vcl/win32/Win32Controls.h"
 #include "tests/support/ExpectedLayout.h"
 #include "tests/support/TempFolder.h"
-#include "tests/windows/WindowFixture.h"
+#include "tests/vcl/win32/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/runtime/Messages.h"
 #include "tests/support/ExpectedLayout.h"
 #include "tests/support/TempFolder.h"
-#include "tests/windows/WindowFixture.h"
+#include "tests/vcl/win32/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {

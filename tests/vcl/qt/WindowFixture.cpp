@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/ui/WindowFixture.h"
+#include "tests/vcl/qt/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "hizuke/Config.h"
-#include "tests/windows/ManifestReader.h"
+#include "tests/app/ManifestReader.h"
 
 namespace hizuke::test {
 namespace {

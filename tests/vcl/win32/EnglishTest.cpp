@@ -9,8 +9,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Form.h"
 #include "tests/support/TempFolder.h"
-#include "tests/windows/ExeDriver.h"
-#include "tests/windows/WindowFixture.h"
+#include "tests/support/ExeDriver.h"
+#include "tests/vcl/win32/WindowFixture.h"
 
 namespace hizuke::test {
 namespace {
@@ -39,7 +39,7 @@ TEST(EnglishTest, TheCommandLineTellsItsErrorsInEnglish) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "TimeDate:12\x81\xE9\r");
   folder.MakeFolder("b.jpg");
-  const ExeResult run = RunExe(HIZUKE_CLI_EXE, "-k short-to-long", folder.Path());
+  const ExeResult run = RunExe(HIZUKE_CLI_PATH, "-k short-to-long", folder.Path());
   EXPECT_EQ(run.ExitCode, 1u);
   const std::string a = folder.PathOf("a.jpg");
   const std::string b = folder.PathOf("b.jpg");

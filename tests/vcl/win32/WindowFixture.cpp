@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/windows/WindowFixture.h"
+#include "tests/vcl/win32/WindowFixture.h"
 
 #include <cstdlib>
 
