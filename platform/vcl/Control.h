@@ -20,7 +20,9 @@ class TObject {
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A control of a form. The toolkit's own control sits behind it; the form's window makes
-// both from the design, with the designed place, font and caption already applied.
+// both from the design, with the designed place, font and caption already applied. A class
+// a layout may name gives that name as its ClassName, and each toolkit lists its own class
+// for it in its table (ControlClasses.h).
 class TControl : public TObject {
  public:
   TControl(TForm& owner, std::string name) : owner_(owner), name_(std::move(name)) {}

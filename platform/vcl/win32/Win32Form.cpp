@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/win32/Win32Controls.h"
 #include "platform/vcl/win32/Win32ProgressBar.h"
 #include "platform/vcl/win32/Win32Scale.h"
@@ -17,10 +16,6 @@ constexpr char FormClass[] = "HizukeForm";
 // A fixed dialog frame: a caption with the close box only, and no sizing border.
 constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-
-using Win32ControlClasses =
-    TControlClasses<Win32Place, Win32Button, Win32BitBtn, Win32Image, Win32DirectoryListBox,
-                    Win32FileListBox, Win32DriveComboBox>;
 
 void RegisterFormClass() {
   static const bool registered = [] {
