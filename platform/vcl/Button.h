@@ -11,7 +11,6 @@ class TButton : public TControl {
  public:
   static constexpr std::string_view ClassName = "TButton";
   using TControl::TControl;
-  bool SetEvent(std::string_view event, TNotifyEvent handler) override;
   virtual void Clicked();
 
   TNotifyEvent OnClick;
