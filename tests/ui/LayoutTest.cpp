@@ -215,6 +215,26 @@ class LayoutTest : public QObject {
     }
   }
 
+  // Each event is bound to a member of its sender's class; a sender of another class, or
+  // none, is a design error, not a handler put into the wrong object.
+  void EventsAreBoundOnTheirSendersClass() {
+    TFormDesign design = Form1Design();
+    for (TConnectionDesign& connection : design.Connections) {
+      connection.Handler = [](TForm&) -> TNotifyEvent { return [](TObject*) {}; };
+    }
+    DesignedForm bound(design);
+    QVERIFY(bound.OnCreate);
+    QVERIFY(bound.FindControl<TButton>("Button1")->OnClick);
+    QVERIFY(bound.FindControl<TButton>("Button2")->OnClick);
+    QVERIFY(!bound.FindControl<TBitBtn>("BitBtn1")->OnClick);
+    QCOMPARE(design.Connections.front().Sender, std::string("Form1"));
+    for (const char* sender : {"Button1", "Button9"}) {
+      TFormDesign moved = design;
+      moved.Connections.front().Sender = sender;  // the form's Create event
+      QVERIFY_THROWS_EXCEPTION(EDesignError, DesignedForm{moved});
+    }
+  }
+
   // The design binds its handlers to members of TForm1: a form of another class has none.
   void HandlersOfAnotherFormClassAreADesignError() {
     QVERIFY_THROWS_EXCEPTION(EDesignError, DesignedForm{Form1Design()});
