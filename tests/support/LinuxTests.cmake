@@ -58,7 +58,8 @@ if(HIZUKE_BUILD_WINDOW)
   add_test(NAME ui.design_table_refuses_what_it_cannot_read
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/layout-refusals
             -P ${tests}/ui/CheckLayoutRefusals.cmake)
-  # A handler or setting the program does not have, named in the layout, fails the build.
+  # A handler, event or setting the program does not have, named in the layout, fails the
+  # build at its line of the layout.
   add_test(NAME ui.design_table_refuses_unknown_names
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/layout-names
             -DCXX=${CMAKE_CXX_COMPILER} -P ${tests}/ui/CheckLayoutNames.cmake)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/vcl/Button.h"
+#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/DirectoryListBox.h"
 #include "platform/vcl/DriveComboBox.h"
 #include "platform/vcl/FileListBox.h"
@@ -177,6 +178,11 @@ class Win32DriveComboBox : public TDriveComboBox, public Win32Control {
   Win32RowText rowText_;
   int rowHeight_ = 0;
 };
+
+// The control classes a layout may name, as Win32 makes them at their place on the window.
+using Win32ControlClasses =
+    TControlClasses<Win32Place, Win32Button, Win32BitBtn, Win32Image, Win32DirectoryListBox,
+                    Win32FileListBox, Win32DriveComboBox>;
 
 // A font of the design at the scale given, in the Japanese character set where the system's
 // code page is Shift-JIS and the system has the face in that set; elsewhere the face the

@@ -23,6 +23,12 @@ QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A form of its own class built from a design: TForm1's handlers are none of its members.
+class DesignedForm : public TForm {
+ public:
+  explicit DesignedForm(const TFormDesign& design) { Load(design); }
+};
+
 class LayoutTest : public QObject {
   Q_OBJECT
 
@@ -181,13 +187,9 @@ class LayoutTest : public QObject {
 
   // Settings the layout format has no property for are listed once; any other is an error.
   void MisspeltDesignedSettingIsAnError() {
-    class MisspeltForm : public TForm {
-     public:
-      explicit MisspeltForm(const TFormDesign& design) { Load(design); }
-    };
     TFormDesign design = Form1Design();
     design.Connections.clear();
-    MisspeltForm right(design);
+    DesignedForm right(design);
     QVERIFY(right.FindControl<TFileListBox>("FileListBox1") != nullptr);
     for (TControlDesign& control : design.Controls) {
       if (control.Name != "FileListBox1") continue;
@@ -195,16 +197,47 @@ class LayoutTest : public QObject {
         if (name == "ItemHeight") name = "ItemHieght";
       }
     }
-    QVERIFY_THROWS_EXCEPTION(EDesignError, MisspeltForm{design});
+    QVERIFY_THROWS_EXCEPTION(EDesignError, DesignedForm{design});
+  }
+
+  // Each toolkit makes only the classes of its table; a class the table lacks is no control.
+  void ControlOfAnUnknownClassIsADesignError() {
+    TFormDesign design = Form1Design();
+    design.Connections.clear();
+    for (TControlDesign& control : design.Controls) {
+      if (control.Name == "Button2") control.ClassName = "TButon";
+    }
+    try {
+      DesignedForm form(design);
+      QFAIL("a form was made with a control of no class");
+    } catch (const EDesignError& error) {
+      QCOMPARE(QString::fromStdString(error.Message()), "Button2: no control class TButon");
+    }
+  }
+
+  // Each event is bound to a member of its sender's class; a sender of another class, or
+  // none, is a design error, not a handler put into the wrong object.
+  void EventsAreBoundOnTheirSendersClass() {
+    TFormDesign design = Form1Design();
+    for (TConnectionDesign& connection : design.Connections) {
+      connection.Handler = [](TForm&) -> TNotifyEvent { return [](TObject*) {}; };
+    }
+    DesignedForm bound(design);
+    QVERIFY(bound.OnCreate);
+    QVERIFY(bound.FindControl<TButton>("Button1")->OnClick);
+    QVERIFY(bound.FindControl<TButton>("Button2")->OnClick);
+    QVERIFY(!bound.FindControl<TBitBtn>("BitBtn1")->OnClick);
+    QCOMPARE(design.Connections.front().Sender, std::string("Form1"));
+    for (const char* sender : {"Button1", "Button9"}) {
+      TFormDesign moved = design;
+      moved.Connections.front().Sender = sender;  // the form's Create event
+      QVERIFY_THROWS_EXCEPTION(EDesignError, DesignedForm{moved});
+    }
   }
 
   // The design binds its handlers to members of TForm1: a form of another class has none.
   void HandlersOfAnotherFormClassAreADesignError() {
-    class OtherForm : public TForm {
-     public:
-      explicit OtherForm(const TFormDesign& design) { Load(design); }
-    };
-    QVERIFY_THROWS_EXCEPTION(EDesignError, OtherForm{Form1Design()});
+    QVERIFY_THROWS_EXCEPTION(EDesignError, DesignedForm{Form1Design()});
   }
 
   void TitleFollowsTheExecutablesName_data() {
