@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // hizuke-cli.exe in the Japanese prefix: the platform's messages as a Japanese system shows
 // them, in code page 932, in the error format of every other error, with the bytes of a tag
-// value that are no text there escaped.
+// value that are no text there escaped; and the command line's own texts in Japanese too.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -36,13 +36,53 @@ TEST(CliCodePageTest, ErrorsAreTheJapaneseMessagesInCodePage932) {
     const ExeResult run = RunExe(HIZUKE_CLI_EXE, "short-to-long sub", folder.Path());
     EXPECT_EQ(run.ExitCode, 1u) << c.title;
     EXPECT_EQ(Lines(run.Err), "hizuke-cli: " + file + ": " + c.message + "\n") << c.title;
-    EXPECT_EQ(Lines(run.Out), "1 selected, 0 renamed, 0 kept, 1 stopped the run, 0 not reached\n");
+    EXPECT_EQ(
+        Lines(run.Out),
+        InCodePage932(L"1 件を選択、0 件の名前を変更、0 件はそのまま、1 件で中断、0 件は未処理\n"));
     if (c.bytes.empty()) {
       RemoveDirectoryA(file.c_str());
     } else {
       DeleteFileA(file.c_str());
     }
   }
+}
+
+TEST(CliCodePageTest, TheCommandLinesOwnTextsAreJapaneseInCodePage932) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:0\r");
+  folder.WriteFile("1970-01-01 00;00 a.jpg", "");
+  folder.WriteFile("IMG_20240615_143210.jpg", "");
+  const ExeResult plan = RunExe(HIZUKE_CLI_EXE, "-n short-to-long", folder.Path());
+  EXPECT_EQ(plan.ExitCode, 0u);
+  EXPECT_EQ(Lines(plan.Out),
+            InCodePage932(L"a.jpg -> 1970-01-01 00;00 a.jpg  (同じ名前がある: そのままの予定)\n"
+                          L"1 件を選択、0 件の名前を変更予定、1 件はそのままの予定\n"));
+  EXPECT_EQ(Lines(plan.Err),
+            InCodePage932(L"hizuke-cli: 12 バイトを超える名前の 1 件は対象外です\n"));
+
+  folder.WriteFile("b.jpg", "TimeDate:946720800\r");
+  const ExeResult run = RunExe(HIZUKE_CLI_EXE, "-v short-to-long", folder.Path());
+  EXPECT_EQ(run.ExitCode, 0u);
+  for (const wchar_t* line :
+       {L"b.jpg -> 2000-01-01 10;00 b.jpg  (時刻: タグ)\n", L"a.jpg: そのまま (同じ名前がある)\n",
+        L"IMG_20240615_143210.jpg: 対象外 (12 バイトを超える)\n",
+        L"\n名前の変更方法: OS の名前の変更\n",
+        L"\n2 件を選択、1 件の名前を変更、1 件はそのまま\n"}) {
+    EXPECT_NE(Lines(run.Out).find(InCodePage932(line)), std::string::npos) << Lines(run.Out);
+  }
+
+  const ExeResult help = RunExe(HIZUKE_CLI_EXE, "--help", folder.Path());
+  EXPECT_EQ(help.ExitCode, 0u);
+  const std::string usage =
+      InCodePage932(L"使い方: hizuke-cli [-n] [-v] [-k] [--all] [--exif] short-to-long [DIR]\n");
+  EXPECT_EQ(Lines(help.Out).rfind(usage, 0), 0u) << Lines(help.Out);
+  EXPECT_NE(Lines(help.Out).find(InCodePage932(L"\n終了ステータス:\n")), std::string::npos);
+
+  const ExeResult wrong = RunExe(HIZUKE_CLI_EXE, "-k long-to-short", folder.Path());
+  EXPECT_EQ(wrong.ExitCode, 2u);
+  EXPECT_EQ(Lines(wrong.Err),
+            InCodePage932(L"hizuke-cli: --keep-going は short-to-long でのみ使えます\n"
+                          L"詳しくは 'hizuke-cli --help' を実行してください。\n"));
 }
 
 }  // namespace
