@@ -66,7 +66,7 @@ TEST(CliCodePageTest, TheCommandLinesOwnTextsAreJapaneseInCodePage932) {
   for (const wchar_t* line :
        {L"b.jpg -> 2000-01-01 10;00 b.jpg  (時刻: タグ)\n", L"a.jpg: そのまま (同じ名前がある)\n",
         L"IMG_20240615_143210.jpg: 対象外 (12 バイトを超える)\n",
-        L"\n名前の変更方法: OS の名前の変更\n",
+        L"\n名前の変更方法: OS の名前変更機能\n",
         L"\n2 件を選択、1 件の名前を変更、1 件はそのまま\n"}) {
     EXPECT_NE(Lines(run.Out).find(InCodePage932(line)), std::string::npos) << Lines(run.Out);
   }
