@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "tests/support/TempFolder.h"
+#include "tests/windows/CliTexts.h"
 #include "tests/windows/ExeDriver.h"
 
 namespace hizuke::test {
@@ -49,16 +50,22 @@ TEST(CliCodePageTest, ErrorsAreTheJapaneseMessagesInCodePage932) {
 
 TEST(CliCodePageTest, TheCommandLinesOwnTextsAreJapaneseInCodePage932) {
   TempFolder folder;
-  folder.WriteFile("a.jpg", "TimeDate:0\r");
-  folder.WriteFile("1970-01-01 00;00 a.jpg", "");
-  folder.WriteFile("IMG_20240615_143210.jpg", "");
-  const ExeResult plan = RunExe(HIZUKE_CLI_EXE, "-n short-to-long", folder.Path());
-  EXPECT_EQ(plan.ExitCode, 0u);
-  EXPECT_EQ(Lines(plan.Out),
+  const CliTexts said = CliTextsOn(folder, HIZUKE_CLI_EXE);
+  EXPECT_EQ(said.Plan.ExitCode, 0u);
+  EXPECT_EQ(said.Plan.Out,
             InCodePage932(L"a.jpg -> 1970-01-01 00;00 a.jpg  (同じ名前がある: そのままの予定)\n"
                           L"1 件を選択、0 件の名前を変更予定、1 件はそのままの予定\n"));
-  EXPECT_EQ(Lines(plan.Err),
+  EXPECT_EQ(said.Plan.Err,
             InCodePage932(L"hizuke-cli: 12 バイトを超える名前の 1 件は対象外です\n"));
+  EXPECT_EQ(said.Help.ExitCode, 0u);
+  const std::string usage =
+      InCodePage932(L"使い方: hizuke-cli [-n] [-v] [-k] [--all] [--exif] short-to-long [DIR]\n");
+  EXPECT_EQ(said.Help.Out.rfind(usage, 0), 0u) << said.Help.Out;
+  EXPECT_NE(said.Help.Out.find(InCodePage932(L"\n終了ステータス:\n")), std::string::npos);
+  EXPECT_EQ(said.Wrong.ExitCode, 2u);
+  EXPECT_EQ(said.Wrong.Err,
+            InCodePage932(L"hizuke-cli: --keep-going は short-to-long でのみ使えます\n"
+                          L"詳しくは 'hizuke-cli --help' を実行してください。\n"));
 
   folder.WriteFile("b.jpg", "TimeDate:946720800\r");
   const ExeResult run = RunExe(HIZUKE_CLI_EXE, "-v short-to-long", folder.Path());
@@ -70,19 +77,6 @@ TEST(CliCodePageTest, TheCommandLinesOwnTextsAreJapaneseInCodePage932) {
         L"\n2 件を選択、1 件の名前を変更、1 件はそのまま\n"}) {
     EXPECT_NE(Lines(run.Out).find(InCodePage932(line)), std::string::npos) << Lines(run.Out);
   }
-
-  const ExeResult help = RunExe(HIZUKE_CLI_EXE, "--help", folder.Path());
-  EXPECT_EQ(help.ExitCode, 0u);
-  const std::string usage =
-      InCodePage932(L"使い方: hizuke-cli [-n] [-v] [-k] [--all] [--exif] short-to-long [DIR]\n");
-  EXPECT_EQ(Lines(help.Out).rfind(usage, 0), 0u) << Lines(help.Out);
-  EXPECT_NE(Lines(help.Out).find(InCodePage932(L"\n終了ステータス:\n")), std::string::npos);
-
-  const ExeResult wrong = RunExe(HIZUKE_CLI_EXE, "-k long-to-short", folder.Path());
-  EXPECT_EQ(wrong.ExitCode, 2u);
-  EXPECT_EQ(Lines(wrong.Err),
-            InCodePage932(L"hizuke-cli: --keep-going は short-to-long でのみ使えます\n"
-                          L"詳しくは 'hizuke-cli --help' を実行してください。\n"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Form.h"
 #include "tests/support/TempFolder.h"
+#include "tests/windows/CliTexts.h"
 #include "tests/windows/ExeDriver.h"
 #include "tests/windows/WindowFixture.h"
 
@@ -52,23 +53,18 @@ TEST(EnglishTest, TheCommandLineTellsItsErrorsInEnglish) {
 
 TEST(EnglishTest, TheCommandLinesOwnTextsAreEnglish) {
   TempFolder folder;
-  folder.WriteFile("a.jpg", "TimeDate:0\r");
-  folder.WriteFile("1970-01-01 00;00 a.jpg", "");
-  folder.WriteFile("IMG_20240615_143210.jpg", "");
-  const ExeResult plan = RunExe(HIZUKE_CLI_EXE, "-n short-to-long", folder.Path());
-  EXPECT_EQ(plan.ExitCode, 0u);
-  EXPECT_EQ(Lines(plan.Out),
+  const CliTexts said = CliTextsOn(folder, HIZUKE_CLI_EXE);
+  EXPECT_EQ(said.Plan.ExitCode, 0u);
+  EXPECT_EQ(said.Plan.Out,
             "a.jpg -> 1970-01-01 00;00 a.jpg  (name taken: would be kept)\n"
             "1 selected, 0 would be renamed, 1 would be kept\n");
-  EXPECT_EQ(Lines(plan.Err), "hizuke-cli: 1 name longer than 12 bytes was left alone\n");
-  const ExeResult help = RunExe(HIZUKE_CLI_EXE, "--help", folder.Path());
-  EXPECT_EQ(help.ExitCode, 0u);
+  EXPECT_EQ(said.Plan.Err, "hizuke-cli: 1 name longer than 12 bytes was left alone\n");
+  EXPECT_EQ(said.Help.ExitCode, 0u);
   EXPECT_EQ(
-      Lines(help.Out).rfind("Usage: hizuke-cli [-n] [-v] [-k] [--all] [--exif] short-to-long", 0),
+      said.Help.Out.rfind("Usage: hizuke-cli [-n] [-v] [-k] [--all] [--exif] short-to-long", 0),
       0u);
-  const ExeResult wrong = RunExe(HIZUKE_CLI_EXE, "-k long-to-short", folder.Path());
-  EXPECT_EQ(wrong.ExitCode, 2u);
-  EXPECT_EQ(Lines(wrong.Err),
+  EXPECT_EQ(said.Wrong.ExitCode, 2u);
+  EXPECT_EQ(said.Wrong.Err,
             "hizuke-cli: --keep-going goes with short-to-long only\nTry 'hizuke-cli --help'.\n");
 }
 
