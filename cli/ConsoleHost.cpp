@@ -12,6 +12,27 @@ namespace {
 
 std::string Count(std::size_t count) { return std::to_string(count); }
 
+// The summary line, one whole sentence for each of what a command can have met, so that a
+// translation orders and joins the counts as its language does: a real run's and a dry one's.
+struct SummaryForm {
+  const char* Done;
+  const char* Planned;
+};
+
+constexpr SummaryForm kPlain = {MessageId("%s selected, %s renamed, %s kept"),
+                                MessageId("%s selected, %s would be renamed, %s would be kept")};
+constexpr SummaryForm kFailed = {
+    MessageId("%s selected, %s renamed, %s kept, %s failed"),
+    MessageId("%s selected, %s would be renamed, %s would be kept, %s failed")};
+constexpr SummaryForm kStopped = {
+    MessageId("%s selected, %s renamed, %s kept, 1 stopped the run, %s not reached"),
+    MessageId("%s selected, %s would be renamed, %s would be kept, 1 stopped the run, "
+              "%s not reached")};
+constexpr SummaryForm kFailedAndStopped = {
+    MessageId("%s selected, %s renamed, %s kept, %s failed, 1 stopped the run, %s not reached"),
+    MessageId("%s selected, %s would be renamed, %s would be kept, %s failed, 1 stopped the "
+              "run, %s not reached")};
+
 }  // namespace
 
 const char* SourceWord(TimeSource source) {
@@ -127,20 +148,18 @@ void ConsoleHost::EndProgress() {
 }
 
 std::string ConsoleHost::Summary() const {
-  const bool dry = options_.DryRun;
-  std::string line =
-      FormatText(Translated("%s selected"), {Count(selected_)}) + ", " +
-      FormatText(Translated(dry ? MessageId("%s would be renamed") : MessageId("%s renamed")),
-                 {Count(renamed_)}) +
-      ", " +
-      FormatText(Translated(dry ? MessageId("%s would be kept") : MessageId("%s kept")),
-                 {Count(kept_)});
-  if (failed_ > 0) line += ", " + FormatText(Translated("%s failed"), {Count(failed_)});
-  if (stoppedAt_) {
-    line += ", " + Translated("1 stopped the run") + ", " +
-            FormatText(Translated("%s not reached"), {Count(notReached_)});
+  const SummaryForm& form =
+      failed_ > 0 ? (stoppedAt_ ? kFailedAndStopped : kFailed) : (stoppedAt_ ? kStopped : kPlain);
+  const std::string pattern = Translated(options_.DryRun ? form.Planned : form.Done);
+  const std::string selected = Count(selected_);
+  const std::string renamed = Count(renamed_);
+  const std::string kept = Count(kept_);
+  if (failed_ > 0 && stoppedAt_) {
+    return FormatText(pattern, {selected, renamed, kept, Count(failed_), Count(notReached_)});
   }
-  return line;
+  if (failed_ > 0) return FormatText(pattern, {selected, renamed, kept, Count(failed_)});
+  if (stoppedAt_) return FormatText(pattern, {selected, renamed, kept, Count(notReached_)});
+  return FormatText(pattern, {selected, renamed, kept});
 }
 
 std::vector<std::string> ConsoleHost::RefusalNotes() const {

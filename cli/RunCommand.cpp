@@ -126,9 +126,10 @@ bool OutputWritten() {
   errno = 0;
   if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
   const int error = errno;
-  std::string line = Translated("cannot write to standard output");
-  if (error != 0) line += std::string(": ") + std::strerror(error);
-  Console().Note(line);
+  // The C library's reason is in the user's language too.
+  Console().Note(error == 0 ? Translated("cannot write to standard output")
+                            : FormatText(Translated("cannot write to standard output: %s"),
+                                         {std::strerror(error)}));
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,7 +76,8 @@ TEST(LanguageTest, TheCarriedCataloguesReaderGivesWhatGettextGives) {
   const auto catalogue = MoCatalogue::Read(bytes);
   ASSERT_TRUE(catalogue);
   const std::vector<std::string_view> keys = catalogue->Keys();
-  ASSERT_EQ(keys.size(), 6u);  // the header and the platform's five messages
+  // The header, the platform's five messages and the command line's texts.
+  ASSERT_GT(keys.size(), 6u);
   const MessagesIn japanese(test::JapaneseLocale);
   ASSERT_TRUE(japanese.Taken());
   int translated = 0;
@@ -91,7 +93,12 @@ TEST(LanguageTest, TheCarriedCataloguesReaderGivesWhatGettextGives) {
       EXPECT_EQ(form ? std::string(*form) : (n == 1 ? text : "(plural)"), gettext) << text << n;
     }
   }
-  EXPECT_EQ(translated, 5);  // the platform's messages
+  EXPECT_GT(translated, 5);  // the platform's messages and the command line's
+  // The notes with a count, whose entries have plural forms.
+  for (const char* note : {"%s name longer than 12 bytes was left alone",
+                           "%s .jpeg file was left alone (only *.jpg names are renamed)"}) {
+    EXPECT_NE(std::find(keys.begin(), keys.end(), note), keys.end()) << note;
+  }
   EXPECT_EQ(catalogue->Find("no such text"), std::nullopt);
   EXPECT_EQ(MoCatalogue::Read("not a catalogue"), std::nullopt);
   EXPECT_EQ(MoCatalogue::Read(bytes.substr(0, 20)), std::nullopt);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/runtime/Language.h"
 #include "platform/runtime/posix/PosixParts.h"
 #include "platform/runtime/posix/PosixTestHooks.h"
 
@@ -81,7 +82,7 @@ const char* RenameMethodText(RenameMethod method) {
     case RenameMethod::LinkUnlink:
       return "link + unlink";
     case RenameMethod::CheckedRename:
-      return "checked rename (no hard links)";
+      return MessageId("checked rename (no hard links)");
   }
   return "?";
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/runtime/Language.h"
 #include "platform/runtime/NameCase.h"
 #include "platform/runtime/posix/PosixParts.h"
 
@@ -44,7 +45,8 @@ class PosixRunFolder final : public Folder {
   }
   std::string RenameMethod() override {
     const auto method = RenameMethodOn(key_);
-    return method ? RenameMethodText(*method) : "not chosen yet (no rename there so far)";
+    return method ? RenameMethodText(*method)
+                  : MessageId("not chosen yet (no rename there so far)");
   }
   TMemoryStream ReadWholeFile(const std::string& name) override {
     return posix::ReadWholeFile(fd_, path_, name);

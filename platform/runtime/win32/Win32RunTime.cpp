@@ -86,4 +86,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
+// In the ANSI code pages a double-byte character is a wide one: each byte fills a column.
+std::size_t TerminalColumns(std::string_view text) { return text.size(); }
+
 }  // namespace hizuke

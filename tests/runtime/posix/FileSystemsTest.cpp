@@ -21,6 +21,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/SideBySide.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLanguage.h"
 
 namespace hizuke {
 namespace {
@@ -108,7 +109,7 @@ TEST_P(FileSystemsTest, ALargePictureIsReadWhole) {
 TEST_P(FileSystemsTest, VerboseRunNamesTheMethod) {
   WriteFile("a.jpg", "TimeDate:946720800\r");
   const auto run = test::RunProgram({HIZUKE_CLI_PATH, "-v", "short-to-long", mount_->Path()}, "/",
-                                    {60, 0, {"TZ=JST-9"}});
+                                    {60, 0, {"TZ=JST-9", test::EnglishEnvironment}});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   const std::string line =
       std::string("rename method: ") + posix::RenameMethodText(GetParam().Method) + "\n";

@@ -16,6 +16,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLanguage.h"
 
 namespace hizuke {
 namespace {
@@ -121,7 +122,8 @@ TEST_P(LongPathTest, BothRunsRenameThere) {
 }
 
 TEST_P(LongPathTest, TheCommandLineRenamesThere) {
-  const auto toLong = test::RunProgram({HIZUKE_CLI_PATH, "short-to-long", deep_.Path()}, "/");
+  const auto toLong = test::RunProgram({HIZUKE_CLI_PATH, "short-to-long", deep_.Path()}, "/",
+                                       {60, 0, {test::EnglishEnvironment}});
   EXPECT_EQ(toLong.ExitCode, 0) << toLong.Err;
   EXPECT_EQ(toLong.Out.rfind("2 selected, 2 renamed, 0 kept", 0), 0u) << toLong.Out;
   EXPECT_EQ(deep_.Names(), kDated);

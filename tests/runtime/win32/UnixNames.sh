@@ -13,6 +13,9 @@ set -euo pipefail
 windows_cli="$(realpath "$1")"
 wine_run="$(cd "$(dirname "$0")/../../../scripts/lib" && pwd)/wine-run"
 
+# What the program says, in the prefix's code page 932 and so in Japanese, as UTF-8.
+from_932() { iconv -f CP932 -t UTF-8; }
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -47,11 +50,12 @@ make_tree() {
 check() {
   local root="$1" hostile="$2" command="$3" expected_status="$4" before status=0 errors
   before="$(snapshot "$root")"
-  errors="$(cd "$root/a/b" && "$wine_run" "$windows_cli" "$command" 2>&1 >/dev/null)" || status=$?
+  errors="$(cd "$root/a/b" && "$wine_run" "$windows_cli" "$command" 2>&1 >/dev/null | from_932)" ||
+    status=$?
   local what="$command on $(printf %q "$hostile")"
   if [ "$expected_status" = refused ]; then
     expected_status=0
-    [[ "$errors" == *"hizuke-cli: 1 kept: "* ]] && expected_status=1
+    [[ "$errors" == *"hizuke-cli: 1 件はそのまま: "* ]] && expected_status=1
   fi
   if [ "$status" != "$expected_status" ]; then
     echo "$what: exit status $status, not $expected_status" >&2
@@ -88,8 +92,9 @@ done
 # kept for the same reason by both. The listing's lines, as "old -> new" for a rename and
 # "old|reason" for an entry kept.
 said() {
-  sed -E -e 's/^(.*) -> .*  \((.*): would be kept\)\r?$/\1|\2/' -e 's/^(.*): kept \((.*)\)\r?$/\1|\2/' \
-    -e 's/\r$//' | grep -v -e ' selected, ' -e '^rename method: ' | LC_ALL=C sort
+  from_932 | sed -E -e 's/^(.*) -> .*  \((.*): そのままの予定\)\r?$/\1|\2/' \
+    -e 's/^(.*): そのまま \((.*)\)\r?$/\1|\2/' -e 's/\r$//' |
+    grep -v -e ' 件を選択、' -e '^名前の変更方法: ' | LC_ALL=C sort
 }
 for hostile in 'x.jpg ' 'x.jpg.' 'a:b.jpg' 'nul.jpg' 'com1.jpg' 'COM9.jpg'; do
   number=$((number + 1))

@@ -9,6 +9,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Form.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/CliTexts.h"
 #include "tests/support/ExeDriver.h"
 #include "tests/vcl/win32/WindowFixture.h"
 
@@ -48,6 +49,23 @@ TEST(EnglishTest, TheCommandLineTellsItsErrorsInEnglish) {
   const std::string err = Lines(run.Err);
   EXPECT_TRUE(err == told[0] + told[1] || err == told[1] + told[0]) << err;
   EXPECT_EQ(Lines(run.Out), "2 selected, 0 renamed, 0 kept, 2 failed\n");
+}
+
+TEST(EnglishTest, TheCommandLinesOwnTextsAreEnglish) {
+  TempFolder folder;
+  const CliTexts said = CliTextsOn(folder, HIZUKE_CLI_PATH);
+  EXPECT_EQ(said.Plan.ExitCode, 0u);
+  EXPECT_EQ(said.Plan.Out,
+            "a.jpg -> 1970-01-01 00;00 a.jpg  (name taken: would be kept)\n"
+            "1 selected, 0 would be renamed, 1 would be kept\n");
+  EXPECT_EQ(said.Plan.Err, "hizuke-cli: 1 name longer than 12 bytes was left alone\n");
+  EXPECT_EQ(said.Help.ExitCode, 0u);
+  EXPECT_EQ(
+      said.Help.Out.rfind("Usage: hizuke-cli [-n] [-v] [-k] [--all] [--exif] short-to-long", 0),
+      0u);
+  EXPECT_EQ(said.Wrong.ExitCode, 2u);
+  EXPECT_EQ(said.Wrong.Err,
+            "hizuke-cli: --keep-going goes with short-to-long only\nTry 'hizuke-cli --help'.\n");
 }
 
 TEST(EnglishTest, TheWindowsErrorBoxIsEnglish) {
