@@ -23,6 +23,7 @@ using test::FullBox;
 using test::HeifFile;
 using test::HeifItem;
 using test::HeifLayout;
+using test::PictureItem;
 using test::PictureWithExif;
 using test::TiffBlock;
 using test::WatchedSource;
@@ -58,10 +59,8 @@ std::vector<HeifItem> Items(const std::function<void(std::vector<HeifItem>&)>& c
 
 // An Exif item `id` with DateTimeOriginal `when`, describing the items `about`.
 HeifItem ExifAbout(std::uint32_t id, const std::string& when, std::vector<std::uint32_t> about) {
-  return {id, "Exif", ExifItemData(TiffBlock(true, {}, {DateTimeOriginal(when)})), about};
+  return test::ExifItem(id, TiffBlock(true, {}, {DateTimeOriginal(when)}), std::move(about));
 }
-
-HeifItem Picture(std::uint32_t id) { return {id, "hvc1", "picture " + std::to_string(id), {}}; }
 
 // `bytes` with the 32-bit size of the first box of `type` set to `size`.
 std::string WithSize(std::string bytes, const std::string& type, std::uint32_t size) {
@@ -194,28 +193,30 @@ TEST(HeifTimeTest, TheExifItemOfThePrimaryPicture) {
     std::optional<std::uint32_t> primaryItem;
   } cases[] = {
       {"the primary's, though another's comes first",
-       {Picture(1), Picture(2), ExifAbout(3, other, {2}), ExifAbout(4, primary, {1})},
+       {PictureItem(1), PictureItem(2), ExifAbout(3, other, {2}), ExifAbout(4, primary, {1})},
        1},
       {"the first by item ID of two about the primary, whatever their order in iinf",
-       {Picture(1), ExifAbout(4, other, {1}), ExifAbout(3, primary, {1})},
+       {PictureItem(1), ExifAbout(4, other, {1}), ExifAbout(3, primary, {1})},
        1},
       {"one that describes nothing before one about another item",
-       {Picture(1), Picture(2), ExifAbout(3, other, {2}), ExifAbout(4, primary, {})},
+       {PictureItem(1), PictureItem(2), ExifAbout(3, other, {2}), ExifAbout(4, primary, {})},
        1},
       {"one about several items, the primary among them",
-       {Picture(1), Picture(2), ExifAbout(3, other, {2}), ExifAbout(4, primary, {2, 1})},
+       {PictureItem(1), PictureItem(2), ExifAbout(3, other, {2}), ExifAbout(4, primary, {2, 1})},
        1},
       {"each about another item: the first by item ID",
-       {Picture(1), Picture(2), Picture(5), ExifAbout(4, other, {5}), ExifAbout(3, primary, {2})},
+       {PictureItem(1), PictureItem(2), PictureItem(5), ExifAbout(4, other, {5}),
+        ExifAbout(3, primary, {2})},
        1},
       {"other references than descriptions",
-       {Picture(1), Picture(2), ExifAbout(3, other, {2}), ExifAbout(4, primary, {1})},
+       {PictureItem(1), PictureItem(2), ExifAbout(3, other, {2}), ExifAbout(4, primary, {1})},
        1},
       {"a primary item of 32 bits",
-       {Picture(70000), Picture(2), ExifAbout(3, other, {2}), ExifAbout(4, primary, {70000})},
+       {PictureItem(70000), PictureItem(2), ExifAbout(3, other, {2}),
+        ExifAbout(4, primary, {70000})},
        70000},
       {"no primary item: the first by item ID, whatever it describes",
-       {Picture(1), Picture(2), ExifAbout(3, primary, {2}), ExifAbout(4, other, {})},
+       {PictureItem(1), PictureItem(2), ExifAbout(3, primary, {2}), ExifAbout(4, other, {})},
        std::nullopt},
   };
   for (const auto& c : cases) {
@@ -275,7 +276,7 @@ TEST(HeifTimeTest, AnythingBrokenOnThePathCountsAsNoTime) {
       {"the tables in a meta inside meta",
        kGood.substr(0, kGood.find("meta") - 4) +
            FullBox("meta", 0, Box("hdlr", "") + kGood.substr(kGood.find("meta") - 4))},
-      {"no Exif item", HeifFile({Picture(1)})},
+      {"no Exif item", HeifFile({PictureItem(1)})},
       {"Exif item protected", exifItem([](auto& i) { i.Protection = 1; })},
       {"infe version 1, which has no item type", Laid([](auto& l) { l.InfeVersion = 1; })},
       {"infe of an unknown version", Laid([](auto& l) { l.InfeVersion = 4; })},
@@ -382,7 +383,7 @@ TEST(HeifTimeTest, EveryCutOfAGoodFileIsSafe) {
 // widths and offsets of every kind. Whatever the reader makes of it, it asks for no byte
 // outside the file and stops after a few reads.
 TEST(HeifTimeTest, EveryChangedByteIsSafe) {
-  const std::string good = HeifFile(Items([](auto& i) { i.push_back(Picture(3)); }),
+  const std::string good = HeifFile(Items([](auto& i) { i.push_back(PictureItem(3)); }),
                                     Layout([](auto& l) { l.BaseOffsetSize = 4; }));
   for (std::size_t at = 0; at < good.size(); ++at) {
     for (const char value : {'\x00', '\x01', '\x7F', '\xFF'}) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/HeifFile.h"
 
+#include <utility>
+
 namespace hizuke::test {
 namespace {
 
@@ -151,9 +153,14 @@ std::string ExifItemData(const std::string& tiff) {
   return BigEndian(6, 4) + std::string("Exif\0\0", 6) + tiff;
 }
 
+HeifItem PictureItem(std::uint32_t id) { return {id, "hvc1", "picture " + std::to_string(id), {}}; }
+
+HeifItem ExifItem(std::uint32_t id, const std::string& tiff, std::vector<std::uint32_t> about) {
+  return {id, "Exif", ExifItemData(tiff), std::move(about)};
+}
+
 std::vector<HeifItem> PictureWithExif(const std::string& tiff) {
-  return {{1, "hvc1", std::string("\0\0\0\x10picture-bytes", 17), {}},
-          {2, "Exif", ExifItemData(tiff), {1}}};
+  return {PictureItem(1), ExifItem(2, tiff, {1})};
 }
 
 }  // namespace hizuke::test

@@ -66,6 +66,10 @@ std::string HeifFile(const std::vector<HeifItem>& items, const HeifLayout& layou
 // An Exif item's bytes: the 4-byte offset to the TIFF header, "Exif\0\0", the TIFF block.
 std::string ExifItemData(const std::string& tiff);
 
+// A picture item of type "hvc1", and an Exif item holding `tiff` that describes `about`.
+HeifItem PictureItem(std::uint32_t id);
+HeifItem ExifItem(std::uint32_t id, const std::string& tiff, std::vector<std::uint32_t> about);
+
 // Item 1, a picture (the primary), and item 2, the Exif item that describes it.
 std::vector<HeifItem> PictureWithExif(const std::string& tiff);
 
