@@ -25,9 +25,9 @@ std::optional<std::string> PayloadStart(BoxFile& file, const Box& box, std::uint
   return bytes;
 }
 
-// An item ID as the box's version writes it: 16 bits in version 0, 32 from version 1 on
-// (`pitm`, `iref`; `iinf` counts its entries so too).
-std::size_t IdWidth(unsigned version) { return version == 0 ? 2 : 4; }
+// An item ID as the box's version writes it: 16 bits in version 0, 32 in version 1 (`pitm`,
+// `iref`; `iinf` counts its entries so too); 0 for a version the standard does not have.
+std::size_t IdWidth(unsigned version) { return version == 0 ? 2 : version == 1 ? 4 : 0; }
 
 // Item information entries of versions 2 and 3 carry the item's type; older ones do not.
 std::optional<ExifItem> ExifItemOf(BoxFile& file, const Box& infe, bool& broken) {
@@ -77,7 +77,8 @@ std::optional<std::vector<ExifItem>> ExifItems(BoxFile& file, const Box& iinf) {
   if (!head) return std::nullopt;
   const std::size_t countWidth = IdWidth(head->Version);
   std::string countBytes;
-  if (iinf.End - head->Next < countWidth || !file.Read(head->Next, countWidth, countBytes)) {
+  if (countWidth == 0 || iinf.End - head->Next < countWidth ||
+      !file.Read(head->Next, countWidth, countBytes)) {
     return std::nullopt;
   }
   const std::uint64_t count = Cursor(countBytes).Number(countWidth);
@@ -100,10 +101,10 @@ std::optional<std::uint32_t> PrimaryItem(BoxFile& file, const Box& pitm) {
   const auto payload = PayloadStart(file, pitm, 8);
   if (!payload) return std::nullopt;
   Cursor read(*payload);
-  const auto version = static_cast<unsigned>(read.Number(1));
+  const std::size_t width = IdWidth(static_cast<unsigned>(read.Number(1)));
   read.Skip(3);
-  const auto id = static_cast<std::uint32_t>(read.Number(IdWidth(version)));
-  if (!read.Ok()) return std::nullopt;
+  const auto id = static_cast<std::uint32_t>(read.Number(width));
+  if (width == 0 || !read.Ok()) return std::nullopt;
   return id;
 }
 
@@ -139,7 +140,7 @@ constexpr std::uint64_t kMaxReferenceSize = 4 + 2 + 65535 * 4;
 bool ReadDescriptions(BoxFile& file, const Box& iref, std::optional<std::uint32_t> primary,
                       std::vector<ExifItem>& items) {
   const auto head = FullBoxHeadOf(file, iref);
-  if (!head) return false;
+  if (!head || IdWidth(head->Version) == 0) return false;
   bool broken = false;
   const bool whole = WalkBoxes(file, head->Next, iref.End, [&](const Box& box) {
     if (box.Type != Type("cdsc")) return true;
