@@ -33,10 +33,13 @@ hizuke_suite(win32_tests CLI
         runtime/win32/Win32RunTimeTest.cpp runtime/win32/Win32RunsTest.cpp
   LIBRARIES hizuke_cli_parts)
 
+# The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests
-  PORTABLE engine/DatedNameTest.cpp engine/TimeTagTest.cpp
-  POSIX engine/CaptureTimeTest.cpp engine/ExifTimeTest.cpp engine/ExifToolTest.cpp
-        engine/FaultSweepTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp)
+  PORTABLE engine/DatedNameTest.cpp engine/ExifTimeTest.cpp engine/HeifTimeTest.cpp
+           engine/TimeTagTest.cpp
+  POSIX engine/CaptureTimeTest.cpp engine/ExifToolTest.cpp engine/FaultSweepTest.cpp
+        engine/HeifExifToolTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp
+  DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 hizuke_suite(cli_tests CLI
   PORTABLE cli/CommandLineTest.cpp

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "tests/support/TempFolder.h"
 #include "tests/support/CliTexts.h"
 #include "tests/support/ExeDriver.h"
+#include "tests/support/TempFolder.h"
 
 namespace hizuke::test {
 namespace {

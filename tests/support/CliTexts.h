@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tests/support/TempFolder.h"
 #include "tests/support/ExeDriver.h"
+#include "tests/support/TempFolder.h"
 
 namespace hizuke::test {
 

@@ -33,6 +33,16 @@ if(HIZUKE_HOST_CLI)
   endforeach()
 endif()
 
+# The HEIF reader's answers on the files of the differential corpus, beside the Linux
+# build's: the same time and the same bytes read for each (skipped without heif-enc).
+if(HIZUKE_HOST_CLI)
+  get_filename_component(host_bin ${HIZUKE_HOST_CLI} DIRECTORY)
+  add_test(NAME windows.heif_matches_linux
+    COMMAND ${tests}/engine/CompareHeif.sh ${host_bin}/heif-times $<TARGET_FILE:heif-times>)
+  set_tests_properties(windows.heif_matches_linux PROPERTIES SKIP_RETURN_CODE 77
+    ENVIRONMENT "${HIZUKE_TEST_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
+endif()
+
 # The window's programs carry the resources, and so the manifest, of hizuke.exe. Wine draws
 # nothing (the null graphics driver) and maps the designed face to IPAGothic, so the tests
 # need no display and see one font.

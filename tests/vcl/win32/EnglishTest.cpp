@@ -8,9 +8,9 @@
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/win32/Win32Form.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/CliTexts.h"
 #include "tests/support/ExeDriver.h"
+#include "tests/support/TempFolder.h"
 #include "tests/vcl/win32/WindowFixture.h"
 
 namespace hizuke::test {
