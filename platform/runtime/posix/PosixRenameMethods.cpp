@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The three ways to rename without replacing, each on its own; PosixRename.cpp picks one
-// per file system.
+// per file system (the folder's own call does the first, PosixRunFolder::RenameFile).
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 
 #include "platform/runtime/posix/PosixParts.h"
-#include "platform/runtime/posix/PosixTestHooks.h"
+#include "platform/runtime/posix/PosixTestHelper.h"
 
 namespace hizuke::posix {
 namespace {
@@ -98,7 +98,9 @@ int RenameWith(RenameMethod method, int folder, const char* from, const char* to
   return EINVAL;
 }
 
-void SetBetweenLinkAndUnlink(LinkStepHook hook) { betweenLinkAndUnlink.store(hook); }
-void SetUnlinkFault(UnlinkFault fault) { unlinkFault.store(fault); }
+void PosixTestHelper::SetBetweenLinkAndUnlink(LinkStepHook hook) {
+  betweenLinkAndUnlink.store(hook);
+}
+void PosixTestHelper::SetUnlinkFault(UnlinkFault fault) { unlinkFault.store(fault); }
 
 }  // namespace hizuke::posix
