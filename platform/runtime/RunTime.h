@@ -5,20 +5,19 @@
 //
 // What goes wrong is reported in one form for each kind of failure:
 //
-// | kind                              | form                     | for example |
-// |-----------------------------------|--------------------------|----------------------------------|
-// | a failure that ends the run       | an exception, one of     | a file that cannot be opened or
-// | |                                   | Exceptions.h             | read to its end, no memory |
-// | a refusal: the OS will not do it, | a Refusal (Refusal.h),   | RenameFile, OpenFolder, | | and
-// the run goes on without it    | its words from           | FolderQuestions::RenameRefusalFor| |
-// | RefusalText, translated  |                                  | | | where they are shown     | |
-// | a question that may have no       | std::optional            | LastWriteDosTime, a refusal that
-// | | answer                            |                          | a planned rename may meet | |
-// a question of yes or no           | bool                     | TryLockForRun, EntryExists,      |
-// |                                   |                          | DirectoryExists |
+//   kind                                 form
+//   -----------------------------------  ----------------------------------------------------
+//   a failure that ends the run: a file  an exception, one of Exceptions.h, its message ready
+//   that cannot be opened or read to     to show (ReadWholeFile*)
+//   its end, no memory for it
+//   a refusal: the OS will not rename    a Refusal value (Refusal.h), its words from
+//   the entry or open the folder; it     RefusalText, translated where they are shown
+//   ends nothing                         (RenameFile, OpenFolder, RenameRefusalFor)
+//   a question that may have no answer   std::optional (LastWriteDosTime, RenameRefusalFor)
+//   a question of yes or no              bool (TryLockForRun, EntryExists, DirectoryExists)
 //
-// No call hands out a failure in a string, a string out-parameter or an empty string, and
-// no code compares a refusal's words: refusals are told apart by their value.
+// No call hands out a failure as a string, through a string out-parameter or as an empty
+// string, and no code compares a refusal's words: refusals are told apart by their value.
 
 #include <cstdint>
 #include <memory>
