@@ -77,7 +77,7 @@ int RenameByLinkAt(int folder, const char* from, const char* to, bool* linked);
 Refusal WhyRenameFailed(int folder, const std::string& from, const std::string& to, int error);
 
 // errno as one of the refusals.
-Refusal ReasonFor(int error);
+Refusal RefusalOfError(int error);
 
 // What can be known of a rename within the open folder before it is tried (see
 // FolderQuestions).

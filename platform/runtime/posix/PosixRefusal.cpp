@@ -40,7 +40,7 @@ std::optional<long> InodeFlags(int folder, const char* name, const struct stat& 
 }
 
 // The refusals errno stands for.
-constexpr TRefusalCodes<int> kReasons[] = {
+constexpr TRefusalCodes<int> kRefusals[] = {
     {Refusal::NameTaken, {EEXIST, ENOTEMPTY}},
     {Refusal::ReadOnly, {EROFS}},
     {Refusal::Permission, {EACCES, EPERM}},
@@ -91,12 +91,13 @@ bool ReadOnly(int folder) {
 // What the folder and the entry say, in the order the kernel asks: write and search access
 // to the folder, the sticky bit, then the folder's flags and the entry's.
 std::optional<Refusal> EntryRefusal(int folder, const std::string& from, const RenamePlan& plan) {
-  if (faccessat(folder, ".", W_OK | X_OK, 0) != 0) return ReasonFor(errno);
+  if (faccessat(folder, ".", W_OK | X_OK, 0) != 0) return RefusalOfError(errno);
   struct stat folderStatus;
-  if (fstat(folder, &folderStatus) != 0) return ReasonFor(errno);
+  if (fstat(folder, &folderStatus) != 0) return RefusalOfError(errno);
   struct stat entry;
   if (plan.SourceOnDisk) {
-    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return ReasonFor(errno);
+    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+      return RefusalOfError(errno);
     if (StickyForbids(folderStatus, entry)) return Refusal::Permission;
   }
   std::optional<Refusal> refusal = FlagsRefusal(folder, ".", folderStatus, kFolderRefusals);
@@ -108,7 +109,7 @@ std::optional<Refusal> EntryRefusal(int folder, const std::string& from, const R
 
 }  // namespace
 
-Refusal ReasonFor(int error) { return RefusalFor(kReasons, error); }
+Refusal RefusalOfError(int error) { return RefusalFor(kRefusals, error); }
 
 // Through the folder's descriptor, as the rename itself goes, and in the order the kernel
 // checks: the file system, the source, the target, then the folder and the entry.
@@ -119,18 +120,19 @@ std::optional<Refusal> RenameRefusalFor(int folder, const std::string& from, con
   if (!plan.SourceThere) return Refusal::NoSuchFile;
   if (plan.SourceOnDisk) {
     struct stat entry;
-    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return ReasonFor(errno);
+    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+      return RefusalOfError(errno);
   }
   if (plan.TargetTaken) return Refusal::NameTaken;
   return EntryRefusal(folder, from, plan);
 }
 
 Refusal WhyRenameFailed(int folder, const std::string& from, const std::string& to, int error) {
-  if (error == EEXIST || error == ENOTEMPTY || error == ENOENT) return ReasonFor(error);
+  if (error == EEXIST || error == ENOTEMPTY || error == ENOENT) return RefusalOfError(error);
   // The file system's errno for an immutable file or a sticky folder is a bare EPERM; the
   // same look as a dry run's tells which it was.
   const std::optional<Refusal> seen = RenameRefusalFor(folder, from, to, RenamePlan{});
-  return seen && seen != Refusal::NameTaken ? *seen : ReasonFor(error);
+  return seen && seen != Refusal::NameTaken ? *seen : RefusalOfError(error);
 }
 
 }  // namespace hizuke::posix

@@ -99,7 +99,7 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
 
 OpenedFolder OpenRunFolder(const std::string& runFolder) {
   const int fd = OpenFolderPath(runFolder, O_RDONLY);
-  if (fd < 0) return ReasonFor(errno);
+  if (fd < 0) return RefusalOfError(errno);
   std::string path = runFolder;
   if (!path.empty() && path.back() != '/') path.push_back('/');
   return std::make_unique<PosixRunFolder>(fd, std::move(path));

@@ -8,7 +8,7 @@ namespace hizuke::win32 {
 namespace {
 
 // The refusals a Win32 error stands for.
-constexpr TRefusalCodes<DWORD> kReasons[] = {
+constexpr TRefusalCodes<DWORD> kRefusals[] = {
     {Refusal::NameTaken, {ERROR_ALREADY_EXISTS, ERROR_FILE_EXISTS}},
     {Refusal::ReadOnly, {ERROR_WRITE_PROTECT}},
     {Refusal::Permission, {ERROR_ACCESS_DENIED}},
@@ -46,7 +46,7 @@ std::optional<Refusal> NamesRefusal(const std::string& from, const std::string& 
 
 }  // namespace
 
-Refusal ReasonFor(DWORD error) { return RefusalFor(kReasons, error); }
+Refusal RefusalOfError(DWORD error) { return RefusalFor(kRefusals, error); }
 
 std::optional<Refusal> RenameRefusalFor(const std::wstring& folder, HANDLE held,
                                         const std::string& from, const std::string& to,
@@ -57,7 +57,7 @@ std::optional<Refusal> RenameRefusalFor(const std::wstring& folder, HANDLE held,
   if (OnReadOnlyVolume(held)) return Refusal::ReadOnly;
   if (plan.SourceOnDisk) {
     if (const DWORD error = WhyNotMovable(*EntryPathIn(folder, from)); error != ERROR_SUCCESS) {
-      return ReasonFor(error);
+      return RefusalOfError(error);
     }
   }
   if (plan.TargetTaken) return Refusal::NameTaken;

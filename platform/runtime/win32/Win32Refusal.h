@@ -11,7 +11,7 @@
 namespace hizuke::win32 {
 
 // A Win32 error as one of the refusals.
-Refusal ReasonFor(DWORD error);
+Refusal RefusalOfError(DWORD error);
 
 // What can be known before a rename, in the order MoveFileW meets it: the names, the
 // source, a read-only volume, the source held open by another program (or not ours to

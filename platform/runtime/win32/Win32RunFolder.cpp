@@ -146,7 +146,7 @@ class Win32RunFolder final : public Folder, private FolderQuestions {
     const std::wstring sourcePath = wide_ + source.Wide;
     const std::wstring targetPath = wide_ + target.Wide;
     if (MoveFileW(sourcePath.c_str(), targetPath.c_str())) return {};
-    return {ReasonFor(GetLastError())};
+    return {RefusalOfError(GetLastError())};
   }
   TMemoryStream ReadWholeFile(const std::string& name) override {
     return win32::ReadWholeFile(EntryPathIn(wide_, name), path_ + name);
@@ -189,7 +189,7 @@ OpenedFolder OpenRunFolder(const std::string& runFolder) {
   const HANDLE handle = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return ReasonFor(GetLastError());
+  if (handle == INVALID_HANDLE_VALUE) return RefusalOfError(GetLastError());
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
