@@ -93,6 +93,18 @@ TEST_P(FileSystemsTest, BothRunsWithTheFileSystemsOwnMethod) {
   EXPECT_EQ(ReadFile("a.jpg"), "TimeDate:946720800\r");
 }
 
+// A folder starts with the method its file system got before. One remembered that the file
+// system does not take (as after its device number was handed to a new mount) is chosen
+// again by the folder's first rename, which renames all the same, as do the ones after it.
+TEST_P(FileSystemsTest, AMethodTheFileSystemDoesNotTakeIsChosenAgain) {
+  WriteFile("a.jpg", "TimeDate:946720800\r");
+  WriteFile("DSC00012.JPG", "TimeDate:924080700\r");
+  test::PosixSeams::RememberRenameMethod(mount_->Path(), RenameMethod::NoReplace);
+  Run(&RunShortToLong);
+  EXPECT_EQ(NamesThere(), (Names{"1999-04-14 09;05 DSC00012.JPG", "2000-01-01 10;00 a.jpg"}));
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(mount_->Path()), GetParam().Method);
+}
+
 // A picture of several read pieces is read whole on every file system, and the tag at its
 // end found.
 TEST_P(FileSystemsTest, ALargePictureIsReadWhole) {
