@@ -103,14 +103,12 @@ void ConsoleHost::Step(std::uint64_t bytes) {
 
 void ConsoleHost::List(const FileOutcome& outcome) {
   if (!options_.DryRun && !options_.Verbose) return;
-  const std::string reason = outcome.Refused ? Translated(RefusalText(*outcome.Refused)) : "";
-  if (!outcome.Renamed() && !options_.DryRun) {
-    console_.Out(FormatText(Translated("%s: kept (%s)"), {outcome.OldName, reason}));
-    return;
-  }
-  if (!outcome.Renamed()) {
-    console_.Out(FormatText(Translated("%s -> %s  (%s: would be kept)"),
-                            {outcome.OldName, outcome.NewName, reason}));
+  if (outcome.Refused) {
+    const std::string reason = Translated(RefusalText(*outcome.Refused));
+    console_.Out(options_.DryRun
+                     ? FormatText(Translated("%s -> %s  (%s: would be kept)"),
+                                  {outcome.OldName, outcome.NewName, reason})
+                     : FormatText(Translated("%s: kept (%s)"), {outcome.OldName, reason}));
   } else if (options_.ShowSources && outcome.Source) {
     console_.Out(
         FormatText(Translated("%s -> %s  (time from %s)"),
