@@ -24,15 +24,20 @@ void CountJpegNames(Census& census, Folder& folder, const LeftAlone& leftAlone) 
 
 }  // namespace
 
-Census TakeCensus(Folder& folder, NameTest test, bool shortToLong, const LeftAlone& leftAlone) {
+Census TakeCensus(Folder& folder, RunKind kind, const RunOptions& options,
+                  const LeftAlone& leftAlone) {
+  const bool shortToLong = kind == RunKind::ShortToLong;
+  const NameTest test = shortToLong ? options.ShortNames : options.DatedNames;
   Census census;
   std::string name;
-  const auto pictures = folder.FindFirst(std::string(RunPattern), faAnyFile);
-  while (pictures->Next(name)) {
-    if (test(name)) {
-      ++census.Selectable;
-    } else if (shortToLong) {
-      CountLongName(census, name, leftAlone);
+  for (const std::string& pattern : options.Patterns) {
+    const auto pictures = folder.FindFirst(pattern, faAnyFile);
+    while (pictures->Next(name)) {
+      if (test(name)) {
+        ++census.Selectable;
+      } else if (shortToLong) {
+        CountLongName(census, name, leftAlone);
+      }
     }
   }
   if (shortToLong) CountJpegNames(census, folder, leftAlone);

@@ -20,9 +20,10 @@ struct Census {
 
 using LeftAlone = std::function<void(const std::string& name, const char* why)>;
 
-// Counts the folder's entries; with `shortToLong`, also those that run leaves alone, and
-// tells each of them to `leftAlone` with the reason.
-Census TakeCensus(Folder& folder, NameTest test, bool shortToLong, const LeftAlone& leftAlone);
+// Counts the folder's entries that the options' patterns find for a run of `kind`; for
+// "Short to Long", also those that run leaves alone, each told to `leftAlone` with the reason.
+Census TakeCensus(Folder& folder, RunKind kind, const RunOptions& options,
+                  const LeftAlone& leftAlone);
 
 // The same counts after a dating run whose search saw every *.jpg name and which stopped on
 // no error, without that search again: the long names are the ones it passed over (a run

@@ -45,16 +45,24 @@ struct Outcome {
   std::string ErrorLine;  // empty when every run went to its end
 };
 
-// A full run that renamed nothing ends the runs: the next would select the same names again.
-Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command) {
+RunKind KindOf(const Command& command) {
+  return command.Chosen == Action::ShortToLong ? RunKind::ShortToLong : RunKind::LongToShort;
+}
+
+RunOptions OptionsOf(const Command& command) {
+  RunOptions options;
+  options.Exif = command.Exif ? ExifUse::Read : ExifUse::Ignore;
+  return options;
+}
+
+// The runs of one command on the folder it holds, each the engine's one run. A full run that
+// renamed nothing ends the runs: the next would select the same names again.
+Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command,
+               const RunOptions& options) {
   do {
     host.BeginRun();
     try {
-      if (command.Chosen == Action::ShortToLong) {
-        RunShortToLongIn(folder, host, command.Exif ? ExifUse::Read : ExifUse::Ignore);
-      } else {
-        RunLongToShortIn(folder, host);
-      }
+      Run(folder, host, KindOf(command), options);
     } catch (const std::exception& e) {
       return {StopLine(e, folder.Path() + host.Stopper().value_or(""))};
     }
@@ -96,7 +104,7 @@ void PrintNotes(Console& console, const Command& command, const ConsoleHost& hos
 // names it did not take. Dating counts its long names from its own search where that saw
 // them all.
 Census CensusAfterRuns(Folder& folder, Console& console, const Command& command,
-                       const ConsoleHost& host, bool stoppedOnError) {
+                       const RunOptions& options, const ConsoleHost& host, bool stoppedOnError) {
   const auto leftAlone = [&](const std::string& name, const char* why) {
     if (command.Verbose) {
       console.Out(FormatText(Translated("%s: left alone (%s)"), {name, Translated(why)}));
@@ -104,13 +112,13 @@ Census CensusAfterRuns(Folder& folder, Console& console, const Command& command,
   };
   const bool searchSawAll = host.RunSelected() < MaxRunNames;
   if (command.Chosen != Action::ShortToLong) {
-    return searchSawAll ? Census{} : TakeCensus(folder, IsDatedName, false, leftAlone);
+    return searchSawAll ? Census{} : TakeCensus(folder, RunKind::LongToShort, options, leftAlone);
   }
   if (searchSawAll && !stoppedOnError) {
     return CensusAfterDating(folder, host.RunPassedOver(), host.RunSelected() - host.RunRenamed(),
                              leftAlone);
   }
-  return TakeCensus(folder, IsShortName, true, leftAlone);
+  return TakeCensus(folder, RunKind::ShortToLong, options, leftAlone);
 }
 
 }  // namespace
@@ -147,19 +155,24 @@ int RunCommand(RunTime& system, const Command& command) {
                     command.Progress && StandardErrorIsTerminal(), command.KeepGoing},
                    console);
   // One folder, opened and locked once for every run of the command and the look after them.
-  std::string why;
-  const std::unique_ptr<Folder> held = HoldRunFolder(runTime, runFolder, host, &why);
-  if (held == nullptr) {
+  OpenedFolder held = runTime.OpenFolder(runFolder);
+  if (!held) {
     console.Note(folder + ": " +
-                 FormatText(Translated("cannot read the folder: %s"), {Translated(why)}));
+                 FormatText(Translated("cannot read the folder: %s"),
+                            {Translated(RefusalText(held.Why()))}));
     return kStoppedOnError;
   }
-  const Outcome outcome = RunAll(*held, host, command);
+  // The console's host waits for another run as long as it takes.
+  if (!HoldForRun(*held, host)) return kStoppedOnError;
+  const RunOptions options = OptionsOf(command);
+  const Outcome outcome = RunAll(*held, host, command, options);
 
-  const Census census = CensusAfterRuns(*held, console, command, host, !outcome.ErrorLine.empty());
+  const Census census =
+      CensusAfterRuns(*held, console, command, options, host, !outcome.ErrorLine.empty());
   // The method is chosen by the first rename that works on the file system.
   if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
-    console.Out(FormatText(Translated("rename method: %s"), {Translated(held->RenameMethod())}));
+    console.Out(FormatText(Translated("rename method: %s"),
+                           {Translated(held->Questions().RenameMethod())}));
   }
   std::fflush(stderr);
   console.Out(host.Summary());

@@ -86,7 +86,7 @@ TEST_F(FaultSweepTest, RenameRefusedAtEachPosition) {
     RunShortToLong(faulty, host);
     EXPECT_EQ(folder_.Names(), Expected([k](std::size_t i) { return i != k; }));
     EXPECT_EQ(host.Outcomes.size(), order_.size());
-    EXPECT_FALSE(host.Outcomes[k].Renamed);
+    EXPECT_FALSE(host.Outcomes[k].Renamed());
   });
 }
 
@@ -94,7 +94,7 @@ TEST_F(FaultSweepTest, RenameRefusedAtEachPosition) {
 class BrokenSearch : public RunTimeWrapper {
  public:
   BrokenSearch() : RunTimeWrapper(RunTime::Default()) {}
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
     struct BrokenFolder : FolderWrapper {
       using FolderWrapper::FolderWrapper;
       std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
@@ -111,7 +111,7 @@ class BrokenSearch : public RunTimeWrapper {
         return search;
       }
     };
-    return OpenWrapped<BrokenFolder>(runFolder, why);
+    return OpenWrapped<BrokenFolder>(runFolder);
   }
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The three ways to rename without replacing, each on its own; PosixRename.cpp picks one
-// per file system.
+// per file system (the folder's own call does the first, PosixRunFolder::RenameFile).
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "platform/runtime/Language.h"
 #include "platform/runtime/posix/PosixParts.h"
-#include "platform/runtime/posix/PosixTestHooks.h"
+#include "platform/runtime/posix/PosixTestHelper.h"
 
 namespace hizuke::posix {
 namespace {
@@ -99,7 +99,9 @@ int RenameWith(RenameMethod method, int folder, const char* from, const char* to
   return EINVAL;
 }
 
-void SetBetweenLinkAndUnlink(LinkStepHook hook) { betweenLinkAndUnlink.store(hook); }
-void SetUnlinkFault(UnlinkFault fault) { unlinkFault.store(fault); }
+void PosixTestHelper::SetBetweenLinkAndUnlink(LinkStepHook hook) {
+  betweenLinkAndUnlink.store(hook);
+}
+void PosixTestHelper::SetUnlinkFault(UnlinkFault fault) { unlinkFault.store(fault); }
 
 }  // namespace hizuke::posix

@@ -20,8 +20,8 @@ class PosixRunTime : public RunTime {
   char PathDelimiter() const override { return '/'; }
   CharWidthRule CharWidth() const override { return Utf8CharWidth; }
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return posix::OpenRunFolder(runFolder, why);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return posix::OpenRunFolder(runFolder);
   }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return posix::OpenFolderSearch(pattern, attributes);

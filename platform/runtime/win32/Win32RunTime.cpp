@@ -21,8 +21,8 @@ class Win32RunTime : public RunTime {
   char PathDelimiter() const override { return '\\'; }
   CharWidthRule CharWidth() const override { return win32::AnsiCharWidth; }
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return win32::OpenRunFolder(runFolder, why);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return win32::OpenRunFolder(runFolder);
   }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return win32::OpenFolderSearch(pattern, attributes);

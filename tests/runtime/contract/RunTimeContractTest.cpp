@@ -184,30 +184,57 @@ TEST_F(RenameContractTest, RenamesButNeverReplaces) {
 // with it, for what a plan says is there.
 TEST_F(RenameContractTest, RefusalsSayWhy) {
   for (const std::string& taken : Taken()) {
-    EXPECT_EQ(held_->RenameFile("a.jpg", taken).Reason, NameTakenReason) << taken;
+    EXPECT_EQ(held_->RenameFile("a.jpg", taken).Refused, Refusal::NameTaken) << taken;
   }
-  EXPECT_EQ(held_->RenameFile("gone.jpg", "new.jpg").Reason, NoSuchFileReason);
-  EXPECT_EQ(held_->RenameRefusalFor("a.jpg", "c.jpg", {}), "");
-  EXPECT_EQ(held_->RenameRefusalFor("a.jpg", "b.jpg", {.TargetTaken = true}), NameTakenReason);
-  EXPECT_EQ(held_->RenameRefusalFor("gone.jpg", "c.jpg", {}), NoSuchFileReason);
-  EXPECT_EQ(held_->RenameRefusalFor("gone.jpg", "c.jpg", {.SourceThere = false}), NoSuchFileReason);
+  EXPECT_EQ(held_->RenameFile("gone.jpg", "new.jpg").Refused, Refusal::NoSuchFile);
+  EXPECT_EQ(held_->Questions().RenameRefusalFor("a.jpg", "c.jpg", {}), std::nullopt);
+  EXPECT_EQ(held_->Questions().RenameRefusalFor("a.jpg", "b.jpg", {.TargetTaken = true}),
+            Refusal::NameTaken);
+  EXPECT_EQ(held_->Questions().RenameRefusalFor("gone.jpg", "c.jpg", {}), Refusal::NoSuchFile);
+  EXPECT_EQ(held_->Questions().RenameRefusalFor("gone.jpg", "c.jpg", {.SourceThere = false}),
+            Refusal::NoSuchFile);
   // A name only planned so far has nothing on disk to look at, and nothing against it.
-  EXPECT_EQ(held_->RenameRefusalFor("planned.jpg", "c.jpg", {.SourceOnDisk = false}), "");
+  EXPECT_EQ(held_->Questions().RenameRefusalFor("planned.jpg", "c.jpg", {.SourceOnDisk = false}),
+            std::nullopt);
   const RenameResult done = held_->RenameFile("a.jpg", "c.jpg");
-  EXPECT_TRUE(done.Renamed);
-  EXPECT_EQ(done.Reason, "");
+  EXPECT_TRUE(done.Renamed());
+  EXPECT_EQ(done.Refused, std::nullopt);
+}
+
+// Each refusal has words of its own, the same on every OS: what the listing shows and the
+// catalogues translate them by.
+TEST(RefusalContractTest, EachRefusalHasItsOwnWords) {
+  const std::pair<Refusal, std::string> words[] = {
+      {Refusal::NameTaken, "name taken"},
+      {Refusal::ReadOnly, "read-only file system"},
+      {Refusal::Permission, "permission denied"},
+      {Refusal::NoSuchFile, "no such file"},
+      {Refusal::InUse, "in use"},
+      {Refusal::NoSpace, "no space left"},
+      {Refusal::Quota, "quota exceeded"},
+      {Refusal::NotUsable, "name not usable here"},
+      {Refusal::ReservedName, "reserved name"},
+      {Refusal::NameTooLong, "name too long"},
+      {Refusal::ImmutableFile, "immutable file"},
+      {Refusal::AppendOnlyFile, "append-only file"},
+      {Refusal::ImmutableFolder, "immutable folder"},
+      {Refusal::AppendOnlyFolder, "append-only folder"},
+      {Refusal::DeviceError, "device error"},
+      {Refusal::NoSuchFolder, "no such folder"},
+      {Refusal::Other, "refused by the system"},
+  };
+  for (const auto& [refusal, text] : words) EXPECT_EQ(RefusalText(refusal), text);
 }
 
 TEST(FolderContractTest, AFolderThatCannotBeOpenedSaysWhy) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "A");
-  std::string why = "unchanged";
-  EXPECT_NE(System().OpenFolder(MakeRunFolder(folder.Path(), System()), &why), nullptr);
-  EXPECT_EQ(why, "unchanged");
+  EXPECT_TRUE(System().OpenFolder(MakeRunFolder(folder.Path(), System())));
   const std::string delimiter(1, TempFolder::Delimiter);
-  EXPECT_EQ(System().OpenFolder(folder.PathOf("missing") + delimiter, &why), nullptr);
-  EXPECT_EQ(why, NoSuchFileReason);
-  EXPECT_EQ(System().OpenFolder(folder.PathOf("a.jpg") + delimiter, nullptr), nullptr);
+  const OpenedFolder missing = System().OpenFolder(folder.PathOf("missing") + delimiter);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Why(), Refusal::NoSuchFile);
+  EXPECT_FALSE(System().OpenFolder(folder.PathOf("a.jpg") + delimiter));
 }
 
 // The folder's path as it was given, for messages; every name is one entry of the folder.
@@ -223,7 +250,7 @@ TEST(FolderContractTest, ANameIsOneEntryOfTheFolderAndNothingElse) {
   for (const std::string& name : Names{".." + delimiter + "outside.jpg", "..", ".", "",
                                        ".." + delimiter + "sub" + delimiter + "inner.jpg"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(held->EntryExists(name));
+    EXPECT_FALSE(held->Questions().EntryExists(name));
     EXPECT_EQ(held->LastWriteDosTime(name), std::nullopt);
     EXPECT_THROW(held->ReadWholeFile(name), EFOpenError);
     EXPECT_FALSE(held->RenameFile(name, "x.jpg"));
@@ -280,7 +307,7 @@ TEST(FolderContractTest, ASwappedFolderLeaksNothing) {
   EXPECT_EQ(held->ReadWholeFile("a.jpg").View(), "TimeDate:0\r run");
   EXPECT_TRUE(held->RenameFile("b.jpg", "c.jpg"));
   EXPECT_THAT(NamesInSearchOrder(*held, "*.jpg"), UnorderedElementsAre("a.jpg", "c.jpg"));
-  EXPECT_FALSE(held->EntryExists("b.jpg"));
+  EXPECT_FALSE(held->Questions().EntryExists("b.jpg"));
   EXPECT_TRUE(held->LastWriteDosTime("c.jpg").has_value());
   EXPECT_TRUE(base.Exists(heldNow + delimiter + "c.jpg"));
   EXPECT_EQ(base.ReadFile(otherNow + delimiter + "a.jpg"), "TimeDate:0\r other");

@@ -13,6 +13,7 @@
 
 #include "engine/DatedName.h"
 #include "engine/RenameRun.h"
+#include "tests/support/PrintRefusal.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -103,7 +104,7 @@ TEST(SwappedFolderTest, ARunStaysInItsOwnFolder) {
   ASSERT_EQ(host.Outcomes.size(), std::size_t{kPictures});
   Contents expected;
   for (const FileOutcome& outcome : host.Outcomes) {
-    EXPECT_TRUE(outcome.Renamed) << outcome.OldName << ": " << outcome.Refusal;
+    EXPECT_TRUE(outcome.Renamed()) << outcome.OldName << ": " << outcome.Refused;
     expected[outcome.NewName] = before.at(outcome.OldName);
   }
   EXPECT_EQ(ContentsOf(runNow), expected);

@@ -13,10 +13,10 @@
 
 #include "engine/RenameRun.h"
 #include "platform/runtime/posix/PosixParts.h"
-#include "platform/runtime/posix/PosixTestHooks.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/Opened.h"
+#include "tests/support/PosixSeams.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SideBySide.h"
@@ -73,9 +73,9 @@ class FileSystemsTest : public testing::TestWithParam<Case> {
     std::sort(names.begin(), names.end());
     return names;
   }
-  void Run(void (*run)(RunTime&, RunHost&)) const {
+  void Run(void (*run)(RunTime&, RunHost&, const RunOptions&)) const {
     test::RecordingHost host(mount_->Path());
-    run(RunTime::Default(), host);
+    run(RunTime::Default(), host, {});
   }
 
   const test::ScopedTimeZone zone_{"JST-9"};
@@ -87,11 +87,23 @@ TEST_P(FileSystemsTest, BothRunsWithTheFileSystemsOwnMethod) {
   WriteFile("DSC00012.JPG", "TimeDate:924080700\r");
   Run(&RunShortToLong);
   EXPECT_EQ(NamesThere(), (Names{"1999-04-14 09;05 DSC00012.JPG", "2000-01-01 10;00 a.jpg"}));
-  EXPECT_EQ(posix::RenameMethodOf(mount_->Path()), GetParam().Method)
-      << test::Opened(mount_->Path())->RenameMethod();
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(mount_->Path()), GetParam().Method)
+      << test::Opened(mount_->Path())->Questions().RenameMethod();
   Run(&RunLongToShort);
   EXPECT_EQ(NamesThere(), (Names{"DSC00012.JPG", "a.jpg"}));
   EXPECT_EQ(ReadFile("a.jpg"), "TimeDate:946720800\r");
+}
+
+// A folder starts with the method its file system got before. One remembered that the file
+// system does not take (as after its device number was handed to a new mount) is chosen
+// again by the folder's first rename, which renames all the same, as do the ones after it.
+TEST_P(FileSystemsTest, AMethodTheFileSystemDoesNotTakeIsChosenAgain) {
+  WriteFile("a.jpg", "TimeDate:946720800\r");
+  WriteFile("DSC00012.JPG", "TimeDate:924080700\r");
+  test::PosixSeams::RememberRenameMethod(mount_->Path(), RenameMethod::NoReplace);
+  Run(&RunShortToLong);
+  EXPECT_EQ(NamesThere(), (Names{"1999-04-14 09;05 DSC00012.JPG", "2000-01-01 10;00 a.jpg"}));
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(mount_->Path()), GetParam().Method);
 }
 
 // A picture of several read pieces is read whole on every file system, and the tag at its
@@ -189,13 +201,13 @@ TEST(ForcedMethodTest, NoMethodReplacesADanglingLink) {
   ASSERT_EQ(symlink("nowhere", (tmpfs.Path() + "/dangling.jpg").c_str()), 0);
   for (const RenameMethod method :
        {RenameMethod::NoReplace, RenameMethod::LinkUnlink, RenameMethod::CheckedRename}) {
-    posix::ForgetRenameMethods();
-    posix::RememberRenameMethod(tmpfs.Path(), method);
+    test::PosixSeams::ForgetRenameMethods();
+    test::PosixSeams::RememberRenameMethod(tmpfs.Path(), method);
     const RenameResult result = test::Opened(tmpfs.Path())->RenameFile("a.jpg", "dangling.jpg");
-    EXPECT_EQ(result.Reason, NameTakenReason) << posix::RenameMethodText(method);
-    EXPECT_EQ(posix::RenameMethodOf(tmpfs.Path()), method);
+    EXPECT_EQ(result.Refused, Refusal::NameTaken) << posix::RenameMethodText(method);
+    EXPECT_EQ(test::PosixSeams::RenameMethodOf(tmpfs.Path()), method);
   }
-  posix::ForgetRenameMethods();
+  test::PosixSeams::ForgetRenameMethods();
   char target[16] = {};
   EXPECT_EQ(readlink((tmpfs.Path() + "/dangling.jpg").c_str(), target, sizeof target - 1), 7);
   EXPECT_STREQ(target, "nowhere");
@@ -227,7 +239,7 @@ TEST(SparseFileTest, ALargeSparseFileOnASmallTmpfsIsDatedWithoutFillingIt) {
   test::RecordingHost host(tmpfs.Path());
   ASSERT_NO_THROW(RunShortToLong(RunTime::Default(), host));
   ASSERT_EQ(host.Outcomes.size(), 1u);
-  EXPECT_TRUE(host.Outcomes[0].Renamed) << host.Outcomes[0].Refusal;
+  EXPECT_TRUE(host.Outcomes[0].Renamed()) << host.Outcomes[0].Refused;
   EXPECT_EQ(host.Outcomes[0].NewName, "2000-01-01 10;00 a.jpg");
   EXPECT_EQ(freeBlocks(), before);
 }

@@ -149,11 +149,11 @@ TEST_P(LongPathTest, EveryLookupWorksAndMessagesShowTheFullPath) {
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->Path(), deep_.Path() + "/");
   EXPECT_TRUE(held->TryLockForRun());
-  EXPECT_TRUE(held->EntryExists("a.jpg"));
-  EXPECT_FALSE(held->EntryExists("gone.jpg"));
+  EXPECT_TRUE(held->Questions().EntryExists("a.jpg"));
+  EXPECT_FALSE(held->Questions().EntryExists("gone.jpg"));
   EXPECT_TRUE(held->LastWriteDosTime("b.jpg").has_value());
   EXPECT_EQ(held->ReadWholeFile("b.jpg").View(), "no tag");
-  EXPECT_EQ(held->RenameRefusalFor("a.jpg", "c.jpg", {}), "");
+  EXPECT_EQ(held->Questions().RenameRefusalFor("a.jpg", "c.jpg", {}), std::nullopt);
   try {
     held->ReadWholeFile("folder.jpg");
     ADD_FAILURE() << "a folder was read";

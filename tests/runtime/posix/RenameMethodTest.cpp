@@ -10,8 +10,8 @@
 #include "engine/DatedName.h"
 #include "engine/RenameRun.h"
 #include "platform/runtime/posix/PosixParts.h"
-#include "platform/runtime/posix/PosixTestHooks.h"
 #include "tests/support/Opened.h"
+#include "tests/support/PosixSeams.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,11 +39,11 @@ struct stat StatOf(const TempFolder& folder, const std::string& name) {
 // Each test takes its file system's method afresh.
 class RenameMethodTest : public testing::Test {
  protected:
-  void SetUp() override { posix::ForgetRenameMethods(); }
+  void SetUp() override { test::PosixSeams::ForgetRenameMethods(); }
   void TearDown() override {
-    posix::SetBetweenLinkAndUnlink(nullptr);
-    posix::SetUnlinkFault(nullptr);
-    posix::ForgetRenameMethods();
+    test::PosixSeams::SetBetweenLinkAndUnlink(nullptr);
+    test::PosixSeams::SetUnlinkFault(nullptr);
+    test::PosixSeams::ForgetRenameMethods();
   }
 
   RenameResult Rename(const std::string& from, const std::string& to) {
@@ -62,10 +62,10 @@ TEST_F(RenameMethodTest, NoMethodNeverReplacesAnotherFile) {
     folder.MakeSymlink("link.jpg", "a.jpg");  // leads to the source, but is an entry of its own
     folder.MakeSymlink("dangling.jpg", "nowhere");  // leads nowhere, and is an entry all the same
     folder.MakeFolder("d.jpg");
-    posix::RememberRenameMethod(folder.Path(), method);
+    test::PosixSeams::RememberRenameMethod(folder.Path(), method);
     const auto held = Opened(folder.Path());
     for (const char* taken : {"b.jpg", "link.jpg", "dangling.jpg", "d.jpg"}) {
-      EXPECT_EQ(held->RenameFile("a.jpg", taken).Reason, NameTakenReason) << taken;
+      EXPECT_EQ(held->RenameFile("a.jpg", taken).Refused, Refusal::NameTaken) << taken;
     }
     EXPECT_FALSE(held->RenameFile("a.jpg", "a.jpg"));
     EXPECT_EQ(folder.Names(), (Names{"a.jpg", "b.jpg", "d.jpg", "dangling.jpg", "link.jpg"}));
@@ -75,7 +75,7 @@ TEST_F(RenameMethodTest, NoMethodNeverReplacesAnotherFile) {
     EXPECT_TRUE(held->RenameFile("d.jpg", "e.jpg"));
     EXPECT_EQ(folder.Names(), (Names{"b.jpg", "c.jpg", "dangling.jpg", "e.jpg", "link.jpg"}));
     EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
-    posix::ForgetRenameMethods();
+    test::PosixSeams::ForgetRenameMethods();
   }
 }
 
@@ -105,11 +105,11 @@ TEST_F(RenameMethodTest, ATakenNameHoldingTheSameFileFinishesTheRename) {
     const TempFolder folder;
     folder.WriteFile("a.jpg", "A");
     ASSERT_EQ(link(folder.PathOf("a.jpg").c_str(), folder.PathOf("new.jpg").c_str()), 0);
-    posix::RememberRenameMethod(folder.Path(), method);
+    test::PosixSeams::RememberRenameMethod(folder.Path(), method);
     EXPECT_TRUE(Opened(folder.Path())->RenameFile("a.jpg", "new.jpg"));
     EXPECT_EQ(folder.Names(), Names{"new.jpg"});
     EXPECT_EQ(folder.ReadFile("new.jpg"), "A");
-    posix::ForgetRenameMethods();
+    test::PosixSeams::ForgetRenameMethods();
   }
 }
 
@@ -124,14 +124,14 @@ TEST_F(RenameMethodTest, ATakenNameOfAnotherFileStaysWhenTheSourceHasALinkElsewh
     base.WriteFile("run/a.jpg", "A");
     base.WriteFile("run/b.jpg", "B");
     ASSERT_EQ(link(base.PathOf("run/a.jpg").c_str(), base.PathOf("backup/a.jpg").c_str()), 0);
-    posix::RememberRenameMethod(base.PathOf("run"), method);
+    test::PosixSeams::RememberRenameMethod(base.PathOf("run"), method);
     const RenameResult result = Opened(base.PathOf("run"))->RenameFile("a.jpg", "b.jpg");
-    EXPECT_FALSE(result.Renamed);
-    EXPECT_EQ(result.Reason, NameTakenReason);
+    EXPECT_FALSE(result.Renamed());
+    EXPECT_EQ(result.Refused, Refusal::NameTaken);
     EXPECT_EQ(base.ReadFile("run/a.jpg"), "A");
     EXPECT_EQ(base.ReadFile("run/b.jpg"), "B");
     EXPECT_EQ(StatOf(base, "run/a.jpg").st_nlink, nlink_t{2});
-    posix::ForgetRenameMethods();
+    test::PosixSeams::ForgetRenameMethods();
   }
 }
 
@@ -149,36 +149,36 @@ TEST_F(RenameMethodTest, ANameIsNeverRenamedToItself) {
 TEST_F(RenameMethodTest, AFirstRenameChoosesTheMethodATakenNameDoesNot) {
   folder_.WriteFile("a.jpg", "A");
   folder_.WriteFile("b.jpg", "B");
-  EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), std::nullopt);
-  EXPECT_EQ(Rename("a.jpg", "b.jpg").Reason, NameTakenReason);
-  EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), std::nullopt);
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(folder_.Path()), std::nullopt);
+  EXPECT_EQ(Rename("a.jpg", "b.jpg").Refused, Refusal::NameTaken);
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(folder_.Path()), std::nullopt);
   EXPECT_TRUE(Rename("a.jpg", "c.jpg"));
   // The test folder is on a local file system, which has the flag.
-  EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), RenameMethod::NoReplace);
-  EXPECT_EQ(Opened(folder_.Path())->RenameMethod(), "renameat2 RENAME_NOREPLACE");
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(folder_.Path()), RenameMethod::NoReplace);
+  EXPECT_STREQ(Opened(folder_.Path())->Questions().RenameMethod(), "renameat2 RENAME_NOREPLACE");
 }
 
 TEST_F(RenameMethodTest, FolderEntriesAreRenamedWhereOnlyFilesCanBeLinked) {
   folder_.MakeFolder("d.jpg");
   folder_.MakeFolder("taken.jpg");
-  posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+  test::PosixSeams::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
   EXPECT_FALSE(Rename("d.jpg", "taken.jpg"));
   EXPECT_TRUE(Rename("d.jpg", "e.jpg"));
   EXPECT_EQ(folder_.Names(), (Names{"e.jpg", "taken.jpg"}));
   // A folder is no sign of a file system without links.
-  EXPECT_EQ(posix::RenameMethodOf(folder_.Path()), RenameMethod::LinkUnlink);
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(folder_.Path()), RenameMethod::LinkUnlink);
 }
 
 // The old name cannot be removed once the new one is linked (a permission, a device that
 // fails): the new name is taken back, and the file keeps its old one, its only name again.
 TEST_F(RenameMethodTest, AnUnlinkThatFailsAfterTheLinkTakesTheNewNameBack) {
   folder_.WriteFile("a.jpg", "A");
-  posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
-  posix::SetUnlinkFault([] { return EIO; });
+  test::PosixSeams::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+  test::PosixSeams::SetUnlinkFault([] { return EIO; });
   const RenameResult result = Rename("a.jpg", "new.jpg");
-  posix::SetUnlinkFault(nullptr);
-  EXPECT_FALSE(result.Renamed);
-  EXPECT_EQ(result.Reason, DeviceErrorReason);
+  test::PosixSeams::SetUnlinkFault(nullptr);
+  EXPECT_FALSE(result.Renamed());
+  EXPECT_EQ(result.Refused, Refusal::DeviceError);
   EXPECT_EQ(folder_.Names(), Names{"a.jpg"});
   EXPECT_EQ(folder_.ReadFile("a.jpg"), "A");
   EXPECT_EQ(StatOf(folder_, "a.jpg").st_nlink, nlink_t{1});
@@ -191,7 +191,7 @@ TEST_F(RenameMethodTest, AnUnlinkThatFailsAfterTheLinkTakesTheNewNameBack) {
 class MeetingRuns : public RenameMethodTest {
  protected:
   static bool OtherRunRenamesMeanwhile() {
-    posix::SetBetweenLinkAndUnlink(nullptr);
+    test::PosixSeams::SetBetweenLinkAndUnlink(nullptr);
     otherResult_ = Opened(otherFolder_)->RenameFile("a.jpg", "new.jpg");
     return true;
   }
@@ -201,13 +201,13 @@ class MeetingRuns : public RenameMethodTest {
 
 TEST_F(MeetingRuns, AnOldNameGoneAfterTheLinkLeavesTheNewOne) {
   folder_.WriteFile("a.jpg", "A");
-  posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+  test::PosixSeams::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
   otherFolder_ = folder_.Path();
-  posix::SetBetweenLinkAndUnlink(&OtherRunRenamesMeanwhile);
+  test::PosixSeams::SetBetweenLinkAndUnlink(&OtherRunRenamesMeanwhile);
   const RenameResult first = Rename("a.jpg", "new.jpg");
-  EXPECT_TRUE(otherResult_.Renamed) << otherResult_.Reason;
-  EXPECT_FALSE(first.Renamed);
-  EXPECT_EQ(first.Reason, NoSuchFileReason);
+  EXPECT_TRUE(otherResult_.Renamed()) << otherResult_.Refused;
+  EXPECT_FALSE(first.Renamed());
+  EXPECT_EQ(first.Refused, Refusal::NoSuchFile);
   EXPECT_EQ(folder_.Names(), Names{"new.jpg"});
   EXPECT_EQ(folder_.ReadFile("new.jpg"), "A");
 }
@@ -223,20 +223,20 @@ class InterruptedLinkTest : public RenameMethodTest {
       folder_.WriteFile(name, "picture " + std::to_string(i));
       folder_.SetLastWrite(name, LocalTime(2001, 2, 3, 4, 5 + i, 6));
     }
-    posix::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
+    test::PosixSeams::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
   }
 
   static bool StopAtTheSecond() { return ++linksMade_ != 2; }
 
   void RunStoppedAtTheSecondFile() {
     linksMade_ = 0;
-    posix::SetBetweenLinkAndUnlink(&StopAtTheSecond);
+    test::PosixSeams::SetBetweenLinkAndUnlink(&StopAtTheSecond);
     RecordingHost host(folder_.Path());
     RunShortToLong(RunTime::Default(), host);
-    posix::SetBetweenLinkAndUnlink(nullptr);
+    test::PosixSeams::SetBetweenLinkAndUnlink(nullptr);
     ASSERT_EQ(host.Outcomes.size(), std::size_t{kFiles});
     stopped_ = host.Outcomes[1];
-    ASSERT_FALSE(stopped_.Renamed);
+    ASSERT_FALSE(stopped_.Renamed());
     // Both names on one file: the state that no later step could undo before.
     const struct stat oldName = StatOf(folder_, stopped_.OldName);
     const struct stat newName = StatOf(folder_, stopped_.NewName);
@@ -273,7 +273,7 @@ TEST_F(InterruptedLinkTest, TheNextRunFinishesIt) {
   ASSERT_EQ(host.Outcomes.size(), std::size_t{1});
   EXPECT_EQ(host.Outcomes[0].OldName, stopped_.OldName);
   EXPECT_EQ(host.Outcomes[0].NewName, stopped_.NewName);
-  EXPECT_TRUE(host.Outcomes[0].Renamed);
+  EXPECT_TRUE(host.Outcomes[0].Renamed());
   ExpectEachOnce(true);
 }
 
@@ -283,7 +283,8 @@ TEST_F(InterruptedLinkTest, ARunTheOtherWayFinishesItToo) {
   RecordingHost host(folder_.Path());
   RunLongToShort(RunTime::Default(), host);
   ASSERT_EQ(host.Outcomes.size(), std::size_t{kFiles - 1 + 1});
-  for (const FileOutcome& outcome : host.Outcomes) EXPECT_TRUE(outcome.Renamed) << outcome.OldName;
+  for (const FileOutcome& outcome : host.Outcomes)
+    EXPECT_TRUE(outcome.Renamed()) << outcome.OldName;
   ExpectEachOnce(false);
 }
 

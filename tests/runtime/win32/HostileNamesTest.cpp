@@ -184,7 +184,7 @@ TEST_P(HostileNamesTest, LongToShortPassesItOverLikeARefusedRename) {
   EXPECT_NO_THROW(RunLongToShort(RunTime::Default(), host));
   ExpectNothingLostOrReached();
   std::map<std::string, bool> renamed;
-  for (const FileOutcome& outcome : host.Outcomes) renamed[outcome.OldName] = outcome.Renamed;
+  for (const FileOutcome& outcome : host.Outcomes) renamed[outcome.OldName] = outcome.Renamed();
   EXPECT_EQ(renamed,
             (std::map<std::string, bool>{{"2000-01-01 10;00 e.jpg", true},
                                          {"2000-01-01 10;00 z.jpg", true},

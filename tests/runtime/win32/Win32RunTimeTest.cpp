@@ -149,10 +149,11 @@ TEST(Win32RunTimeTest, EveryCallRefusesANameThatIsNotPlain) {
   for (const char* name : {"?.jpg", "*.jpg", "a:b.jpg", "e.jpg ", "e.jpg.", "sub\\e.jpg"}) {
     EXPECT_THROW(opened->ReadWholeFile(name), EFOpenError) << name;
     EXPECT_FALSE(opened->LastWriteDosTime(name).has_value()) << name;
-    EXPECT_FALSE(opened->EntryExists(name)) << name;
-    EXPECT_EQ(opened->RenameFile(name, "new.jpg").Reason, NotUsableReason) << name;
-    EXPECT_EQ(opened->RenameFile("e.jpg", name).Reason, NotUsableReason) << name;
-    EXPECT_EQ(opened->RenameRefusalFor(name, "new.jpg", {}), NotUsableReason) << name;
+    EXPECT_FALSE(opened->Questions().EntryExists(name)) << name;
+    EXPECT_EQ(opened->RenameFile(name, "new.jpg").Refused, Refusal::NotUsable) << name;
+    EXPECT_EQ(opened->RenameFile("e.jpg", name).Refused, Refusal::NotUsable) << name;
+    EXPECT_EQ(opened->Questions().RenameRefusalFor(name, "new.jpg", {}), Refusal::NotUsable)
+        << name;
   }
   EXPECT_EQ(folder.WideNames(), (std::vector<std::wstring>{L"e.jpg", L"é.jpg"}));
   EXPECT_EQ(folder.ReadFile("e.jpg"), "other");

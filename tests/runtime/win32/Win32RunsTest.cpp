@@ -27,8 +27,8 @@ const std::string Tagged = "\xFF\xD8 TimeDate:924080700\r\n";
 class PatternRecorder : public RunTimeWrapper {
  public:
   PatternRecorder() : RunTimeWrapper(RunTime::Default()) {}
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return OpenWrapped<RecordedFolder>(runFolder, why, Patterns);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return OpenWrapped<RecordedFolder>(runFolder, Patterns);
   }
   std::vector<std::string> Patterns;
 
@@ -65,7 +65,7 @@ TEST(Win32RunsTest, FolderNamedHyouGetsItsBackslashAndItsFilesRenamed) {
   RunShortToLong(recorder, host);
   EXPECT_EQ(recorder.Patterns, (std::vector<std::string>{folder + "\\*.jpg"}));
   ASSERT_EQ(host.Outcomes.size(), 1u);
-  EXPECT_TRUE(host.Outcomes[0].Renamed);
+  EXPECT_TRUE(host.Outcomes[0].Renamed());
   EXPECT_TRUE(IsDatedName(host.Outcomes[0].NewName));
   EXPECT_NE(GetFileAttributesA((folder + "\\" + host.Outcomes[0].NewName).c_str()),
             INVALID_FILE_ATTRIBUTES);
@@ -94,7 +94,7 @@ TEST(Win32RunsTest, ShiftJisNamesCountInBytesAndComeBackByteForByte) {
   RunShortToLong(RunTime::Default(), host);
   std::vector<std::string> renamed;
   for (const FileOutcome& outcome : host.Outcomes) {
-    EXPECT_TRUE(outcome.Renamed) << outcome.OldName;
+    EXPECT_TRUE(outcome.Renamed()) << outcome.OldName;
     renamed.push_back(outcome.OldName);
   }
   std::sort(renamed.begin(), renamed.end());
@@ -138,7 +138,7 @@ TEST(Win32RunsTest, TakenTargetIsPassedOverSilently) {
   RecordingHost host(folder.Path());
   EXPECT_NO_THROW(RunShortToLong(RunTime::Default(), host));
   ASSERT_EQ(host.Outcomes.size(), 1u);
-  EXPECT_FALSE(host.Outcomes[0].Renamed);
+  EXPECT_FALSE(host.Outcomes[0].Renamed());
   EXPECT_EQ(folder.ReadFile("a.jpg"), Tagged);
   EXPECT_EQ(folder.ReadFile(dated), "already here");
 }

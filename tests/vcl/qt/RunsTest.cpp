@@ -80,7 +80,7 @@ class RunsTest : public QObject {
   // Another run (another window, or the command line) holds the folder when the button is
   // clicked: the click waits for it to end, then runs as usual; it is not lost.
   void AClickWaitsForAnotherRunOnItsFolder() {
-    std::unique_ptr<Folder> other = RunTime::Default().OpenFolder(folder_->Path() + "/", nullptr);
+    std::unique_ptr<Folder> other = RunTime::Default().OpenFolder(folder_->Path() + "/").Take();
     QVERIFY(other != nullptr && other->TryLockForRun());
     struct stat status {};
     QCOMPARE(stat(folder_->Path().c_str(), &status), 0);

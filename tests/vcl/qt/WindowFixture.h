@@ -24,8 +24,8 @@ class RenameWatcher : public RunTimeWrapper {
  public:
   explicit RenameWatcher(std::function<void()> look)
       : RunTimeWrapper(RunTime::Default()), look_(std::move(look)) {}
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return OpenWrapped<WatchedFolder>(runFolder, why, look_);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return OpenWrapped<WatchedFolder>(runFolder, look_);
   }
 
  private:

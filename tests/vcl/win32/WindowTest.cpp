@@ -221,8 +221,8 @@ TEST_F(WindowOnFolderTest, EachButtonRenamesAndTheOtherRestores) {
 class BarWatcher : public RunTimeWrapper {
  public:
   explicit BarWatcher(HWND window) : RunTimeWrapper(RunTime::Default()), window_(window) {}
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return OpenWrapped<WatchedFolder>(runFolder, why, *this);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return OpenWrapped<WatchedFolder>(runFolder, *this);
   }
   struct Sighting {
     bool Present;
