@@ -35,9 +35,10 @@ hizuke_suite(win32_tests CLI
 
 # The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests
-  PORTABLE engine/DatedNameTest.cpp engine/ExifTimeTest.cpp engine/HeifTimeTest.cpp
-           engine/TimeTagTest.cpp
-  POSIX engine/CaptureTimeTest.cpp engine/ExifToolTest.cpp engine/FaultSweepTest.cpp
+  PORTABLE engine/CompanionsTest.cpp engine/DatedNameTest.cpp engine/ExifTimeTest.cpp
+           engine/HeifTimeTest.cpp engine/TimeTagTest.cpp
+  POSIX engine/CaptureTimeTest.cpp engine/CompanionKillTest.cpp engine/ExifToolTest.cpp
+        engine/FaultSweepTest.cpp
         engine/HeifExifToolTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp
   DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
