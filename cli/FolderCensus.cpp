@@ -6,20 +6,12 @@
 namespace hizuke::cli {
 namespace {
 
-// A name that the dating run leaves alone for its length: over 12 bytes and not dated.
+// A name that the dating run leaves alone for its length: over 12 bytes and not dated, in
+// the window's shape or in the stricter one of any length.
 void CountLongName(Census& census, const std::string& name, const LeftAlone& leftAlone) {
-  if (IsDatedName(name)) return;
+  if (IsDatedName(name) || IsDatedShape(name)) return;
   ++census.LongNames;
   leftAlone(name, MessageId("longer than 12 bytes"));
-}
-
-void CountJpegNames(Census& census, Folder& folder, const LeftAlone& leftAlone) {
-  std::string name;
-  const auto jpegs = folder.FindFirst("*.jpeg", faAnyFile);
-  while (jpegs->Next(name)) {
-    ++census.JpegNames;
-    leftAlone(name, MessageId("not *.jpg"));
-  }
 }
 
 }  // namespace
@@ -40,16 +32,14 @@ Census TakeCensus(Folder& folder, RunKind kind, const RunOptions& options,
       }
     }
   }
-  if (shortToLong) CountJpegNames(census, folder, leftAlone);
   return census;
 }
 
-Census CensusAfterDating(Folder& folder, const std::vector<std::string>& passedOver,
-                         std::size_t keptShort, const LeftAlone& leftAlone) {
+Census CensusAfterDating(const std::vector<std::string>& passedOver, std::size_t keptShort,
+                         const LeftAlone& leftAlone) {
   Census census;
   census.Selectable = keptShort;
   for (const std::string& name : passedOver) CountLongName(census, name, leftAlone);
-  CountJpegNames(census, folder, leftAlone);
   return census;
 }
 

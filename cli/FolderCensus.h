@@ -14,8 +14,7 @@ namespace hizuke::cli {
 // What a folder holds for a run, looked at once its runs are done.
 struct Census {
   std::size_t Selectable = 0;  // names that pass the run's test
-  std::size_t LongNames = 0;   // *.jpg names over 12 bytes that are not dated names
-  std::size_t JpegNames = 0;   // *.jpeg names, which the run pattern does not take
+  std::size_t LongNames = 0;   // picture names over 12 bytes that are not dated names
 };
 
 using LeftAlone = std::function<void(const std::string& name, const char* why)>;
@@ -25,11 +24,11 @@ using LeftAlone = std::function<void(const std::string& name, const char* why)>;
 Census TakeCensus(Folder& folder, RunKind kind, const RunOptions& options,
                   const LeftAlone& leftAlone);
 
-// The same counts after a dating run whose search saw every *.jpg name and which stopped on
-// no error, without that search again: the long names are the ones it passed over (a run
-// renames none of them and makes only dated names), and the short ones left are the
-// `keptShort` it selected and did not rename. Only the *.jpeg names are looked for.
-Census CensusAfterDating(Folder& folder, const std::vector<std::string>& passedOver,
-                         std::size_t keptShort, const LeftAlone& leftAlone);
+// The same counts after a dating run whose search saw every picture's name and which stopped
+// on no error, without looking at the folder again: the long names are the ones it passed
+// over (a run renames none of them and makes only dated names), and the short ones left are
+// the `keptShort` it selected and did not rename.
+Census CensusAfterDating(const std::vector<std::string>& passedOver, std::size_t keptShort,
+                         const LeftAlone& leftAlone);
 
 }  // namespace hizuke::cli

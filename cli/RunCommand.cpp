@@ -49,9 +49,19 @@ RunKind KindOf(const Command& command) {
   return command.Chosen == Action::ShortToLong ? RunKind::ShortToLong : RunKind::LongToShort;
 }
 
+// The window's options, and what the command line adds to them: *.jpeg files, the camera's
+// time, companions, names of any length and a time shift, as the command asks.
 RunOptions OptionsOf(const Command& command) {
   RunOptions options;
+  options.Patterns.emplace_back(JpegPattern);
   options.Exif = command.Exif ? ExifUse::Read : ExifUse::Ignore;
+  options.ShiftMinutes = command.ShiftMinutes;
+  options.Companions = command.Companions;
+  if (command.AnyLength) {
+    options.ShortNames = IsUndatedName;
+    options.DatedNames = IsDatedShape;
+    options.RestoredName = UndatedNameOf;
+  }
   return options;
 }
 
@@ -75,17 +85,10 @@ void PrintNotes(Console& console, const Command& command, const ConsoleHost& hos
   const std::string longNames = std::to_string(census.LongNames);
   if (!command.Verbose && census.LongNames > 0) {
     console.Note(FormatText(
-        TranslatedPlural("%s name longer than 12 bytes was left alone",
-                         "%s names longer than 12 bytes were left alone", census.LongNames),
+        TranslatedPlural("%s name longer than 12 bytes was left alone (--any-length takes it)",
+                         "%s names longer than 12 bytes were left alone (--any-length takes them)",
+                         census.LongNames),
         {longNames}));
-  }
-  const std::string jpegNames = std::to_string(census.JpegNames);
-  if (!command.Verbose && census.JpegNames > 0) {
-    console.Note(
-        FormatText(TranslatedPlural("%s .jpeg file was left alone (only *.jpg names are renamed)",
-                                    "%s .jpeg files were left alone (only *.jpg names are renamed)",
-                                    census.JpegNames),
-                   {jpegNames}));
   }
   if (!command.Verbose) {
     for (const std::string& note : host.RefusalNotes()) console.Note(note);
@@ -115,7 +118,7 @@ Census CensusAfterRuns(Folder& folder, Console& console, const Command& command,
     return searchSawAll ? Census{} : TakeCensus(folder, RunKind::LongToShort, options, leftAlone);
   }
   if (searchSawAll && !stoppedOnError) {
-    return CensusAfterDating(folder, host.RunPassedOver(), host.RunSelected() - host.RunRenamed(),
+    return CensusAfterDating(host.RunPassedOver(), host.RunSelected() - host.RunRenamed(),
                              leftAlone);
   }
   return TakeCensus(folder, RunKind::ShortToLong, options, leftAlone);
@@ -151,7 +154,7 @@ int RunCommand(RunTime& system, const Command& command) {
   RunTime& runTime = command.DryRun ? static_cast<RunTime&>(dryRun) : system;
   const std::string runFolder = MakeRunFolder(folder, runTime);
   ConsoleHost host(folder, runFolder,
-                   {command.DryRun, command.Verbose, command.Exif || command.Verbose,
+                   {command.DryRun, command.Verbose, command.Verbose,
                     command.Progress && StandardErrorIsTerminal(), command.KeepGoing},
                    console);
   // One folder, opened and locked once for every run of the command and the look after them.

@@ -44,8 +44,9 @@ hizuke_suite(engine_tests
 
 hizuke_suite(cli_tests CLI
   PORTABLE cli/CommandLineTest.cpp
-  POSIX cli/CliExifTest.cpp cli/CliLanguageTest.cpp cli/CliProgramTest.cpp
-        cli/CliProgressTest.cpp cli/CliReportTest.cpp cli/CrashConsistencyTest.cpp
+  POSIX cli/CliCompanionsTest.cpp cli/CliExifTest.cpp cli/CliLanguageTest.cpp
+        cli/CliProgramTest.cpp cli/CliProgressTest.cpp cli/CliReportTest.cpp
+        cli/ConsoleHostTest.cpp cli/CrashConsistencyTest.cpp
   WIN32 cli/CliCodePageTest.cpp support/ExeDriver.cpp
   LIBRARIES hizuke_cli_parts)
 
