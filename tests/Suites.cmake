@@ -46,9 +46,10 @@ hizuke_suite(cli_tests CLI
   PORTABLE cli/CommandLineTest.cpp
   POSIX cli/CliCompanionsTest.cpp cli/CliExifTest.cpp cli/CliLanguageTest.cpp
         cli/CliProgramTest.cpp cli/CliProgressTest.cpp cli/CliReportTest.cpp
-        cli/ConsoleHostTest.cpp cli/CrashConsistencyTest.cpp
-  WIN32 cli/CliCodePageTest.cpp support/ExeDriver.cpp
-  LIBRARIES hizuke_cli_parts)
+        cli/ConsoleHostTest.cpp cli/CrashConsistencyTest.cpp packaging/ExamplesTest.cpp
+  WIN32 cli/CliCodePageTest.cpp cli/CliTodaysFoldersTest.cpp support/ExeDriver.cpp
+  LIBRARIES hizuke_cli_parts
+  DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # The window over Win32, driven through window messages, and hizuke.exe itself with the
 # manifest it carries: one program, as each Wine start costs a good part of a second.

@@ -71,7 +71,7 @@ TEST(CompanionsTest, WhichEntriesGoWithWhichPicture) {
   } cases[] = {
       {"a camera's files",
        {"DSC0001.JPG", "DSC0001.ARW", "DSC0001.xmp", "DSC0001.JPG.xmp", "DSC0001.THM",
-        "DSC0001.WAV", "DSC00010.ARW", "DSC0001", "dsc0001.arw", "DSC0001.JPG.jpg", "DSC0002.ARW"},
+        "DSC0001.WAV", "DSC00010.ARW", "DSC0001", "dsc0001.raf", "DSC0001.JPG.jpg", "DSC0002.ARW"},
        {"*.jpg"},
        "DSC0001.JPG",
        {"DSC0001.ARW", "DSC0001.JPG.xmp", "DSC0001.THM", "DSC0001.WAV", "DSC0001.xmp"},
