@@ -30,14 +30,7 @@ test::ProgramResult Cli(Names words, const std::string& folder) {
 
 // The contents with the entries `dated` under their dated names.
 Contents DatedIn(Contents contents, const Names& dated) {
-  for (const std::string& name : dated) {
-    auto entry = contents.extract(name);
-    EXPECT_FALSE(entry.empty()) << name;
-    if (entry.empty()) continue;
-    entry.key() = kDated + name;
-    contents.insert(std::move(entry));
-  }
-  return contents;
+  return test::Prefixed(std::move(contents), dated, kDated);
 }
 
 // A card's folder: a picture with a RAW and both kinds of sidecar, one with only a RAW, one

@@ -45,15 +45,7 @@ class CliTodaysFoldersTest : public testing::Test {
 
   // The contents with these entries under the camera's dated names.
   Contents Dated(const Names& names, const std::string& prefix = kCamera) const {
-    Contents contents = before_;
-    for (const std::string& name : names) {
-      auto entry = contents.extract(name);
-      EXPECT_FALSE(entry.empty()) << name;
-      if (entry.empty()) continue;
-      entry.key() = prefix + name;
-      contents.insert(std::move(entry));
-    }
-    return contents;
+    return Prefixed(before_, names, prefix);
   }
 
   const std::string kPhoto = "IMG_20240615_143210.jpg";

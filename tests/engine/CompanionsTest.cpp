@@ -39,12 +39,7 @@ void Fill(const TempFolder& folder, const Names& names) {
 
 // The contents as they are once the entries `renamed` have the prefix in front of their names.
 Contents Dated(const Contents& before, const Names& renamed) {
-  Contents after;
-  for (const auto& [name, bytes] : before) {
-    const bool moves = std::find(renamed.begin(), renamed.end(), name) != renamed.end();
-    after[moves ? kDated + name : name] = bytes;
-  }
-  return after;
+  return test::Prefixed(before, renamed, kDated);
 }
 
 Names Sorted(Names names) {

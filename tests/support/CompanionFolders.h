@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/RunOptions.h"
 #include "tests/support/TempFolder.h"
@@ -26,6 +29,20 @@ using Contents = std::map<std::string, std::string>;
 inline Contents ContentsOf(const TempFolder& folder) {
   Contents contents;
   for (const std::string& name : folder.Names()) contents[name] = folder.ReadFile(name);
+  return contents;
+}
+
+// The contents with each of `names` under `prefix` and its name; a name that is not there
+// fails the test.
+inline Contents Prefixed(Contents contents, const std::vector<std::string>& names,
+                         const std::string& prefix) {
+  for (const std::string& name : names) {
+    auto entry = contents.extract(name);
+    EXPECT_FALSE(entry.empty()) << name;
+    if (entry.empty()) continue;
+    entry.key() = prefix + name;
+    contents.insert(std::move(entry));
+  }
   return contents;
 }
 
