@@ -113,11 +113,15 @@ void ReadEveryByte(const std::string& path, FloorScan scan) {
   close(fd);
 }
 
+bool IsPicture(std::string_view name) { return name.ends_with(".JPG"); }
+
+// Every picture read and renamed, and every other file, a picture's companion, renamed
+// without being read, as the least a program does that knows companions by their names.
 template <class ReadFile>
 void DateEvery(const std::string& folder, ReadFile&& readFile) {
   const std::string prefix = folder + "/";
   for (const std::string& name : List(folder)) {
-    readFile(prefix + name);
+    if (IsPicture(name)) readFile(prefix + name);
     Rename(prefix + name, prefix + "2020-01-01 00;00_" + name);
   }
 }

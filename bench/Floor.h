@@ -9,6 +9,8 @@ namespace hizuke::bench {
 // a time lookup or read-ahead. Back, for every floor: list the folder again and rename each
 // file back.
 //
+// A picture's companion (a file not named *.JPG) is renamed by every floor, never read.
+//
 // The floor: list the folder; for each file open it, fstat it, read it whole with one read()
 // (more only when a read comes back short) into one buffer, and rename it to a dated name.
 // The buffer is the run's own, as a program of its own would have it, and grows to the
