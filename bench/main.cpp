@@ -303,23 +303,26 @@ constexpr const char* kAlone = "no companions";
 
 std::vector<Contender> Contenders(const Options& options, const Corpus& corpus) {
   const std::string& dir = corpus.Folder;
+  const Raws raws = options.Raw ? Raws::Beside : Raws::None;
   std::vector<Contender> contenders;
   contenders.push_back({"hizuke-cli", [&options, &dir] {
                           const double forward = TimedCli(ToLong(options, dir));
                           return Timing{forward, TimedCli(ToShort(options, dir))};
                         }});
-  contenders.push_back({kFloor, [&dir] {
-                          const double forward = TimedInProcess([&] { RunFloorForward(dir); });
-                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
+  contenders.push_back({kFloor, [&dir, raws] {
+                          const double forward =
+                              TimedInProcess([&] { RunFloorForward(dir, raws); });
+                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir, raws); })};
                         }});
-  contenders.push_back({kCacheFloor, [&dir] {
-                          const double forward = TimedInProcess([&] { RunCacheFloorForward(dir); });
-                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
-                        }});
-  contenders.push_back({kFloorScan, [&dir] {
+  contenders.push_back({kCacheFloor, [&dir, raws] {
                           const double forward = TimedInProcess(
-                              [&] { RunCacheFloorForward(dir, FloorScan::UntilTheTag); });
-                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
+                              [&] { RunCacheFloorForward(dir, FloorScan::Nothing, raws); });
+                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir, raws); })};
+                        }});
+  contenders.push_back({kFloorScan, [&dir, raws] {
+                          const double forward = TimedInProcess(
+                              [&] { RunCacheFloorForward(dir, FloorScan::UntilTheTag, raws); });
+                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir, raws); })};
                         }});
   if (options.WithoutCompanions) {
     contenders.push_back({kAlone, [&options, &dir] {

@@ -8,59 +8,82 @@
 namespace hizuke {
 namespace {
 
-bool StartsWith(std::string_view name, std::string_view start) {
-  return name.substr(0, start.size()) == start;
-}
-
 // The name without its last extension; the whole name when it has none.
 std::string_view StemOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
-// The names of `names` that start with `start`, in order.
+// Each part of `name` before one of its dots, the dot at its start (a hidden name's) not
+// counted.
 template <class Visit>
-void EachStartingWith(const std::set<std::string>& names, const std::string& start, Visit visit) {
-  for (auto it = names.lower_bound(start); it != names.end() && StartsWith(*it, start); ++it) {
-    visit(*it);
+void EachHead(std::string_view name, Visit visit) {
+  for (std::size_t dot = name.find('.', 1); dot != std::string_view::npos;
+       dot = name.find('.', dot + 1)) {
+    visit(name.substr(0, dot));
   }
+}
+
+template <class NamesBy>
+void AddUnder(NamesBy& names, std::string_view key, const std::string& name) {
+  auto found = names.find(key);
+  if (found == names.end())
+    found = names.emplace(std::string(key), std::vector<std::string>{}).first;
+  std::vector<std::string>& under = found->second;
+  if (std::find(under.begin(), under.end(), name) == under.end()) under.push_back(name);
+}
+
+template <class NamesBy>
+void RemoveUnder(NamesBy& names, std::string_view key, const std::string& name) {
+  const auto found = names.find(key);
+  if (found == names.end()) return;
+  std::vector<std::string>& under = found->second;
+  under.erase(std::remove(under.begin(), under.end(), name), under.end());
 }
 
 }  // namespace
 
-CompanionIndex::CompanionIndex(Folder& folder, std::vector<std::string> patterns)
+CompanionIndex::CompanionIndex(Folder& folder, std::vector<std::string> patterns,
+                               const std::vector<std::string>& selected)
     : patterns_(std::move(patterns)) {
+  NameSet aliases;
+  for (const std::string& name : selected) {
+    if (!MatchesPattern(name)) aliases.insert(name);
+  }
+  std::vector<std::string> pictures;
   const auto listing = folder.FindFirst("*", faAnyFile & ~faDirectory);
-  std::string name;
-  while (listing->Next(name)) entries_.insert(name);
+  for (std::string name; listing->Next(name);) {
+    if (MatchesPattern(name) || aliases.count(name) != 0) {
+      pictures.push_back(name);
+    } else if (others_.insert(name).second) {
+      EachHead(name, [&](std::string_view head) { AddUnder(othersByHead_, head, name); });
+    }
+  }
+  if (others_.empty()) return;
+  pictures_.reserve(pictures.size());
+  for (const std::string& name : pictures) AddPicture(name);
 }
 
-void CompanionIndex::AddPictures(const std::vector<std::string>& names) {
-  pictures_.insert(names.begin(), names.end());
+void CompanionIndex::AddPicture(const std::string& name) {
+  pictures_.insert(name);
+  AddUnder(picturesByStem_, StemOf(name), name);
+}
+
+bool CompanionIndex::MatchesPattern(std::string_view name) const {
+  return std::any_of(patterns_.begin(), patterns_.end(),
+                     [&](const std::string& pattern) { return MatchesMask(name, pattern); });
 }
 
 bool CompanionIndex::IsPicture(std::string_view name, const std::string& picture) const {
-  if (name == picture) return true;
-  const std::string key(name);
-  if (pictures_.count(key) != 0) return true;
-  return entries_.count(key) != 0 &&
-         std::any_of(patterns_.begin(), patterns_.end(),
-                     [&](const std::string& pattern) { return MatchesMask(name, pattern); });
+  return name == picture || pictures_.count(name) != 0 || formerPictures_.count(name) != 0;
 }
 
 void CompanionIndex::PicturesWithStem(std::string_view stem, const std::string& picture,
                                       std::set<std::string>& found) const {
-  const std::string start = std::string(stem) + '.';
-  const auto take = [&](const std::string& name) {
-    const std::string_view extension = std::string_view(name).substr(start.size());
-    if (!extension.empty() && extension.find('.') == std::string_view::npos &&
-        IsPicture(name, picture)) {
-      found.insert(name);
-    }
-  };
-  EachStartingWith(entries_, start, take);
-  EachStartingWith(pictures_, start, take);
-  if (StartsWith(picture, start)) take(picture);
+  if (const auto pictures = picturesByStem_.find(stem); pictures != picturesByStem_.end()) {
+    found.insert(pictures->second.begin(), pictures->second.end());
+  }
+  if (StemOf(picture) == stem && picture.size() > stem.size()) found.insert(picture);
 }
 
 // Every picture that `entry` names: by its whole name when the entry starts with that and a
@@ -69,12 +92,10 @@ CompanionIndex::Owner CompanionIndex::OwnerOf(const std::string& entry,
                                               const std::string& picture) const {
   std::set<std::string> byWholeName;
   std::set<std::string> byStem;
-  for (std::size_t dot = entry.find('.', 1); dot != std::string::npos;
-       dot = entry.find('.', dot + 1)) {
-    const std::string_view head = std::string_view(entry).substr(0, dot);
+  EachHead(entry, [&](std::string_view head) {
     if (IsPicture(head, picture)) byWholeName.emplace(head);
     PicturesWithStem(head, picture, byStem);
-  }
+  });
   const std::set<std::string>& claims = byWholeName.empty() ? byStem : byWholeName;
   if (claims.count(picture) == 0) return Owner::Other;
   return claims.size() == 1 ? Owner::ThisPicture : Owner::Ambiguous;
@@ -82,8 +103,9 @@ CompanionIndex::Owner CompanionIndex::OwnerOf(const std::string& entry,
 
 CompanionIndex::Members CompanionIndex::MembersOf(const std::string& picture) const {
   Members members;
-  EachStartingWith(entries_, std::string(StemOf(picture)) + '.', [&](const std::string& name) {
-    if (IsPicture(name, picture)) return;
+  const auto candidates = othersByHead_.find(StemOf(picture));
+  if (candidates == othersByHead_.end()) return members;
+  for (const std::string& name : candidates->second) {
     switch (OwnerOf(name, picture)) {
       case Owner::ThisPicture:
         members.Companions.push_back(name);
@@ -94,18 +116,24 @@ CompanionIndex::Members CompanionIndex::MembersOf(const std::string& picture) co
       case Owner::Other:
         break;
     }
-  });
+  }
+  std::sort(members.Companions.begin(), members.Companions.end());
+  std::sort(members.Ambiguous.begin(), members.Ambiguous.end());
   return members;
 }
 
 void CompanionIndex::Renamed(const std::string& from, const std::string& to) {
-  const bool picture = IsPicture(from, {});
-  entries_.erase(from);
-  entries_.insert(to);
-  if (picture) {
-    pictures_.insert(from);
-    pictures_.insert(to);
+  if (others_.erase(from) != 0) {
+    EachHead(from, [&](std::string_view head) { RemoveUnder(othersByHead_, head, from); });
+    others_.insert(to);
+    EachHead(to, [&](std::string_view head) { AddUnder(othersByHead_, head, to); });
+    return;
   }
+  // A picture: with no others there is nothing to keep.
+  if (others_.empty()) return;
+  pictures_.erase(from);
+  formerPictures_.insert(from);
+  AddPicture(to);
 }
 
 }  // namespace hizuke

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/runtime/RunTime.h"
@@ -24,12 +26,11 @@ namespace hizuke {
 // finding a picture's companions looks at the folder no more.
 class CompanionIndex {
  public:
-  // Lists `folder` once; an entry that matches one of `patterns` is a picture.
-  CompanionIndex(Folder& folder, std::vector<std::string> patterns);
-
-  // The names a run selected are pictures whatever the patterns say (the folder search may
-  // match an entry by its short alias).
-  void AddPictures(const std::vector<std::string>& names);
+  // Lists `folder` once; an entry that matches one of `patterns` is a picture, and so is each
+  // of `selected`, the names a run took (the folder search may match an entry by its short
+  // alias).
+  CompanionIndex(Folder& folder, std::vector<std::string> patterns,
+                 const std::vector<std::string>& selected);
 
   struct Members {
     std::vector<std::string> Companions;  // the entries that go with the picture
@@ -40,24 +41,44 @@ class CompanionIndex {
   // will have under its new name.
   Members MembersOf(const std::string& picture) const;
 
-  bool Has(const std::string& name) const { return entries_.count(name) != 0; }
+  bool Has(std::string_view name) const {
+    return others_.count(name) != 0 || pictures_.count(name) != 0;
+  }
 
   // A rename the run made. A picture's old name is still a picture's until the run ends, so
   // that which entries are ambiguous does not depend on the order the pictures are renamed in.
   void Renamed(const std::string& from, const std::string& to);
 
  private:
+  // Names looked up by a view, with no copy made for the look-up.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  using NameSet = std::unordered_set<std::string, Hash, std::equal_to<>>;
+  using NamesBy = std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>>;
   enum class Owner { ThisPicture, Ambiguous, Other };
+
   Owner OwnerOf(const std::string& entry, const std::string& picture) const;
   bool IsPicture(std::string_view name, const std::string& picture) const;
+  bool MatchesPattern(std::string_view name) const;
+  void AddPicture(const std::string& name);
   void PicturesWithStem(std::string_view stem, const std::string& picture,
                         std::set<std::string>& found) const;
 
   std::vector<std::string> patterns_;
-  std::set<std::string> entries_;
-  // Pictures by name beyond those the patterns match: the run's selected names, and the old
-  // names of the pictures it has renamed.
-  std::set<std::string> pictures_;
+  // The entries that are no pictures: the only ones that can be companions. Each is found by
+  // every part of its name before one of its dots, so that a picture's companions are one
+  // look-up, whatever the size of the folder.
+  NameSet others_;
+  NamesBy othersByHead_;
+  // The pictures, by name and by stem, the old names of those the run renamed among them.
+  // Kept only where there are others: with none, no picture has a companion.
+  NameSet pictures_;
+  NameSet formerPictures_;
+  NamesBy picturesByStem_;
 };
 
 }  // namespace hizuke

@@ -57,10 +57,9 @@ class Group {
     for (const CompanionMove& move : moves) {
       if (const RenameResult result = Rename(move.OldName, move.NewName); !result) {
         outcome_.Apart.push_back({move.OldName, move.NewName, *result.Refused});
+      } else {
+        outcome_.Companions.push_back(move);
       }
-    }
-    for (const std::string& name : index_.MembersOf(outcome_.NewName).Companions) {
-      outcome_.Companions.push_back({change_.Back(name), name});
     }
   }
 
@@ -97,16 +96,19 @@ FileOutcome RenameGroup(Folder& folder, CompanionIndex& index, const std::string
     return outcome;
   }
 
+  // Those a killed run moved go back with the group, but were not renamed by this one.
   std::vector<std::string> moved = group.AlreadyMoved(to, moves);
-  for (const std::string& name : moved) outcome.Companions.push_back({change.Back(name), name});
+  std::vector<CompanionMove> kept;
+  for (const std::string& name : moved) kept.push_back({change.Back(name), name});
   OrderForRenaming(moves, index);
-  outcome.Companions.insert(outcome.Companions.end(), moves.begin(), moves.end());
+  kept.insert(kept.end(), moves.begin(), moves.end());
   for (const CompanionMove& move : moves) {
     const RenameResult result = group.Rename(move.OldName, move.NewName);
     if (!result) {
       group.PutBack(moved);
       outcome.Refused = result.Refused;
       outcome.StoppedBy = *result.Refused == Refusal::NameTaken ? move.NewName : move.OldName;
+      outcome.Companions = kept;
       return outcome;
     }
     moved.push_back(move.NewName);
@@ -114,7 +116,10 @@ FileOutcome RenameGroup(Folder& folder, CompanionIndex& index, const std::string
   if (const RenameResult picture = group.Rename(from, to); !picture) {
     group.PutBack(moved);
     outcome.Refused = picture.Refused;
+    outcome.Companions = kept;
+    return outcome;
   }
+  outcome.Companions = moves;
   return outcome;
 }
 

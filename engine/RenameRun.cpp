@@ -129,10 +129,7 @@ void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options)
   const std::vector<std::string> names = SelectNames(folder, kind, options, &host);
   if (names.empty()) return;
   std::optional<CompanionIndex> companions;
-  if (options.Companions) {
-    companions.emplace(folder, options.Patterns);
-    companions->AddPictures(names);
-  }
+  if (options.Companions) companions.emplace(folder, options.Patterns, names);
   CompanionIndex* index = companions ? &*companions : nullptr;
   host.BeginProgress(names.size());
   const ClosingCall<&RunHost::EndProgress> endProgress(host);

@@ -38,8 +38,8 @@ struct FileOutcome {
   bool Renamed() const { return !Refused; }
   std::optional<TimeSource> Source;  // where the time in the new name came from, if it has one
   std::uint64_t BytesRead = 0;       // how much of the file the step read
-  // The picture's companions, which have its kind of name when it was renamed and their old
-  // names when it was kept.
+  // The picture's companions: those this step renamed with it, or, when it was kept, every
+  // one that keeps its name with it.
   std::vector<CompanionMove> Companions = {};
   // When a companion's rename stopped the group: the name the refusal is about (the new name
   // that is taken, else the companion's own).

@@ -114,7 +114,7 @@ TEST(CompanionsTest, WhichEntriesGoWithWhichPicture) {
     Fill(folder, c.entries);
     folder.MakeFolder("DSC0001.dir");
     const auto opened = test::Opened(folder.Path());
-    const CompanionIndex index(*opened, c.patterns);
+    const CompanionIndex index(*opened, c.patterns, {});
     const CompanionIndex::Members members = index.MembersOf(c.picture);
     EXPECT_EQ(Sorted(members.Companions), Sorted(c.companions));
     EXPECT_EQ(Sorted(members.Ambiguous), Sorted(c.ambiguous));
@@ -241,7 +241,8 @@ TEST(CompanionsTest, MembersMovedByAnEarlierRunGoOnOrBackWithTheGroup) {
     RunShortToLong(RunTime::Default(), host, WithCompanions());
     ASSERT_EQ(host.Outcomes.size(), 1u);
     EXPECT_EQ(host.Outcomes[0].Renamed(), !blocked);
-    EXPECT_EQ(host.Outcomes[0].Companions.size(), 2u);
+    // Renamed now: the sidecar; kept with the picture: the sidecar and the RAW put back.
+    EXPECT_EQ(host.Outcomes[0].Companions.size(), blocked ? 2u : 1u);
     if (blocked) {
       EXPECT_EQ(folder.Names(),
                 (Names{kDated + "DSC0001.xmp", "DSC0001.ARW", "DSC0001.JPG", "DSC0001.xmp"}));
