@@ -2,6 +2,7 @@
 #include "engine/Companions.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/runtime/Wildcard.h"
 
@@ -24,49 +25,67 @@ void EachHead(std::string_view name, Visit visit) {
   }
 }
 
-template <class NamesBy>
-void AddUnder(NamesBy& names, std::string_view key, const std::string& name) {
-  auto found = names.find(key);
-  if (found == names.end())
-    found = names.emplace(std::string(key), std::vector<std::string>{}).first;
-  std::vector<std::string>& under = found->second;
-  if (std::find(under.begin(), under.end(), name) == under.end()) under.push_back(name);
-}
-
-template <class NamesBy>
-void RemoveUnder(NamesBy& names, std::string_view key, const std::string& name) {
-  const auto found = names.find(key);
-  if (found == names.end()) return;
-  std::vector<std::string>& under = found->second;
-  under.erase(std::remove(under.begin(), under.end(), name), under.end());
-}
-
 }  // namespace
 
 CompanionIndex::CompanionIndex(Folder& folder, std::vector<std::string> patterns,
                                const std::vector<std::string>& selected)
     : patterns_(std::move(patterns)) {
-  NameSet aliases;
+  std::vector<std::string_view> aliases;
   for (const std::string& name : selected) {
-    if (!MatchesPattern(name)) aliases.insert(name);
+    if (!MatchesPattern(name)) aliases.push_back(name);
   }
-  std::vector<std::string> pictures;
+  std::sort(aliases.begin(), aliases.end());
+  std::vector<std::string_view> pictures;
+  std::vector<std::string_view> others;
   const auto listing = folder.FindFirst("*", faAnyFile & ~faDirectory);
   for (std::string name; listing->Next(name);) {
-    if (MatchesPattern(name) || aliases.count(name) != 0) {
-      pictures.push_back(name);
-    } else if (others_.insert(name).second) {
-      EachHead(name, [&](std::string_view head) { AddUnder(othersByHead_, head, name); });
-    }
+    const bool picture = MatchesPattern(name) ||
+                         std::binary_search(aliases.begin(), aliases.end(), std::string_view(name));
+    (picture ? pictures : others).push_back(Kept(name));
   }
-  if (others_.empty()) return;
-  pictures_.reserve(pictures.size());
-  for (const std::string& name : pictures) AddPicture(name);
+  if (others.empty()) return;
+  // Each entry's name and its heads, and the names the run gives them.
+  known_.reserve(4 * (pictures.size() + others.size()));
+  for (const std::string_view name : others) AddOther(name);
+  for (const std::string_view name : pictures) AddPicture(name);
 }
 
-void CompanionIndex::AddPicture(const std::string& name) {
-  pictures_.insert(name);
-  AddUnder(picturesByStem_, StemOf(name), name);
+std::string_view CompanionIndex::Kept(std::string_view name) {
+  char* const into = static_cast<char*>(memory_.allocate(name.size(), 1));
+  std::memcpy(into, name.data(), name.size());
+  return {into, name.size()};
+}
+
+const CompanionIndex::Known* CompanionIndex::Find(std::string_view name) const {
+  const auto found = known_.find(name);
+  return found == known_.end() ? nullptr : &found->second;
+}
+
+CompanionIndex::Known* CompanionIndex::Find(std::string_view name) {
+  const auto found = known_.find(name);
+  return found == known_.end() ? nullptr : &found->second;
+}
+
+CompanionIndex::Known& CompanionIndex::At(std::string_view name) {
+  return known_.try_emplace(name, &memory_).first->second;
+}
+
+void CompanionIndex::AddOther(std::string_view name) {
+  anyOther_ = true;
+  At(name).Other = true;
+  EachHead(name, [&](std::string_view head) { At(head).Starting.push_back({name, false}); });
+}
+
+void CompanionIndex::AddPicture(std::string_view name) {
+  Known& known = At(name);
+  known.Picture = true;
+  known.Gone = false;
+  At(StemOf(name)).Starting.push_back({name, true});
+}
+
+bool CompanionIndex::Has(std::string_view name) const {
+  const Known* known = Find(name);
+  return known != nullptr && (known->Other || (known->Picture && !known->Gone));
 }
 
 bool CompanionIndex::MatchesPattern(std::string_view name) const {
@@ -74,44 +93,52 @@ bool CompanionIndex::MatchesPattern(std::string_view name) const {
                      [&](const std::string& pattern) { return MatchesMask(name, pattern); });
 }
 
-bool CompanionIndex::IsPicture(std::string_view name, const std::string& picture) const {
-  return name == picture || pictures_.count(name) != 0 || formerPictures_.count(name) != 0;
-}
-
-void CompanionIndex::PicturesWithStem(std::string_view stem, const std::string& picture,
-                                      std::set<std::string>& found) const {
-  if (const auto pictures = picturesByStem_.find(stem); pictures != picturesByStem_.end()) {
-    found.insert(pictures->second.begin(), pictures->second.end());
-  }
-  if (StemOf(picture) == stem && picture.size() > stem.size()) found.insert(picture);
-}
-
-// Every picture that `entry` names: by its whole name when the entry starts with that and a
-// dot, else by its stem. One such picture owns the entry; two or more leave it to none.
-CompanionIndex::Owner CompanionIndex::OwnerOf(const std::string& entry,
-                                              const std::string& picture) const {
-  std::set<std::string> byWholeName;
-  std::set<std::string> byStem;
+// The pictures that `entry` names: by their whole names when the entry starts with one and a
+// dot, else by their stems. One such picture owns the entry; two or more leave it to none.
+// `stem` is what the index knows of the picture's stem, one of the entry's heads.
+CompanionIndex::Owner CompanionIndex::OwnerOf(std::string_view entry, const std::string& picture,
+                                              const Known& stem) const {
+  // Whether `picture` is among the claims, and whether another picture is.
+  struct Claims {
+    bool This = false;
+    bool Another = false;
+    bool Any() const { return This || Another; }
+  };
+  Claims byWholeName;
+  Claims byStem;
+  const std::string_view pictureStem = StemOf(picture);
   EachHead(entry, [&](std::string_view head) {
-    if (IsPicture(head, picture)) byWholeName.emplace(head);
-    PicturesWithStem(head, picture, byStem);
+    const Known* known = head == pictureStem ? &stem : Find(head);
+    if (head == picture) {
+      byWholeName.This = true;
+    } else if (known != nullptr && known->Picture) {
+      byWholeName.Another = true;
+    }
+    if (head == pictureStem && picture.size() > head.size()) byStem.This = true;
+    if (known == nullptr) return;
+    for (const Under& under : known->Starting) {
+      if (under.Picture && under.Name != picture && StemOf(under.Name) == head) {
+        byStem.Another = true;
+      }
+    }
   });
-  const std::set<std::string>& claims = byWholeName.empty() ? byStem : byWholeName;
-  if (claims.count(picture) == 0) return Owner::Other;
-  return claims.size() == 1 ? Owner::ThisPicture : Owner::Ambiguous;
+  const Claims& claims = byWholeName.Any() ? byWholeName : byStem;
+  if (!claims.This) return Owner::Other;
+  return claims.Another ? Owner::Ambiguous : Owner::ThisPicture;
 }
 
 CompanionIndex::Members CompanionIndex::MembersOf(const std::string& picture) const {
   Members members;
-  const auto candidates = othersByHead_.find(StemOf(picture));
-  if (candidates == othersByHead_.end()) return members;
-  for (const std::string& name : candidates->second) {
-    switch (OwnerOf(name, picture)) {
+  const Known* stem = anyOther_ ? Find(StemOf(picture)) : nullptr;
+  if (stem == nullptr) return members;
+  for (const Under& under : stem->Starting) {
+    if (under.Picture) continue;
+    switch (OwnerOf(under.Name, picture, *stem)) {
       case Owner::ThisPicture:
-        members.Companions.push_back(name);
+        members.Companions.emplace_back(under.Name);
         break;
       case Owner::Ambiguous:
-        members.Ambiguous.push_back(name);
+        members.Ambiguous.emplace_back(under.Name);
         break;
       case Owner::Other:
         break;
@@ -123,17 +150,24 @@ CompanionIndex::Members CompanionIndex::MembersOf(const std::string& picture) co
 }
 
 void CompanionIndex::Renamed(const std::string& from, const std::string& to) {
-  if (others_.erase(from) != 0) {
-    EachHead(from, [&](std::string_view head) { RemoveUnder(othersByHead_, head, from); });
-    others_.insert(to);
-    EachHead(to, [&](std::string_view head) { AddUnder(othersByHead_, head, to); });
+  if (!anyOther_) return;  // only pictures, of which nothing is kept
+  Known* old = Find(from);
+  const std::string_view kept = Kept(to);
+  if (old == nullptr || !old->Other) {
+    if (old != nullptr) old->Gone = true;
+    AddPicture(kept);
     return;
   }
-  // A picture: with no others there is nothing to keep.
-  if (others_.empty()) return;
-  pictures_.erase(from);
-  formerPictures_.insert(from);
-  AddPicture(to);
+  old->Other = false;
+  EachHead(from, [&](std::string_view head) {
+    if (Known* known = Find(head)) {
+      auto& starting = known->Starting;
+      starting.erase(std::remove_if(starting.begin(), starting.end(),
+                                    [&](const Under& under) { return under.Name == from; }),
+                     starting.end());
+    }
+  });
+  AddOther(kept);
 }
 
 }  // namespace hizuke

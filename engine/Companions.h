@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <set>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/runtime/RunTime.h"
@@ -41,44 +40,58 @@ class CompanionIndex {
   // will have under its new name.
   Members MembersOf(const std::string& picture) const;
 
-  bool Has(std::string_view name) const {
-    return others_.count(name) != 0 || pictures_.count(name) != 0;
-  }
+  bool Has(std::string_view name) const;
 
   // A rename the run made. A picture's old name is still a picture's until the run ends, so
   // that which entries are ambiguous does not depend on the order the pictures are renamed in.
   void Renamed(const std::string& from, const std::string& to);
 
  private:
-  // Names looked up by a view, with no copy made for the look-up.
+  // One entry starting with a string and a dot: an entry that is no picture, or a picture
+  // whose stem the string is.
+  struct Under {
+    std::string_view Name;
+    bool Picture = false;
+  };
+  // What the index knows of one string: whether an entry of the folder has it as its name,
+  // and which entries start with it and a dot. Every name and every part of a name before
+  // one of its dots has one, so that a picture's companions, and the pictures of one stem,
+  // are one look-up each, whatever the size of the folder.
+  struct Known {
+    explicit Known(std::pmr::memory_resource* memory) : Starting(memory) {}
+    bool Other = false;    // an entry that is no picture has this name
+    bool Picture = false;  // a picture has, or had before the run renamed it, this name
+    bool Gone = false;     // ... had: the run renamed it
+    std::pmr::vector<Under> Starting;
+  };
+  // Strings looked up by a view, with no copy made for the look-up.
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const {
       return std::hash<std::string_view>{}(name);
     }
   };
-  using NameSet = std::unordered_set<std::string, Hash, std::equal_to<>>;
-  using NamesBy = std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>>;
   enum class Owner { ThisPicture, Ambiguous, Other };
 
-  Owner OwnerOf(const std::string& entry, const std::string& picture) const;
-  bool IsPicture(std::string_view name, const std::string& picture) const;
+  const Known* Find(std::string_view name) const;
+  Known* Find(std::string_view name);
+  // Only for names and parts of names the index keeps (Kept).
+  Known& At(std::string_view name);
+  // The name's bytes, kept for the index's lifetime: every name and key is a view of them.
+  std::string_view Kept(std::string_view name);
+  Owner OwnerOf(std::string_view entry, const std::string& picture, const Known& stem) const;
   bool MatchesPattern(std::string_view name) const;
-  void AddPicture(const std::string& name);
-  void PicturesWithStem(std::string_view stem, const std::string& picture,
-                        std::set<std::string>& found) const;
+  void AddOther(std::string_view name);
+  void AddPicture(std::string_view name);
 
   std::vector<std::string> patterns_;
-  // The entries that are no pictures: the only ones that can be companions. Each is found by
-  // every part of its name before one of its dots, so that a picture's companions are one
-  // look-up, whatever the size of the folder.
-  NameSet others_;
-  NamesBy othersByHead_;
-  // The pictures, by name and by stem, the old names of those the run renamed among them.
-  // Kept only where there are others: with none, no picture has a companion.
-  NameSet pictures_;
-  NameSet formerPictures_;
-  NamesBy picturesByStem_;
+  // Everything the index keeps, given out in order and let go of at once with it: a run's
+  // look-ups stay near each other in memory, and no piece is freed on its own.
+  std::pmr::monotonic_buffer_resource memory_;
+  std::pmr::unordered_map<std::string_view, Known, Hash, std::equal_to<>> known_{&memory_};
+  // Whether any entry is no picture: with none, no picture has a companion, and nothing of
+  // the pictures is kept.
+  bool anyOther_ = false;
 };
 
 }  // namespace hizuke

@@ -2,7 +2,6 @@
 #include "engine/GroupRename.h"
 
 #include <algorithm>
-#include <set>
 
 namespace hizuke {
 namespace {
@@ -23,11 +22,13 @@ class Group {
   // mends), and stays out.
   std::vector<std::string> AlreadyMoved(const std::string& to,
                                         const std::vector<CompanionMove>& moves) const {
-    std::set<std::string> sources;
-    for (const CompanionMove& move : moves) sources.insert(move.OldName);
     std::vector<std::string> moved;
-    for (const std::string& name : index_.MembersOf(to).Companions) {
-      if (sources.count(change_.Back(name)) == 0) moved.push_back(name);
+    for (std::string& name : index_.MembersOf(to).Companions) {
+      const std::string old = change_.Back(name);
+      const bool source = std::any_of(moves.begin(), moves.end(), [&](const CompanionMove& move) {
+        return move.OldName == old;
+      });
+      if (!source) moved.push_back(std::move(name));
     }
     return moved;
   }
