@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/CaptureTime.h"
 #include "engine/DatedName.h"
@@ -17,6 +18,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/StrToInt.h"
+#include "tests/support/TagInPieces.h"
 
 namespace hizuke {
 namespace {
@@ -32,24 +34,22 @@ std::size_t PlainScan(std::string_view bytes) {
   return std::string_view::npos;
 }
 
-// The search a reader feeds piece by piece finds what one scan of the whole finds, however
-// the pieces fall: here they take their lengths from the bytes themselves.
-std::size_t SearchInPieces(std::string_view bytes) {
-  TimeTagSearch search;
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    filled = std::min(bytes.size(), filled + 1 + static_cast<unsigned char>(bytes[filled]) % 97);
-    search.Advance(bytes.substr(0, filled));
+// The search a reader feeds piece by piece finds what one look at the whole finds, however
+// the pieces fall: here they take their sizes from the bytes themselves.
+bool StreamedAsWhole(std::string_view bytes) {
+  std::vector<std::size_t> sizes;
+  for (std::size_t i = 0; i < std::min<std::size_t>(bytes.size(), 8); ++i) {
+    sizes.push_back(static_cast<unsigned char>(bytes[i]) % 97);
   }
-  search.Advance(bytes);
-  return search.Found();
+  sizes.push_back(1);
+  return test::TagInPieces(bytes, sizes) == test::TagInWhole(bytes);
 }
 
 void CheckTagScan(std::string_view bytes) {
   const std::size_t expected = PlainScan(bytes);
   for (const auto& [name, scan] : detail::TimeTagScans()) Require(scan(bytes) == expected);
   Require(FindTimeTag(bytes) == expected);
-  Require(SearchInPieces(bytes) == expected);
+  Require(StreamedAsWhole(bytes));
 }
 
 // A whole number printed back in decimal reads as the same number, but for -2^31, which only

@@ -12,6 +12,7 @@
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixParts.h"
 #include "tests/support/Opened.h"
+#include "tests/support/ReadWhole.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -27,47 +28,19 @@ TEST(PosixReadTest, ReadsThroughALinkToARegularFile) {
   const std::string bytes = "\xFF\xD8 the target's bytes";
   folder.WriteFile("big.jpg", bytes);
   folder.MakeSymlink("link.jpg", "big.jpg");
-  EXPECT_EQ(Opened(folder.Path())->ReadWholeFile("link.jpg").View(), bytes);
+  EXPECT_EQ(test::ReadWholeFile(*Opened(folder.Path()), "link.jpg"), bytes);
 }
 
-// What a piece-by-piece read showed: where its buffer was, and how much of it each time,
-// checked against the file's bytes as each piece arrived.
-class PieceRecorder final : public ReadObserver {
- public:
-  explicit PieceRecorder(std::string_view expected) : expected_(expected) {}
-  void Arrived(std::string_view filled) override {
-    EXPECT_TRUE(Sizes.empty() || filled.data() == Data) << "the buffer moved";
-    EXPECT_EQ(filled, expected_.substr(0, filled.size()));
-    Data = filled.data();
-    Sizes.push_back(filled.size());
-  }
-  std::vector<std::size_t> Sizes;
-  const char* Data = nullptr;
-
- private:
-  std::string_view expected_;
-};
-
-TEST(PosixReadTest, ObservedReadShowsEveryPieceAsItArrives) {
+// A file of any number of pieces is read in order, each piece at most the size asked for.
+TEST(PosixReadTest, ReadsAFileOfManyPiecesInOrder) {
   TempFolder folder;
-  const std::size_t piece = posix::ReadPieceSize;
+  const std::size_t piece = ReadPieceSize;
   for (const std::size_t size :
        {std::size_t{0}, std::size_t{1}, piece, piece + 1, 12 * piece + 17}) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 + i / 4099);
     folder.WriteFile("a.jpg", bytes);
-    PieceRecorder recorder(bytes);
-    const TMemoryStream stream = Opened(folder.Path())->ReadWholeFileObserved("a.jpg", recorder);
-    EXPECT_EQ(stream.View(), bytes) << size;
-    if (size == 0) continue;
-    EXPECT_EQ(recorder.Data, stream.View().data()) << "shown some other buffer";
-    ASSERT_FALSE(recorder.Sizes.empty());
-    EXPECT_EQ(recorder.Sizes.back(), size);
-    for (std::size_t i = 0; i < recorder.Sizes.size(); ++i) {
-      const std::size_t before = i == 0 ? 0 : recorder.Sizes[i - 1];
-      EXPECT_GT(recorder.Sizes[i], before) << size;
-      EXPECT_LE(recorder.Sizes[i] - before, posix::ReadPieceSize) << size;
-    }
+    EXPECT_EQ(test::ReadWholeFile(*Opened(folder.Path()), "a.jpg", piece), bytes) << size;
   }
 }
 

@@ -5,6 +5,9 @@
 // its own, the rename's methods in particular. Every call on an entry works relative to the
 // descriptor of its folder, opened once for the run, and names the entry by its name alone.
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -13,15 +16,19 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/MemoryStream.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixFolder.h"
 
 namespace hizuke::posix {
 
+// The call that copies a file's bytes: read(2), or in the tests one that fails as a device
+// does (PosixReadTestHelper.h).
+using ReadCall = ssize_t (*)(int fd, void* into, std::size_t size);
+
 // The folder at `runFolder`, opened for a run (see Folder); nothing, with why, when it
-// cannot be opened for listing.
-std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why);
+// cannot be opened for listing. Its files are read with `read`.
+std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why,
+                                      ReadCall read);
 
 // A search of the folder part of `pattern` for the lists that show folders.
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
@@ -65,18 +72,28 @@ std::string RenameRefusalFor(int folder, const std::string& from, const std::str
 // The method chosen for a file system; nothing before its first rename there.
 std::optional<RenameMethod> RenameMethodOn(const FileSystemKey& key);
 
-// How much of a file is read before the observer sees it: small enough that the piece and
-// the page-cache bytes it was copied from stay in the core's cache until the observer has
-// looked at it, large enough that a read() call costs little beside its copy. 256 KiB was 2
-// to 4% faster than 512 KiB on camera pictures in every page-cache state, and no slower on
-// the default corpus, whose files are mostly smaller.
-inline constexpr std::size_t ReadPieceSize = 256 * 1024;
+// The process's own descriptors as a folder (/proc/self/fd), each entry of which opens
+// again the file that descriptor holds; -1 without /proc. Of the caller's to close.
+int OpenProcessDescriptors();
 
-// The whole file `name` of the open folder `folder`, copied into its stream; with an
-// observer, read in pieces of ReadPieceSize, each shown to it. Errors name the file as
-// `folderPath` + `name`.
-TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std::string& name,
-                            ReadObserver* observer = nullptr);
+// A descriptor for reading the entry `name` of the open folder `folder`, opened only when the
+// entry is a regular file (or a link to one), with its status in `status`; -1 for anything
+// else, which is looked at but never opened. `descriptors` is OpenProcessDescriptors()'s.
+// `entryIsTheFile` tells whether the entry was the file itself rather than a link to it.
+int OpenRegularFile(int folder, int descriptors, const std::string& name, struct stat& status,
+                    bool* entryIsTheFile = nullptr);
+
+// A run's folder and the process's descriptors, as OpenRegularFile takes them.
+struct FolderDescriptors {
+  int Folder = -1;
+  int Descriptors = -1;
+};
+
+// The entry `name` opened for reading with `read` (see SequentialFile); errors name the file
+// as `folderPath` + `name`.
+std::unique_ptr<SequentialFile> OpenSequential(const FolderDescriptors& at,
+                                               const std::string& folderPath,
+                                               const std::string& name, ReadCall read);
 
 std::optional<std::uint32_t> LastWriteDosTime(int folder, const std::string& name);
 // A modification time in local time, in the packed form; nothing when it has none.
@@ -86,7 +103,7 @@ std::optional<std::uint32_t> PackedLocalTime(std::time_t time);
 // Holds no descriptor between calls.
 class ReadAhead {
  public:
-  void Hint(int folder, const std::string& name);
+  void Hint(const FolderDescriptors& at, const std::string& name);
 
  private:
   void Probed(bool cached);

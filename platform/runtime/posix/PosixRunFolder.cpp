@@ -17,9 +17,16 @@ namespace {
 
 class PosixRunFolder final : public Folder {
  public:
-  PosixRunFolder(int fd, std::string path)
-      : fd_(fd), path_(std::move(path)), key_(FileSystemOf(fd)) {}
-  ~PosixRunFolder() override { close(fd_); }
+  PosixRunFolder(int fd, std::string path, ReadCall read)
+      : fd_(fd),
+        path_(std::move(path)),
+        key_(FileSystemOf(fd)),
+        read_(read),
+        descriptors_{fd, OpenProcessDescriptors()} {}
+  ~PosixRunFolder() override {
+    if (descriptors_.Descriptors >= 0) close(descriptors_.Descriptors);
+    close(fd_);
+  }
   PosixRunFolder(const PosixRunFolder&) = delete;
   PosixRunFolder& operator=(const PosixRunFolder&) = delete;
 
@@ -46,13 +53,10 @@ class PosixRunFolder final : public Folder {
     const auto method = RenameMethodOn(key_);
     return method ? RenameMethodText(*method) : "not chosen yet (no rename there so far)";
   }
-  TMemoryStream ReadWholeFile(const std::string& name) override {
-    return posix::ReadWholeFile(fd_, path_, name);
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
+    return posix::OpenSequential(descriptors_, path_, name, read_);
   }
-  TMemoryStream ReadWholeFileObserved(const std::string& name, ReadObserver& observer) override {
-    return posix::ReadWholeFile(fd_, path_, name, &observer);
-  }
-  void WillRead(const std::string& name) override { readAhead_.Hint(fd_, name); }
+  void WillRead(const std::string& name) override { readAhead_.Hint(descriptors_, name); }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return posix::LastWriteDosTime(fd_, name);
   }
@@ -80,13 +84,16 @@ class PosixRunFolder final : public Folder {
   int fd_;
   std::string path_;
   FileSystemKey key_;
+  ReadCall read_;
+  FolderDescriptors descriptors_;
   ReadAhead readAhead_;
   std::optional<bool> ignoresCase_;
 };
 
 }  // namespace
 
-std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why) {
+std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why,
+                                      ReadCall read) {
   const int fd = OpenFolderPath(runFolder, O_RDONLY);
   if (fd < 0) {
     if (why != nullptr) *why = ReasonFor(errno);
@@ -94,7 +101,7 @@ std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string*
   }
   std::string path = runFolder;
   if (!path.empty() && path.back() != '/') path.push_back('/');
-  return std::make_unique<PosixRunFolder>(fd, std::move(path));
+  return std::make_unique<PosixRunFolder>(fd, std::move(path), read);
 }
 
 }  // namespace hizuke::posix

@@ -18,7 +18,7 @@ class PosixRunTime : public RunTime {
   CharWidthRule CharWidth() const override { return Utf8CharWidth; }
 
   std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return posix::OpenRunFolder(runFolder, why);
+    return posix::OpenRunFolder(runFolder, why, &::read);
   }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return posix::OpenFolderSearch(pattern, attributes);

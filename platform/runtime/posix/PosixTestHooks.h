@@ -4,9 +4,6 @@
 // Seams for tests only: what a test needs to put the POSIX layer in states that the OS does
 // not produce on demand, and to see what it chose. The programs never call these.
 
-#include <sys/types.h>
-
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -31,10 +28,5 @@ void SetBetweenLinkAndUnlink(LinkStepHook hook);
 // makes that unlink fail with it, 0 lets it happen.
 using UnlinkFault = int (*)();
 void SetUnlinkFault(UnlinkFault fault);
-
-// The call that reads a file's bytes, read() while none is set, so that a test can make a
-// read fail partway through a file, as a failing device does.
-using ReadCall = ssize_t (*)(int fd, char* into, std::size_t size);
-void SetReadCall(ReadCall call);
 
 }  // namespace hizuke::posix

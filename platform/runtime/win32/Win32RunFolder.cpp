@@ -142,8 +142,8 @@ class Win32RunFolder final : public Folder {
                                const RenamePlan& plan) override {
     return win32::RenameRefusalFor(wide_, handle_, from, to, plan);
   }
-  TMemoryStream ReadWholeFile(const std::string& name) override {
-    return win32::ReadWholeFile(EntryPathIn(wide_, name), path_ + name);
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
+    return win32::OpenSequential(EntryPathIn(wide_, name), path_ + name);
   }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return win32::LastWriteDosTime(EntryPathIn(wide_, name));
