@@ -45,6 +45,18 @@ bool StreamedAsWhole(std::string_view bytes) {
   return test::TagInPieces(bytes, sizes) == test::TagInWhole(bytes);
 }
 
+// The EXIF walk fed in pieces, their sizes taken from the bytes, finds what it finds in the
+// whole.
+void CheckExifInPieces(std::string_view bytes) {
+  ExifStream stream;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t piece = 1 + static_cast<unsigned char>(bytes[at]) % 61;
+    stream.Feed(bytes.substr(at, piece));
+    at += piece;
+  }
+  Require(stream.CaptureTime() == ExifCaptureTime(bytes));
+}
+
 void CheckTagScan(std::string_view bytes) {
   const std::size_t expected = PlainScan(bytes);
   for (const auto& [name, scan] : detail::TimeTagScans()) Require(scan(bytes) == expected);
@@ -133,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTagScan(bytes);
   CheckNumber(bytes);
   CheckExifTime(ExifCaptureTime(bytes));
+  CheckExifInPieces(bytes);
   CheckExifTime(ParseExifDateTime(bytes));
 
   // The first bytes choose a short name of 4 to 12 bytes, a source and a date-time.
