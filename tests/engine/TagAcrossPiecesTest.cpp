@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ Outcome FromThePieces(Folder& folder) {
   }
 }
 
+// a.jpg with these bytes, in place of the one before (which a file's creation on Windows
+// would not replace).
+void WriteOver(const TempFolder& folder, const std::string& bytes) {
+  std::remove(folder.PathOf("a.jpg").c_str());
+  folder.WriteFile("a.jpg", bytes);
+}
+
 // Near misses of the letters, so that the scan has something to reject up to the cut.
 std::string Filler(std::size_t size) {
   std::string filler;
@@ -94,7 +102,7 @@ TEST(TagAcrossPiecesTest, ATagCutAtEveryOffsetReadsAsTheWholeFile) {
     for (const auto& c : cases) {
       for (std::size_t cut = 0; cut <= c.tag.size(); ++cut) {
         const std::string bytes = Filler(2 * piece - cut) + c.tag + (c.endsTheFile ? "" : "after");
-        folder.WriteFile("a.jpg", bytes);
+        WriteOver(folder, bytes);
         ASSERT_EQ(FromThePieces(*opened), FromTheWholeFile(bytes, opened->CharWidth()))
             << piece << " " << testing::PrintToString(c.tag) << " cut at " << cut;
       }
@@ -111,7 +119,7 @@ TEST(TagAcrossPiecesTest, TheFileEndsAtAPieceBoundary) {
   for (std::size_t end = 1; end <= tag.size(); ++end) {
     const std::string bytes = Filler(ReadPieceSize - end) + tag.substr(0, end);
     ASSERT_EQ(bytes.size(), ReadPieceSize);
-    folder.WriteFile("a.jpg", bytes);
+    WriteOver(folder, bytes);
     ASSERT_EQ(FromThePieces(*opened), FromTheWholeFile(bytes, opened->CharWidth())) << end;
   }
 }
