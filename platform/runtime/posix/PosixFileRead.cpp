@@ -59,10 +59,10 @@ int OpenPath(int folder, const std::string& name, struct stat& status, bool& fol
 
 class PosixSequentialFile final : public SequentialFile {
  public:
-  PosixSequentialFile(int fd, std::uint64_t size, std::optional<std::uint32_t> lastWrite,
+  PosixSequentialFile(OpenedFile file, std::uint64_t size, std::optional<std::uint32_t> lastWrite,
                       ReadCall read)
-      : fd_(fd), left_(size), lastWrite_(lastWrite), read_(read) {}
-  ~PosixSequentialFile() override { close(fd_); }
+      : file_(file), fd_(file.Fd), left_(size), lastWrite_(lastWrite), read_(read) {}
+  ~PosixSequentialFile() override { Close(file_); }
   PosixSequentialFile(const PosixSequentialFile&) = delete;
   PosixSequentialFile& operator=(const PosixSequentialFile&) = delete;
 
@@ -82,6 +82,7 @@ class PosixSequentialFile final : public SequentialFile {
   std::optional<std::uint32_t> LastWriteDosTime() const override { return lastWrite_; }
 
  private:
+  OpenedFile file_;
   int fd_;
   std::uint64_t left_;  // only the size seen at the open is read
   std::optional<std::uint32_t> lastWrite_;
@@ -92,19 +93,32 @@ class PosixSequentialFile final : public SequentialFile {
 
 int OpenProcessDescriptors() { return open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC); }
 
-int OpenRegularFile(int folder, int descriptors, const std::string& name, struct stat& status,
-                    bool* entryIsTheFile) {
-  if (!IsEntryName(name)) return -1;
+void Close(const OpenedFile& file) {
+  if (file.Fd < 0) return;
+  // Both in one call where they are neighbours, as they mostly are: a system call a file.
+  if (file.Path >= 0 && file.Fd == file.Path + 1) {
+    close_range(static_cast<unsigned>(file.Path), static_cast<unsigned>(file.Fd), 0);
+    return;
+  }
+  close(file.Fd);
+  if (file.Path >= 0) close(file.Path);
+}
+
+OpenedFile OpenRegularFile(int folder, int descriptors, const std::string& name,
+                           struct stat& status, bool* entryIsTheFile) {
+  if (!IsEntryName(name)) return {};
   bool followed = false;
   const int path = OpenPath(folder, name, status, followed);
-  if (path < 0) return -1;
-  int fd = -1;
-  if (S_ISREG(status.st_mode)) {
-    fd = ReopenForReading(path, descriptors, folder, name, status, followed);
-  }
-  close(path);
+  if (path < 0) return {};
   if (entryIsTheFile != nullptr) *entryIsTheFile = !followed;
-  return fd;
+  const int fd = S_ISREG(status.st_mode)
+                     ? ReopenForReading(path, descriptors, folder, name, status, followed)
+                     : -1;
+  if (fd < 0) {
+    close(path);
+    return {};
+  }
+  return {fd, path};
 }
 
 std::unique_ptr<SequentialFile> OpenSequential(const FolderDescriptors& at,
@@ -112,14 +126,14 @@ std::unique_ptr<SequentialFile> OpenSequential(const FolderDescriptors& at,
                                                const std::string& name, ReadCall read) {
   struct stat status;
   bool entryIsTheFile = false;
-  const int fd = OpenRegularFile(at.Folder, at.Descriptors, name, status, &entryIsTheFile);
-  if (fd < 0) throw EFOpenError(FileOpenMessage(folderPath + name));
+  const OpenedFile file = OpenRegularFile(at.Folder, at.Descriptors, name, status, &entryIsTheFile);
+  if (file.Fd < 0) throw EFOpenError(FileOpenMessage(folderPath + name));
   // The bytes are copied, never mapped: a mapping came out ahead only where a write had just
   // left the pages in large folios, and far behind where read-ahead had brought them in one
   // page to a folio, as a cold run leaves them; a mapping costs per page, a copy per byte.
   // The entry's status gives its own last-write time without another look.
   return std::make_unique<PosixSequentialFile>(
-      fd, static_cast<std::uint64_t>(status.st_size),
+      file, static_cast<std::uint64_t>(status.st_size),
       entryIsTheFile ? PackedLocalTime(status.st_mtim.tv_sec) : std::nullopt, read);
 }
 

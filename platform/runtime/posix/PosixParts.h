@@ -76,12 +76,20 @@ std::optional<RenameMethod> RenameMethodOn(const FileSystemKey& key);
 // again the file that descriptor holds; -1 without /proc. Of the caller's to close.
 int OpenProcessDescriptors();
 
-// A descriptor for reading the entry `name` of the open folder `folder`, opened only when the
-// entry is a regular file (or a link to one), with its status in `status`; -1 for anything
+// A regular file opened for reading (Fd), and the O_PATH descriptor of its entry it was
+// opened through (Path), which stays open with it so that Close ends both at once.
+struct OpenedFile {
+  int Fd = -1;
+  int Path = -1;
+};
+void Close(const OpenedFile& file);
+
+// The entry `name` of the open folder `folder` opened for reading, only when it is a regular
+// file (or a link to one), with its status in `status`; no descriptor (Fd -1) for anything
 // else, which is looked at but never opened. `descriptors` is OpenProcessDescriptors()'s.
 // `entryIsTheFile` tells whether the entry was the file itself rather than a link to it.
-int OpenRegularFile(int folder, int descriptors, const std::string& name, struct stat& status,
-                    bool* entryIsTheFile = nullptr);
+OpenedFile OpenRegularFile(int folder, int descriptors, const std::string& name,
+                           struct stat& status, bool* entryIsTheFile = nullptr);
 
 // A run's folder and the process's descriptors, as OpenRegularFile takes them.
 struct FolderDescriptors {

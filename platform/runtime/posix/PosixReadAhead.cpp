@@ -29,16 +29,16 @@ void ReadAhead::Hint(const FolderDescriptors& at, const std::string& name) {
   // Only regular files are opened early, as for the run's own read: opening anything else
   // may do something of its own, and the run's own open reports it in its turn.
   struct stat status;
-  const int fd = OpenRegularFile(at.Folder, at.Descriptors, name, status);
-  if (fd < 0) return;
+  const OpenedFile file = OpenRegularFile(at.Folder, at.Descriptors, name, status);
+  if (file.Fd < 0) return;
   if (status.st_size == 0) {
-    close(fd);
+    Close(file);
     return;
   }
-  const bool cached = FirstPageCached(fd);
+  const bool cached = FirstPageCached(file.Fd);
   // The kernel reads the file in the background; its pages stay cached after the close.
-  if (!cached) posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
-  close(fd);
+  if (!cached) posix_fadvise(file.Fd, 0, 0, POSIX_FADV_WILLNEED);
+  Close(file);
   Probed(cached);
 }
 
