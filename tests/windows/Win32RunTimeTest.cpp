@@ -73,6 +73,25 @@ TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
   EXPECT_THROW(opened->OpenSequential("missing.jpg"), EFOpenError);
 }
 
+// A file is held open, shared with no one, for the whole of its read, piece by piece: no other
+// program can open it in the middle; once the read is over, it can.
+TEST(Win32RunTimeTest, AFileBeingReadCannotBeOpenedByAnotherProgram) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", std::string(600000, 'x'));
+  const auto opened = Opened(folder.Path());
+  {
+    const std::unique_ptr<SequentialFile> file = opened->OpenSequential("a.jpg");
+    char piece[4096];
+    std::size_t read = file->Read(piece, sizeof piece);
+    const test::HeldOpen other(folder.PathOf("a.jpg"));
+    EXPECT_FALSE(other.IsOpen()) << "opened in the middle of its read";
+    for (std::size_t got; (got = file->Read(piece, sizeof piece)) > 0;) read += got;
+    EXPECT_EQ(read, 600000u);
+    EXPECT_FALSE(test::HeldOpen(folder.PathOf("a.jpg")).IsOpen()) << "opened after its last byte";
+  }
+  EXPECT_TRUE(test::HeldOpen(folder.PathOf("a.jpg")).IsOpen());
+}
+
 TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "");
