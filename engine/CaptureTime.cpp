@@ -13,11 +13,10 @@
 namespace hizuke {
 namespace {
 
-// One piece buffer for each thread that reads, with room in front for the end of the piece
-// before; made at its first read and kept for as long as the thread lives, so that the pages
-// of the piece are the process's already and stay in the core's cache between files.
 constexpr std::align_val_t kLine{TimeTagStream::Carry};
 
+// The buffer every piece of every file is read into, with room in front for the end of the
+// piece before, and the piece on a cache line.
 struct PieceBuffer {
   char* const Data =
       static_cast<char*>(operator new[](TimeTagStream::Carry + ReadPieceSize, kLine));
@@ -25,6 +24,9 @@ struct PieceBuffer {
   char* Piece() const { return Data + TimeTagStream::Carry; }
 };
 
+// One piece buffer for each thread that reads, made at its first read and kept for as long as
+// the thread lives, so that its pages are the process's already and stay in the core's cache
+// from one file to the next.
 char* ThreadsPiece() {
   thread_local const PieceBuffer buffer;
   return buffer.Piece();
