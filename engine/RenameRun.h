@@ -34,7 +34,8 @@ bool IsShortName(std::string_view name);
 
 // The folder's entries matching the run pattern that pass `test`, in search order, at most
 // MaxRunNames of them: the search stops as soon as the list is full. The entries that fail
-// the test until then go to `host`, if given.
+// the test until then, and those the folder cannot name (Folder::CanName), go to `host`, if
+// given.
 std::vector<std::string> SelectNames(Folder& folder, NameTest test, RunHost* host = nullptr);
 
 // The per-file steps, on one entry of the run's folder. Each raises what ReadCaptureTime

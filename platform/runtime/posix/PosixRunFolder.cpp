@@ -35,6 +35,8 @@ class PosixRunFolder final : public Folder {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
     return SearchFolder(fd_, mask, attributes);
   }
+  // A name is bytes here: every name the search gives is the entry's own.
+  bool CanName(const std::string& name) const override { return IsEntryName(name); }
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
     return RenameReporting(fd_, key_, from, to);
   }

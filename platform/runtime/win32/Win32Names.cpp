@@ -97,8 +97,12 @@ bool IsReservedName(std::string_view name) {
          stem[3] >= '0' && stem[3] <= '9';
 }
 
+bool HasExactPlainForm(std::string_view name) {
+  return IsPlainName(name) && WideFromAnsi(name).has_value();
+}
+
 const char* NameRefusal(std::string_view name) {
-  if (!IsPlainName(name) || !WideFromAnsi(name)) return NotUsableReason;
+  if (!HasExactPlainForm(name)) return NotUsableReason;
   if (IsReservedName(name)) return ReservedNameReason;
   return "";
 }

@@ -135,6 +135,7 @@ class Win32RunFolder final : public Folder {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
     return OpenFolderSearch(path_ + mask, attributes);
   }
+  bool CanName(const std::string& name) const override { return HasExactPlainForm(name); }
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
     return RenameReporting(wide_, from, to);
   }
