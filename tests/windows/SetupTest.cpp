@@ -227,7 +227,9 @@ TEST_F(SetupTest, PutsBothProgramsInOneFolderWithAStartMenuEntryAndAnUninstallEn
   EXPECT_EQ(Text(L"DisplayName"), L"hizuke");
   EXPECT_EQ(Text(L"DisplayVersion"), Wide(HIZUKE_VERSION));
   EXPECT_EQ(Text(L"Publisher"), L"The hizuke authors");
-  EXPECT_EQ(Text(L"Contact"), Wide(HIZUKE_CONTACT));
+  // An address only where the build was given one.
+  EXPECT_EQ(Text(L"Contact"),
+            std::string_view(HIZUKE_CONTACT).empty() ? L"(none)" : Wide(HIZUKE_CONTACT));
   EXPECT_EQ(Text(L"DisplayIcon"), InstallFolder() + L"\\hizuke.exe,0");
   EXPECT_EQ(Text(L"InstallLocation"), InstallFolder());
   EXPECT_EQ(Text(L"UninstallString"), Quoted(Uninstaller()));

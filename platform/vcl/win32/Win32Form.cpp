@@ -91,8 +91,9 @@ HWND Win32HandleOf(const TControl& control) {
 
 TFormWindow::Toolkit::Toolkit(TForm& form) : Form(form) {
   RegisterFormClass();
+  // Owned by the application's window, which has the taskbar's button.
   Handle = CreateWindowExA(FormExStyle, FormClass, "", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                           CW_USEDEFAULT, CW_USEDEFAULT, Win32ApplicationWindow(), nullptr,
                            GetModuleHandleA(nullptr), nullptr);
   if (Handle == nullptr) throw EDesignError("the form's window cannot be made");
   SetWindowLongPtrA(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
