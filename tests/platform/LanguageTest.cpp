@@ -75,7 +75,9 @@ TEST(LanguageTest, TheCarriedCataloguesReaderGivesWhatGettextGives) {
   const auto catalogue = MoCatalogue::Read(bytes);
   ASSERT_TRUE(catalogue);
   const std::vector<std::string_view> keys = catalogue->Keys();
-  ASSERT_EQ(keys.size(), 6u);  // the header and the platform's five messages
+  // The header, the platform's five messages, and the command line's note on the names the
+  // code page cannot hold, with its reason.
+  ASSERT_EQ(keys.size(), 8u);
   const MessagesIn japanese(test::JapaneseLocale);
   ASSERT_TRUE(japanese.Taken());
   int translated = 0;
@@ -91,7 +93,7 @@ TEST(LanguageTest, TheCarriedCataloguesReaderGivesWhatGettextGives) {
       EXPECT_EQ(form ? std::string(*form) : (n == 1 ? text : "(plural)"), gettext) << text << n;
     }
   }
-  EXPECT_EQ(translated, 5);  // the platform's messages
+  EXPECT_EQ(translated, 7);
   EXPECT_EQ(catalogue->Find("no such text"), std::nullopt);
   EXPECT_EQ(MoCatalogue::Read("not a catalogue"), std::nullopt);
   EXPECT_EQ(MoCatalogue::Read(bytes.substr(0, 20)), std::nullopt);

@@ -99,7 +99,7 @@ done
 # "old|reason" for an entry kept.
 said() {
   sed -E -e 's/^(.*) -> .*  \((.*): would be kept\)\r?$/\1|\2/' -e 's/^(.*): kept \((.*)\)\r?$/\1|\2/' \
-    -e 's/\r$//' | grep -v -e ' selected, ' -e '^rename method: ' | LC_ALL=C sort
+    -e 's/\r$//' | grep -a -v -e ' selected, ' -e '^rename method: ' | LC_ALL=C sort
 }
 for hostile in 'x.jpg ' 'x.jpg.' 'a:b.jpg' 'nul.jpg' 'com1.jpg' 'COM9.jpg'; do
   number=$((number + 1))
