@@ -25,7 +25,7 @@ HWND applicationWindow = nullptr;
 // Whatever of the program is in front: the form last active, or the box it shows.
 void ActivateFront(HWND application) {
   HWND front = GetLastActivePopup(application);
-  if (front == application) return;
+  if (front == application || !IsWindowVisible(front)) return;
   if (!IsWindowEnabled(front)) {
     const HWND popup = GetWindow(front, GW_ENABLEDPOPUP);
     if (popup != nullptr) front = popup;
