@@ -1,22 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Console.h"
 
+#include <algorithm>
+
 #include "platform/runtime/Console.h"
 #include "platform/runtime/Messages.h"
-#include "platform/runtime/RunTime.h"
 
 namespace hizuke::cli {
-namespace {
-
-// Characters, which is what a terminal's columns count for the progress line's own texts.
-std::size_t Columns(std::string_view text) {
-  const CharWidthRule width = RunTime::Default().CharWidth();
-  std::size_t columns = 0;
-  for (std::size_t at = 0; at < text.size(); at += width(text.substr(at))) ++columns;
-  return columns;
-}
-
-}  // namespace
 
 void Console::Write(std::FILE* to, std::string_view line) {
   EraseProgress();
@@ -32,7 +22,7 @@ void Console::Note(std::string_view line) {
 }
 
 void Console::DrawProgress(const std::string& text) {
-  const std::size_t columns = Columns(text);
+  const std::size_t columns = TerminalColumns(text);
   std::string line(1, '\r');
   line += text;
   if (columns < drawn_) line.append(drawn_ - columns, ' ');

@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Builds the Debian package from the build tree, as `--target package` does, and checks what
-# it holds: the programs (stripped), the files a desktop and a shell look for, the control
-# fields a distribution's tools read, and no placeholder address; lintian, where installed,
-# finds nothing to warn of. A tree that knows no maintainer makes no package; the check then
-# sees it refused, and goes on with a package made for it alone, naming a maintainer of its own.
+# it holds: the programs (stripped), the files a desktop and a shell look for, the man pages
+# in English and Japanese, the control fields a distribution's tools read, and no placeholder
+# address; lintian, where installed, finds nothing to warn of. A tree that knows no
+# maintainer makes no package; the check then sees it refused, and goes on with a package
+# made for it alone, naming a maintainer of its own.
 # Run as: cmake -DBUILD=<build tree> -DOUT=<scratch folder> -DVERSION=<version>
 #               -DAPP_ID=<desktop id> -DMAINTAINER=<the tree's, or empty> -P CheckDeb.cmake
 file(REMOVE_RECURSE "${OUT}")
@@ -39,11 +40,23 @@ set(expected usr/bin/hizuke usr/bin/hizuke-cli usr/share/applications/${APP_ID}.
   usr/share/metainfo/${APP_ID}.metainfo.xml usr/share/icons/hicolor/scalable/apps/hizuke.svg
   usr/share/icons/hicolor/256x256/apps/hizuke.png usr/share/icons/hicolor/16x16/apps/hizuke.png
   usr/share/man/man1/hizuke.1.gz usr/share/man/man1/hizuke-cli.1.gz
+  usr/share/man/ja/man1/hizuke.1.gz usr/share/man/ja/man1/hizuke-cli.1.gz
   usr/share/bash-completion/completions/hizuke-cli usr/share/zsh/vendor-completions/_hizuke-cli
   usr/share/doc/hizuke/copyright usr/share/locale/ja/LC_MESSAGES/hizuke.mo)
 foreach(path IN LISTS expected)
   if(NOT contents MATCHES " \\./${path}\n")
     message(FATAL_ERROR "the package lacks /${path}:\n${contents}")
+  endif()
+endforeach()
+# The Japanese pages are the Japanese text, in UTF-8 (what man reads a page in by default).
+foreach(page hizuke hizuke-cli)
+  execute_process(COMMAND dpkg-deb --fsys-tarfile ${packages}
+    COMMAND tar -xOf - ./usr/share/man/ja/man1/${page}.1.gz
+    COMMAND gzip -dc
+    OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+  string(FIND "${text}" ".SH 名前\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "/usr/share/man/ja/man1/${page}.1.gz is no Japanese page:\n${text}")
   endif()
 endforeach()
 # Nothing of the build itself: no tests, benchmarks or libraries for developers.

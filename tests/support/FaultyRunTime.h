@@ -18,8 +18,8 @@ class FaultyRunTime : public RunTimeWrapper {
  public:
   FaultyRunTime() : RunTimeWrapper(RunTime::Default()) {}
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return OpenWrapped<FaultyFolder>(runFolder, why, *this);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return OpenWrapped<FaultyFolder>(runFolder, *this);
   }
 
   std::set<std::string> FailReads;
@@ -41,7 +41,7 @@ class FaultyRunTime : public RunTimeWrapper {
     }
     RenameResult RenameFile(const std::string& from, const std::string& to) override {
       ++faults_.Renames;
-      if (faults_.RefuseRenames.count(Path() + from) != 0) return {false, PermissionReason};
+      if (faults_.RefuseRenames.count(Path() + from) != 0) return {Refusal::Permission};
       return FolderWrapper::RenameFile(from, to);
     }
     bool CanName(const std::string& name) const override {

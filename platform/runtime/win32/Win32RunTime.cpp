@@ -22,8 +22,8 @@ class Win32RunTime : public RunTime {
   char PathDelimiter() const override { return '\\'; }
   CharWidthRule CharWidth() const override { return win32::AnsiCharWidth; }
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return win32::OpenRunFolder(runFolder, why);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return win32::OpenRunFolder(runFolder);
   }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return win32::OpenFolderSearch(pattern, attributes);
@@ -126,5 +126,8 @@ void WriteText(std::FILE* stream, std::string_view text) {
   }
   std::fwrite(text.data(), 1, text.size(), stream);
 }
+
+// In the ANSI code pages a double-byte character is a wide one: each byte fills a column.
+std::size_t TerminalColumns(std::string_view text) { return text.size(); }
 
 }  // namespace hizuke

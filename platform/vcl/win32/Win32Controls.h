@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/vcl/Button.h"
+#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/DirectoryListBox.h"
 #include "platform/vcl/DriveComboBox.h"
 #include "platform/vcl/FileListBox.h"
@@ -183,6 +184,11 @@ class Win32DriveComboBox : public TDriveComboBox, public Win32Control {
   Win32RowText rowText_;
   int rowHeight_ = 0;
 };
+
+// The control classes a layout may name, as Win32 makes them at their place on the window.
+using Win32ControlClasses =
+    TControlClasses<Win32Place, Win32Button, Win32BitBtn, Win32Image, Win32DirectoryListBox,
+                    Win32FileListBox, Win32DriveComboBox>;
 
 // A text a control must show whole, in the code page, and the room it has for it: `Width`
 // designed pixels, less a vertical scroll bar and the frame around it where `BesideScrollBar`.

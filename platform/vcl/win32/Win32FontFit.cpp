@@ -36,14 +36,14 @@ std::string Shown(const std::string& caption) {
 // The room a control gives its text, if it has one that must show whole.
 std::optional<TextRoom> RoomIn(const TControlDesign& control) {
   const int width = control.Bounds.Width;
-  if (control.ClassName == "TButton") {
+  if (control.ClassName == TButton::ClassName) {
     return TextRoom{Shown(AnsiText(control.Caption)), width - 2 * CaptionMargin};
   }
-  if (control.ClassName == "TBitBtn") {
+  if (control.ClassName == TBitBtn::ClassName) {
     const int glyph = control.Setting("Kind") == "bkClose" ? GlyphSize + GlyphGap : 0;
     return TextRoom{Shown(AnsiText(control.Caption)), width - 2 * CaptionMargin - glyph};
   }
-  if (control.ClassName == "TFileListBox") {
+  if (control.ClassName == TFileListBox::ClassName) {
     return TextRoom{LongestDatedName, width - 2 * TextLeft, true};
   }
   return std::nullopt;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/win32/Win32Controls.h"
 #include "platform/vcl/win32/Win32ProgressBar.h"
 #include "platform/vcl/win32/Win32Scale.h"
@@ -18,15 +17,12 @@ constexpr char FormClass[] = "HizukeForm";
 constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-using Win32ControlClasses =
-    TControlClasses<Win32Place, Win32Button, Win32BitBtn, Win32Image, Win32DirectoryListBox,
-                    Win32FileListBox, Win32DriveComboBox>;
-
-void RegisterFormClass() {
-  static const bool registered = [] {
+// The class of every form's window, with the form's own window procedure.
+void RegisterFormClass(WNDPROC procedure) {
+  static const bool registered = [procedure] {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -43,7 +39,8 @@ void RegisterFormClass() {
 // designed controls as its children, and their notifications passed on to them. It is a
 // scaled form: the design's pixels are at 96 per inch, and every place, size and font height
 // is multiplied by the display's density over 96, when the window is made and whenever it
-// moves to a monitor of another density.
+// moves to a monitor of another density. The window is made with its form's window procedure
+// and the form passed to it, so that every message from the first on creation reaches it.
 struct TFormWindow::Toolkit {
   explicit Toolkit(TForm& form);
   Toolkit(const Toolkit&) = delete;
@@ -91,21 +88,23 @@ HWND Win32HandleOf(const TControl& control) {
   return dynamic_cast<const Win32Control&>(control).Handle();
 }
 
+// WM_NCCREATE gives the window its handle, before CreateWindowExA returns.
 TFormWindow::Toolkit::Toolkit(TForm& form) : Form(form) {
-  RegisterFormClass();
+  RegisterFormClass(&WindowProc);
   // Owned by the application's window, which has the taskbar's button.
-  Handle = CreateWindowExA(FormExStyle, FormClass, "", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, Win32ApplicationWindow(), nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
-  if (Handle == nullptr) throw EDesignError("the form's window cannot be made");
-  SetWindowLongPtrA(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  if (CreateWindowExA(FormExStyle, FormClass, "", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, Win32ApplicationWindow(), nullptr,
+                      GetModuleHandleA(nullptr), this) == nullptr) {
+    throw EDesignError("the form's window cannot be made");
+  }
   Scale = ScaleOf(Handle);
 }
 
+// The form is going: what its window is told while it is destroyed goes to the default
+// procedure, not to controls whose form is half destroyed.
 TFormWindow::Toolkit::~Toolkit() {
   if (Handle != nullptr) {
-    SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+    SetWindowLongPtrA(Handle, GWLP_USERDATA, 0);
     DestroyWindow(Handle);
   }
   Controls.clear();
@@ -245,10 +244,22 @@ Win32Control* TFormWindow::Toolkit::ControlWithId(int id) const {
   return &ControlAt(static_cast<std::size_t>(index));
 }
 
+// The form comes with WM_NCCREATE, as CreateWindowExA was given it, and stays with the window
+// until WM_NCDESTROY. The few messages before (WM_GETMINMAXINFO) have no form to go to.
 LRESULT CALLBACK TFormWindow::Toolkit::WindowProc(HWND window, UINT message, WPARAM wParam,
                                                   LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* made = static_cast<Toolkit*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    made->Handle = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+  }
   auto* self = reinterpret_cast<Toolkit*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    self->Handle = nullptr;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
   return self->OnMessage(message, wParam, lParam);
 }
 
