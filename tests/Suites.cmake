@@ -67,5 +67,6 @@ hizuke_suite(path_entry_tests
   LIBRARIES hizuke_path_entry)
 # The setup program, installed and uninstalled under Wine; made only where NSIS is.
 hizuke_suite(setup_tests WINDOW REQUIRES HIZUKE_MAKENSIS
-  WIN32 packaging/SetupTest.cpp app/ManifestReader.cpp
+  WIN32 packaging/SetupTest.cpp packaging/SetupPathTest.cpp packaging/SetupDriver.cpp
+        app/ManifestReader.cpp
   LIBRARIES ole32 uuid shell32 hizuke_config)
