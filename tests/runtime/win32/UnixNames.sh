@@ -58,7 +58,8 @@ check() {
     [[ "$errors" == *"hizuke-cli: 1 件はそのまま: "* ]] && expected_status=1
   fi
   if [ "$status" != "$expected_status" ]; then
-    echo "$what: exit status $status, not $expected_status" >&2
+    echo "$what: exit status $status, not $expected_status; it said:" >&2
+    echo "$errors" >&2
     failures=$((failures + 1))
   fi
   if [ "$(snapshot "$root")" != "$before" ]; then
