@@ -2,13 +2,28 @@
 cmake_minimum_required(VERSION 3.25)
 # Builds the Debian package from the build tree, as `--target package` does, and checks what
 # it holds: the programs (stripped), the files a desktop and a shell look for, the man pages
-# in English and Japanese, and the control fields a distribution's tools read; lintian, where
-# installed, finds nothing to warn of.
+# in English and Japanese, the control fields a distribution's tools read, and no placeholder
+# address; lintian, where installed, finds nothing to warn of. A tree that knows no
+# maintainer makes no package; the check then sees it refused, and goes on with a package
+# made for it alone, naming a maintainer of its own.
 # Run as: cmake -DBUILD=<build tree> -DOUT=<scratch folder> -DVERSION=<version>
-#               -DAPP_ID=<desktop id> -P CheckDeb.cmake
+#               -DAPP_ID=<desktop id> -DMAINTAINER=<the tree's, or empty> -P CheckDeb.cmake
 file(REMOVE_RECURSE "${OUT}")
+set(given_maintainer "")
+if(NOT MAINTAINER)
+  execute_process(
+    COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -G DEB -B "${OUT}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  file(GLOB made "${OUT}/*.deb")
+  if(result EQUAL 0 OR made OR NOT log MATCHES "MAINTAINER")
+    message(FATAL_ERROR "a package without a maintainer was not refused (${made}): ${log}")
+  endif()
+  file(REMOVE_RECURSE "${OUT}")
+  set(given_maintainer "The package check <package-check@hizuke.example>")
+  set(given -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=${given_maintainer}")
+endif()
 execute_process(
-  COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -G DEB -B "${OUT}"
+  COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -G DEB -B "${OUT}" ${given}
   RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cpack failed: ${log}")
@@ -59,6 +74,9 @@ endif()
 if(NOT Maintainer MATCHES "^[^<]+ <[^>]+@[^>]+>$")
   message(FATAL_ERROR "Maintainer is not 'Name <address>': ${Maintainer}")
 endif()
+if(NOT Maintainer STREQUAL "${MAINTAINER}${given_maintainer}")
+  message(FATAL_ERROR "Maintainer is '${Maintainer}', not the tree's '${MAINTAINER}'")
+endif()
 # Computed from the programs' own needs, so the C and C++ run-time and Qt are there.
 foreach(library libc6 libstdc\\+\\+6 libqt6widgets6)
   if(NOT Depends MATCHES "(^|, )${library} ")
@@ -82,10 +100,25 @@ foreach(program hizuke hizuke-cli)
   endif()
 endforeach()
 
+# No address that reaches nobody, in any file: the programs, the catalogue, the man pages,
+# the AppStream data, the changelog.
+file(GLOB_RECURSE files "${OUT}/root/*")
+foreach(path IN LISTS files)
+  file(STRINGS "${path}" placeholders REGEX "[.]invalid")
+  if(placeholders)
+    message(FATAL_ERROR "${path} names a placeholder address: ${placeholders}")
+  endif()
+endforeach()
+
 # Debian's own checks, where installed: no error and no warning (notes for information stay).
+# The changelog's trailer names the tree's maintainer, so that of a tree without one is
+# incomplete, as the refusal above says.
 find_program(LINTIAN lintian)
 if(LINTIAN)
-  execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${packages}
+  if(given_maintainer)
+    set(suppress --suppress-tags syntax-error-in-debian-changelog)
+  endif()
+  execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${suppress} ${packages}
     RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "lintian: ${report}")

@@ -93,5 +93,6 @@ if(HIZUKE_DPKG_DEB AND HIZUKE_DPKG_SHLIBDEPS AND HIZUKE_BUILD_WINDOW)
   add_test(NAME packaging.deb
     COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/package-check
             -DVERSION=${PROJECT_VERSION} -DAPP_ID=${HIZUKE_APP_ID}
+            "-DMAINTAINER=${HIZUKE_DEB_MAINTAINER}"
             -P ${tests}/packaging/CheckDeb.cmake)
 endif()
