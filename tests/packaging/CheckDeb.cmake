@@ -3,27 +3,14 @@ cmake_minimum_required(VERSION 3.25)
 # Builds the Debian package from the build tree, as `--target package` does, and checks what
 # it holds: the programs (stripped), the files a desktop and a shell look for, the man pages
 # in English and Japanese, the control fields a distribution's tools read, and no placeholder
-# address; lintian, where installed, finds nothing to warn of. A tree that knows no
-# maintainer makes no package; the check then sees it refused, and goes on with a package
-# made for it alone, naming a maintainer of its own.
+# address; lintian, where installed, finds nothing to warn of. The maintainer is the tree's:
+# the one a distributor gave, else (BUILDER) the builder's own address.
 # Run as: cmake -DBUILD=<build tree> -DOUT=<scratch folder> -DVERSION=<version>
-#               -DAPP_ID=<desktop id> -DMAINTAINER=<the tree's, or empty> -P CheckDeb.cmake
+#               -DAPP_ID=<desktop id> -DMAINTAINER=<the tree's> [-DBUILDER=ON]
+#               -P CheckDeb.cmake
 file(REMOVE_RECURSE "${OUT}")
-set(given_maintainer "")
-if(NOT MAINTAINER)
-  execute_process(
-    COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -G DEB -B "${OUT}"
-    RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  file(GLOB made "${OUT}/*.deb")
-  if(result EQUAL 0 OR made OR NOT log MATCHES "MAINTAINER")
-    message(FATAL_ERROR "a package without a maintainer was not refused (${made}): ${log}")
-  endif()
-  file(REMOVE_RECURSE "${OUT}")
-  set(given_maintainer "The package check <package-check@hizuke.example>")
-  set(given -D "CPACK_DEBIAN_PACKAGE_MAINTAINER=${given_maintainer}")
-endif()
 execute_process(
-  COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -G DEB -B "${OUT}" ${given}
+  COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -G DEB -B "${OUT}"
   RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cpack failed: ${log}")
@@ -74,7 +61,7 @@ endif()
 if(NOT Maintainer MATCHES "^[^<]+ <[^>]+@[^>]+>$")
   message(FATAL_ERROR "Maintainer is not 'Name <address>': ${Maintainer}")
 endif()
-if(NOT Maintainer STREQUAL "${MAINTAINER}${given_maintainer}")
+if(NOT Maintainer STREQUAL "${MAINTAINER}")
   message(FATAL_ERROR "Maintainer is '${Maintainer}', not the tree's '${MAINTAINER}'")
 endif()
 # Computed from the programs' own needs, so the C and C++ run-time and Qt are there.
@@ -111,12 +98,12 @@ foreach(path IN LISTS files)
 endforeach()
 
 # Debian's own checks, where installed: no error and no warning (notes for information stay).
-# The changelog's trailer names the tree's maintainer, so that of a tree without one is
-# incomplete, as the refusal above says.
+# A package built for the builder's own machine names the builder's login there, which
+# lintian, judging a distribution's maintainer, takes for no address to write to.
 find_program(LINTIAN lintian)
 if(LINTIAN)
-  if(given_maintainer)
-    set(suppress --suppress-tags syntax-error-in-debian-changelog)
+  if(BUILDER)
+    set(suppress --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact)
   endif()
   execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${suppress} ${packages}
     RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
