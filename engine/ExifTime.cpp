@@ -100,7 +100,9 @@ std::optional<TDateTime> TimeOfEntry(const TiffView& tiff, std::uint32_t ifd, st
   return ParseExifDateTime(*value);
 }
 
-std::optional<TDateTime> TimeInTiff(std::string_view bytes) {
+}  // namespace
+
+std::optional<TDateTime> TiffCaptureTime(std::string_view bytes) {
   TiffView tiff(bytes);
   if (!tiff.ReadHeader()) return std::nullopt;
   const auto ifd0 = tiff.FirstIfd();
@@ -112,6 +114,8 @@ std::optional<TDateTime> TimeInTiff(std::string_view bytes) {
   if (const auto original = TimeOfEntry(tiff, *exifIfd, kDateTimeOriginal)) return original;
   return TimeOfEntry(tiff, *exifIfd, kDateTimeDigitized);
 }
+
+namespace {
 
 // Markers that stand alone, with no length after them.
 bool IsStandalone(unsigned marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
@@ -240,7 +244,7 @@ std::size_t ExifStream::TakeBody(std::string_view piece) {
 
 std::optional<TDateTime> ExifStream::CaptureTime() const {
   if (step_ != Step::Found) return std::nullopt;
-  return TimeInTiff(std::string_view(segment_).substr(kExifHeader.size()));
+  return TiffCaptureTime(std::string_view(segment_).substr(kExifHeader.size()));
 }
 
 }  // namespace hizuke

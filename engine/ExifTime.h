@@ -17,6 +17,11 @@ namespace hizuke {
 // an all-zero or blank value, a value outside 1980 to 2107. Reads only within `bytes`.
 std::optional<TDateTime> ExifCaptureTime(std::string_view bytes);
 
+// The same time from a TIFF block as EXIF stores it ("II*\0" or "MM\0*", IFD0, the Exif
+// IFD), whatever container held it: every offset counts from the block's first byte, and
+// nothing outside `tiff` is read.
+std::optional<TDateTime> TiffCaptureTime(std::string_view tiff);
+
 // ExifCaptureTime of a file whose bytes arrive piece by piece: the segments before the first
 // "Exif" one are passed over as they go by, and only that segment is held, at most 64 KiB as
 // every JPEG segment is. Its result is ExifCaptureTime's of the whole file, whatever the

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/vcl/Button.h"
+#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/DirectoryListBox.h"
 #include "platform/vcl/DriveComboBox.h"
 #include "platform/vcl/FileListBox.h"
@@ -88,6 +89,10 @@ class QtDriveComboBox : public QComboBox, public TDriveComboBox {
   void ShowDrives(const std::vector<std::string>& texts) override;
   void ShowChosen(int row) override { setCurrentIndex(row); }
 };
+
+// The control classes a layout may name, as Qt makes them on their parent widget.
+using QtControlClasses = TControlClasses<QWidget*, QtButton, QtBitBtn, QtImage, QtDirectoryListBox,
+                                         QtFileListBox, QtDriveComboBox>;
 
 // The font a row's text is drawn in: the list's own, made smaller only as far as needed for
 // the whole height of its glyphs, accents and descenders included, to fit the row.
