@@ -30,6 +30,9 @@ class PosixSeams {
   static OpenedFolder OpenFolderReadingWith(const std::string& runFolder, posix::ReadCall read) {
     return posix::PosixTestHelper::OpenFolderReadingWith(runFolder, read);
   }
+  static OpenedFolder OpenFolderLookingFirst(const std::string& runFolder) {
+    return posix::PosixTestHelper::OpenFolderLookingFirst(runFolder);
+  }
 };
 
 }  // namespace hizuke::test

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/runtime/Exceptions.h"
@@ -17,6 +20,50 @@ namespace {
 
 constexpr int kPathFlags = O_PATH | O_CLOEXEC;
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+
+// openat2's flag that opens a regular file and nothing else, and the error it gives for any
+// other kind of entry, where the C library's headers do not have them yet. A kernel without
+// the flag refuses it as an unknown one (EINVAL).
+#ifdef OPENAT2_REGULAR
+constexpr std::uint64_t kRegularOnly = OPENAT2_REGULAR;
+#else
+constexpr std::uint64_t kRegularOnly = std::uint64_t{1} << 32;
+#endif
+#ifdef EFTYPE
+constexpr int kNoRegularFile = EFTYPE;
+#else
+constexpr int kNoRegularFile = 134;
+#endif
+
+int OpenAt2(int folder, const char* name, std::uint64_t flags) {
+  open_how how{};
+  how.flags = flags;
+  return static_cast<int>(syscall(SYS_openat2, folder, name, &how, sizeof how));
+}
+
+// Whether the kernel takes the flag as that flag: the folder itself, opened with it, is
+// refused as no regular file. Anything else (an unknown flag, no openat2, a filter that
+// forbids it) leaves the look before the open.
+bool KernelOpensRegularOnly(int folder) {
+  const int fd = OpenAt2(folder, ".", kReadFlags | kRegularOnly);
+  if (fd >= 0) {
+    close(fd);
+    return false;
+  }
+  return errno == kNoRegularFile;
+}
+
+// The entry opened for reading only where the kernel finds a regular file: no look before
+// the open, and so nothing that can change between the look and the open. The entry is
+// taken as itself first, and only when it is no regular file (a link among others) is a link
+// followed, by a second try.
+int OpenRegularOnly(int folder, const std::string& name, bool& followed) {
+  followed = false;
+  const int fd = OpenAt2(folder, name.c_str(), kReadFlags | O_NOFOLLOW | kRegularOnly);
+  if (fd >= 0 || (errno != kNoRegularFile && errno != ELOOP)) return fd;
+  followed = true;
+  return OpenAt2(folder, name.c_str(), kReadFlags | kRegularOnly);
+}
 
 // The file that the O_PATH descriptor `path` holds, opened for reading. Through the
 // process's own descriptors (/proc/self/fd, open as `descriptors`) the kernel opens that very
@@ -91,7 +138,16 @@ class PosixSequentialFile final : public SequentialFile {
 
 }  // namespace
 
-int OpenProcessDescriptors() { return open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC); }
+FolderDescriptors DescriptorsFor(int folder, RegularOnly regularOnly) {
+  if (regularOnly == RegularOnly::KernelWhereItCan && KernelOpensRegularOnly(folder)) {
+    return {folder, true, -1};
+  }
+  return {folder, false, open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+}
+
+void Close(const FolderDescriptors& at) {
+  if (at.Descriptors >= 0) close(at.Descriptors);
+}
 
 void Close(const OpenedFile& file) {
   if (file.Fd < 0) return;
@@ -104,15 +160,26 @@ void Close(const OpenedFile& file) {
   if (file.Path >= 0) close(file.Path);
 }
 
-OpenedFile OpenRegularFile(int folder, int descriptors, const std::string& name,
+OpenedFile OpenRegularFile(const FolderDescriptors& at, const std::string& name,
                            struct stat& status, bool* entryIsTheFile) {
   if (!IsEntryName(name)) return {};
   bool followed = false;
-  const int path = OpenPath(folder, name, status, followed);
+  if (at.KernelOpensRegularOnly) {
+    const int fd = OpenRegularOnly(at.Folder, name, followed);
+    if (fd < 0) return {};
+    // The status is needed for the size all the same, and holds the kernel to its word.
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+      close(fd);
+      return {};
+    }
+    if (entryIsTheFile != nullptr) *entryIsTheFile = !followed;
+    return {fd, -1};
+  }
+  const int path = OpenPath(at.Folder, name, status, followed);
   if (path < 0) return {};
   if (entryIsTheFile != nullptr) *entryIsTheFile = !followed;
   const int fd = S_ISREG(status.st_mode)
-                     ? ReopenForReading(path, descriptors, folder, name, status, followed)
+                     ? ReopenForReading(path, at.Descriptors, at.Folder, name, status, followed)
                      : -1;
   if (fd < 0) {
     close(path);
@@ -126,7 +193,7 @@ std::unique_ptr<SequentialFile> OpenSequential(const FolderDescriptors& at,
                                                const std::string& name, ReadCall read) {
   struct stat status;
   bool entryIsTheFile = false;
-  const OpenedFile file = OpenRegularFile(at.Folder, at.Descriptors, name, status, &entryIsTheFile);
+  const OpenedFile file = OpenRegularFile(at, name, status, &entryIsTheFile);
   if (file.Fd < 0) throw EFOpenError(FileOpenMessage(folderPath + name));
   // The bytes are copied, never mapped: a mapping came out ahead only where a write had just
   // left the pages in large folios, and far behind where read-ahead had brought them in one

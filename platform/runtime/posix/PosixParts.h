@@ -25,9 +25,19 @@ namespace hizuke::posix {
 // does (PosixTestHelper.h).
 using ReadCall = ssize_t (*)(int fd, void* into, std::size_t size);
 
-// The folder at `runFolder`, opened for a run (see Folder), its files read with `read`; the
-// refusal when it cannot be opened for listing.
-OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCall read);
+// How a folder makes sure that it opens nothing but regular files: where the kernel takes
+// openat2's flag for it (OPENAT2_REGULAR), the kernel refuses anything else before it opens
+// it; elsewhere each entry is looked at first (an O_PATH descriptor and fstat), and a regular
+// file is then opened through the process's own descriptors (/proc/self/fd).
+enum class RegularOnly {
+  KernelWhereItCan,  // the flag, where the kernel has it; the look first elsewhere
+  LookFirst,         // the look first, as on a kernel without the flag
+};
+
+// The folder at `runFolder`, opened for a run (see Folder), its files read with `read` and
+// opened as `regularOnly` says; the refusal when it cannot be opened for listing.
+OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCall read,
+                           RegularOnly regularOnly = RegularOnly::KernelWhereItCan);
 
 // A search of the folder part of `pattern` for the lists that show folders.
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
@@ -90,30 +100,35 @@ Refusal RefusalOfError(int error);
 std::optional<Refusal> RenameRefusalFor(int folder, const std::string& from, const std::string& to,
                                         const RenamePlan& plan);
 
-// The process's own descriptors as a folder (/proc/self/fd), each entry of which opens
-// again the file that descriptor holds; -1 without /proc. Of the caller's to close.
-int OpenProcessDescriptors();
+// How a run's folder opens its files for reading (see RegularOnly): its descriptor, and
+// either the kernel's flag or the process's descriptors (/proc/self/fd) for reopening an
+// O_PATH descriptor (-1 without /proc, when the entry is opened by its name again).
+struct FolderDescriptors {
+  int Folder = -1;
+  bool KernelOpensRegularOnly = false;
+  int Descriptors = -1;
+};
+
+// The descriptors for reading in the open folder `folder`, as `regularOnly` asks and the
+// kernel allows; Close(FolderDescriptors) closes what it opened, not the folder.
+FolderDescriptors DescriptorsFor(int folder, RegularOnly regularOnly);
+void Close(const FolderDescriptors& at);
 
 // A regular file opened for reading (Fd), and the O_PATH descriptor of its entry it was
-// opened through (Path), which stays open with it so that Close ends both at once.
+// opened through where it was looked at first (Path, else -1), which stays open with it so
+// that Close ends both at once.
 struct OpenedFile {
   int Fd = -1;
   int Path = -1;
 };
 void Close(const OpenedFile& file);
 
-// The entry `name` of the open folder `folder` opened for reading, only when it is a regular
-// file (or a link to one), with its status in `status`; no descriptor (Fd -1) for anything
-// else, which is looked at but never opened. `descriptors` is OpenProcessDescriptors()'s.
-// `entryIsTheFile` tells whether the entry was the file itself rather than a link to it.
-OpenedFile OpenRegularFile(int folder, int descriptors, const std::string& name,
+// The entry `name` of the folder opened for reading, only when it is a regular file (or a
+// link to one), with its status in `status`; no descriptor (Fd -1) for anything else, which
+// is never opened. `entryIsTheFile` tells whether the entry was the file itself rather than a
+// link to it.
+OpenedFile OpenRegularFile(const FolderDescriptors& at, const std::string& name,
                            struct stat& status, bool* entryIsTheFile = nullptr);
-
-// A run's folder and the process's descriptors, as OpenRegularFile takes them.
-struct FolderDescriptors {
-  int Folder = -1;
-  int Descriptors = -1;
-};
 
 // The entry `name` opened for reading with `read` (see SequentialFile); errors name the file
 // as `folderPath` + `name`.

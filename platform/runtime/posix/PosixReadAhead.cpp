@@ -29,7 +29,7 @@ void ReadAhead::Hint(const FolderDescriptors& at, const std::string& name) {
   // Only regular files are opened early, as for the run's own read: opening anything else
   // may do something of its own, and the run's own open reports it in its turn.
   struct stat status;
-  const OpenedFile file = OpenRegularFile(at.Folder, at.Descriptors, name, status);
+  const OpenedFile file = OpenRegularFile(at, name, status);
   if (file.Fd < 0) return;
   if (status.st_size == 0) {
     Close(file);

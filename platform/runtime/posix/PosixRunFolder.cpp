@@ -19,14 +19,14 @@ namespace {
 
 class PosixRunFolder final : public Folder, private FolderQuestions {
  public:
-  PosixRunFolder(int fd, std::string path, ReadCall read)
+  PosixRunFolder(int fd, std::string path, ReadCall read, RegularOnly regularOnly)
       : fd_(fd),
         path_(std::move(path)),
         rename_(fd),
         read_(read),
-        descriptors_{fd, OpenProcessDescriptors()} {}
+        descriptors_(DescriptorsFor(fd, regularOnly)) {}
   ~PosixRunFolder() override {
-    if (descriptors_.Descriptors >= 0) close(descriptors_.Descriptors);
+    Close(descriptors_);
     close(fd_);
   }
   PosixRunFolder(const PosixRunFolder&) = delete;
@@ -107,12 +107,12 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
 
 }  // namespace
 
-OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCall read) {
+OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCall read, RegularOnly regularOnly) {
   const int fd = OpenFolderPath(runFolder, O_RDONLY);
   if (fd < 0) return RefusalOfError(errno);
   std::string path = runFolder;
   if (!path.empty() && path.back() != '/') path.push_back('/');
-  return std::make_unique<PosixRunFolder>(fd, std::move(path), read);
+  return std::make_unique<PosixRunFolder>(fd, std::move(path), read, regularOnly);
 }
 
 }  // namespace hizuke::posix

@@ -48,6 +48,12 @@ class PosixTestHelper {
   static OpenedFolder OpenFolderReadingWith(const std::string& runFolder, ReadCall read) {
     return OpenRunFolder(runFolder, read);
   }
+
+  // The folder at `runFolder` opened as a run opens it on a kernel without openat2's flag for
+  // regular files: each entry looked at first, then reopened through /proc/self/fd.
+  static OpenedFolder OpenFolderLookingFirst(const std::string& runFolder) {
+    return OpenRunFolder(runFolder, &::read, RegularOnly::LookFirst);
+  }
 };
 
 }  // namespace hizuke::posix

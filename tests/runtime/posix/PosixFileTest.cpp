@@ -2,9 +2,17 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "engine/CaptureTime.h"
 #include "platform/runtime/DateTime.h"
@@ -12,6 +20,7 @@
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixParts.h"
 #include "tests/support/Opened.h"
+#include "tests/support/PosixSeams.h"
 #include "tests/support/ReadWhole.h"
 #include "tests/support/TempFolder.h"
 
@@ -42,6 +51,85 @@ TEST(PosixReadTest, ReadsAFileOfManyPiecesInOrder) {
     folder.WriteFile("a.jpg", bytes);
     EXPECT_EQ(test::ReadWholeFile(*Opened(folder.Path()), "a.jpg", piece), bytes) << size;
   }
+}
+
+// Both ways a folder opens only regular files: the kernel's flag for it, wherever the kernel
+// has it (else the look), and the look first (O_PATH, fstat, the reopening through /proc).
+enum class Way { Default, LookFirst };
+
+const char* NameOf(Way way) { return way == Way::Default ? "Default" : "LookFirst"; }
+void PrintTo(Way way, std::ostream* out) { *out << NameOf(way); }
+
+std::unique_ptr<Folder> OpenedThe(Way way, const std::string& path) {
+  if (way == Way::Default) return Opened(path);
+  OpenedFolder folder = test::PosixSeams::OpenFolderLookingFirst(path + "/");
+  EXPECT_TRUE(folder) << path;
+  return folder.Take();
+}
+
+class PosixOpenTest : public testing::TestWithParam<Way> {};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, PosixOpenTest, testing::Values(Way::Default, Way::LookFirst),
+                         [](const auto& way) { return NameOf(way.param); });
+
+// A regular file, and one through a link, is opened and read; anything else is the open
+// error, and no descriptor stays open either way.
+TEST_P(PosixOpenTest, OnlyRegularFilesAreOpened) {
+  TempFolder folder;
+  std::vector<std::string> refused = test::MakeEntriesThatAreNoFiles(folder);
+  folder.MakeSocket("sock.jpg");
+  refused.push_back("sock.jpg");
+  // The suite runs as root, which may make a device node of its own.
+  if (mknod(folder.PathOf("tty.jpg").c_str(), S_IFCHR | 0600, makedev(5, 0)) == 0) {
+    refused.push_back("tty.jpg");
+  }
+  folder.WriteFile("a.jpg", "the file's bytes");
+  folder.MakeSymlink("link.jpg", "a.jpg");
+  const auto held = OpenedThe(GetParam(), folder.Path());
+  const int descriptors = test::OpenDescriptorCount();
+  EXPECT_EQ(test::ReadWholeFile(*held, "a.jpg"), "the file's bytes");
+  EXPECT_EQ(test::ReadWholeFile(*held, "link.jpg"), "the file's bytes");
+  for (const std::string& name : refused) {
+    EXPECT_THROW(held->OpenSequential(name), EFOpenError) << name;
+  }
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+}
+
+// Whether the process waits in an open (its system call, as /proc shows it).
+bool WaitsInOpen(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  syscall >> number;
+  return number == SYS_openat || number == SYS_open;
+}
+
+// A writer waits in its open of a FIFO until a reader opens it: a refused FIFO keeps it
+// waiting, as it would were the run not there.
+TEST_P(PosixOpenTest, AFifosWaitingWriterWaitsOn) {
+  TempFolder folder;
+  folder.MakeFifo("fifo.jpg");
+  const std::string fifo = folder.PathOf("fifo.jpg");
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    _exit(fd >= 0 ? 0 : 1);
+  }
+  const auto waited = [&](auto until) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!until() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return until();
+  };
+  EXPECT_TRUE(waited([&] { return WaitsInOpen(writer); }));
+  EXPECT_THROW(OpenedThe(GetParam(), folder.Path())->OpenSequential("fifo.jpg"), EFOpenError);
+  // A writer let on would end within moments.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int status = 0;
+  EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer was let on";
+  kill(writer, SIGKILL);
+  waitpid(writer, &status, 0);
 }
 
 // How many of the file's pages are in the page cache.
