@@ -212,18 +212,27 @@ void ConsoleHost::ListKept(const FileOutcome& outcome) {
                    : FormatText(Translated("%s: kept (%s)"), {outcome.OldName, reason}));
 }
 
+void ConsoleHost::TellLeftAlone(const std::string& name, const char* why) {
+  if (!toldLeftAlone_.insert(name).second) return;
+  const std::string line = FormatText(Translated("%s: left alone (%s)"), {name, Translated(why)});
+  if (options_.Verbose) {
+    console_.Out(line);
+  } else {
+    console_.Note(line);
+  }
+}
+
 void ConsoleHost::TellGroup(const FileOutcome& outcome) {
   const bool listed = options_.DryRun || options_.Verbose;
   for (const std::string& name : outcome.Ambiguous) {
-    if (!toldAmbiguous_.insert(name).second) continue;
-    const std::string line =
-        FormatText(Translated("%s: left alone (%s)"),
-                   {name, Translated(MessageId("it could go with more than one picture"))});
-    if (options_.Verbose) {
-      console_.Out(line);
-    } else {
-      console_.Note(line);
+    TellLeftAlone(name, MessageId("it could go with more than one picture"));
+  }
+  // One the search passed over as a picture is counted with the others it could not name.
+  for (const std::string& name : outcome.Unnamed) {
+    if (std::find(runPassedOver_.begin(), runPassedOver_.end(), name) != runPassedOver_.end()) {
+      continue;
     }
+    TellLeftAlone(name, MessageId("characters the code page cannot hold"));
   }
   const std::string& picture = outcome.Renamed() ? outcome.NewName : outcome.OldName;
   for (const ApartCompanion& apart : outcome.Apart) {

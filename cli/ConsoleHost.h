@@ -68,6 +68,7 @@ class ConsoleHost : public RunHost {
   // What a step tells beyond its own line: the companions left alone, those apart from their
   // picture, and a group that a companion kept from moving.
   void TellGroup(const FileOutcome& outcome);
+  void TellLeftAlone(const std::string& name, const char* why);
   // True the first time a name is kept or fails.
   bool FirstTime(const std::string& name) { return notRenamed_.insert(name).second; }
   void Step(std::uint64_t bytes);
@@ -88,7 +89,7 @@ class ConsoleHost : public RunHost {
   std::size_t runRenamed_ = 0;
   std::uint64_t runBytes_ = 0;
   std::set<std::string> notRenamed_;
-  std::set<std::string> toldAmbiguous_;
+  std::set<std::string> toldLeftAlone_;  // companions left alone, each told once
   // Each refusal, in the order first met, with how many files it kept.
   std::vector<std::pair<Refusal, std::size_t>> refusals_;
   std::optional<std::string> stoppedAt_;

@@ -37,16 +37,18 @@ CompanionIndex::CompanionIndex(Folder& folder, std::vector<std::string> patterns
   std::sort(aliases.begin(), aliases.end());
   std::vector<std::string_view> pictures;
   std::vector<std::string_view> others;
+  std::vector<std::string_view> unnamed;
   const auto listing = folder.FindFirst("*", faAnyFile & ~faDirectory);
   for (std::string name; listing->Next(name);) {
     const bool picture = MatchesPattern(name) ||
                          std::binary_search(aliases.begin(), aliases.end(), std::string_view(name));
-    (picture ? pictures : others).push_back(Kept(name));
+    (!folder.CanName(name) ? unnamed : picture ? pictures : others).push_back(Kept(name));
   }
-  if (others.empty()) return;
+  if (others.empty() && unnamed.empty()) return;
   // Each entry's name and its heads, and the names the run gives them.
-  known_.reserve(4 * (pictures.size() + others.size()));
+  known_.reserve(4 * (pictures.size() + others.size() + unnamed.size()));
   for (const std::string_view name : others) AddOther(name);
+  for (const std::string_view name : unnamed) AddOther(name, true);
   for (const std::string_view name : pictures) AddPicture(name);
 }
 
@@ -70,10 +72,12 @@ CompanionIndex::Known& CompanionIndex::At(std::string_view name) {
   return known_.try_emplace(name, &memory_).first->second;
 }
 
-void CompanionIndex::AddOther(std::string_view name) {
+void CompanionIndex::AddOther(std::string_view name, bool unnamed) {
   anyOther_ = true;
   At(name).Other = true;
-  EachHead(name, [&](std::string_view head) { At(head).Starting.push_back({name, false}); });
+  EachHead(name, [&](std::string_view head) {
+    At(head).Starting.push_back({name, false, unnamed});
+  });
 }
 
 void CompanionIndex::AddPicture(std::string_view name) {
@@ -135,7 +139,7 @@ CompanionIndex::Members CompanionIndex::MembersOf(const std::string& picture) co
     if (under.Picture) continue;
     switch (OwnerOf(under.Name, picture, *stem)) {
       case Owner::ThisPicture:
-        members.Companions.emplace_back(under.Name);
+        (under.Unnamed ? members.Unnamed : members.Companions).emplace_back(under.Name);
         break;
       case Owner::Ambiguous:
         members.Ambiguous.emplace_back(under.Name);
@@ -146,6 +150,7 @@ CompanionIndex::Members CompanionIndex::MembersOf(const std::string& picture) co
   }
   std::sort(members.Companions.begin(), members.Companions.end());
   std::sort(members.Ambiguous.begin(), members.Ambiguous.end());
+  std::sort(members.Unnamed.begin(), members.Unnamed.end());
   return members;
 }
 

@@ -34,6 +34,9 @@ class CompanionIndex {
   struct Members {
     std::vector<std::string> Companions;  // the entries that go with the picture
     std::vector<std::string> Ambiguous;   // the entries that carry its name and another's
+    // Entries that would go with it but that the folder cannot name (Folder::CanName): no
+    // run can rename them, so they are left alone rather than keep the picture from moving.
+    std::vector<std::string> Unnamed;
   };
   // The members of the group of the picture named `picture`, as the folder is now. It is taken
   // for a picture whether or not it is there, so that this also finds the members a picture
@@ -52,6 +55,7 @@ class CompanionIndex {
   struct Under {
     std::string_view Name;
     bool Picture = false;
+    bool Unnamed = false;  // an entry the folder cannot name
   };
   // What the index knows of one string: whether an entry of the folder has it as its name,
   // and which entries start with it and a dot. Every name and every part of a name before
@@ -81,7 +85,7 @@ class CompanionIndex {
   std::string_view Kept(std::string_view name);
   Owner OwnerOf(std::string_view entry, const std::string& picture, const Known& stem) const;
   bool MatchesPattern(std::string_view name) const;
-  void AddOther(std::string_view name);
+  void AddOther(std::string_view name, bool unnamed = false);
   void AddPicture(std::string_view name);
 
   std::vector<std::string> patterns_;

@@ -90,6 +90,7 @@ FileOutcome RenameGroup(Folder& folder, CompanionIndex& index, const std::string
   Group group(folder, index, change, outcome);
   const CompanionIndex::Members members = index.MembersOf(from);
   outcome.Ambiguous = members.Ambiguous;
+  outcome.Unnamed = members.Unnamed;
   std::vector<CompanionMove> moves;
   for (const std::string& name : members.Companions) moves.push_back({name, change.Forward(name)});
   if (index.Has(to)) {

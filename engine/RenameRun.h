@@ -28,7 +28,8 @@ bool HoldForRun(Folder& folder, RunHost& host);
 
 // The folder's entries matching the options' patterns that pass the kind's test, in search
 // order, at most MaxRunNames of them: the search stops as soon as the list is full. The
-// entries that fail the test until then go to `host`, if given.
+// entries that fail the test until then, and those the folder cannot name (Folder::CanName),
+// go to `host`, if given.
 std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOptions& options,
                                      RunHost* host = nullptr);
 

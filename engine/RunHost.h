@@ -46,6 +46,8 @@ struct FileOutcome {
   std::optional<std::string> StoppedBy = {};
   // Entries that carry this picture's name and another picture's: left alone.
   std::vector<std::string> Ambiguous = {};
+  // Entries that would go with it and that the folder cannot name: left alone.
+  std::vector<std::string> Unnamed = {};
   std::vector<ApartCompanion> Apart = {};
 };
 

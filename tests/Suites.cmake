@@ -10,7 +10,8 @@
 hizuke_suite(runtime_tests
   PORTABLE runtime/CodePageTest.cpp runtime/DateTimeTest.cpp runtime/StrToIntTest.cpp
            runtime/WildcardTest.cpp
-  POSIX runtime/LanguageTest.cpp
+  POSIX runtime/FormatCharacterTest.cpp runtime/LanguageTest.cpp
+  LIBRARIES ${HIZUKE_ICU}
   DEFINITIONS ${HIZUKE_JA_CATALOGUE_DEFINITION})
 # In a zone with summer time, so that the offset of a file's own time shows.
 hizuke_suite(contract_tests
@@ -19,9 +20,9 @@ hizuke_suite(contract_tests
   ENVIRONMENT TZ=America/New_York)
 hizuke_suite(posix_tests CLI
   POSIX runtime/posix/DrivesTest.cpp runtime/posix/HostileEntriesTest.cpp
-        runtime/posix/LongPathTest.cpp runtime/posix/PosixFileTest.cpp
-        runtime/posix/PosixSearchTest.cpp runtime/posix/RenameMethodTest.cpp
-        runtime/posix/WholeFileReadTest.cpp)
+        runtime/posix/LongPathTest.cpp runtime/posix/OpenedEntriesTest.cpp
+        runtime/posix/PosixFileTest.cpp runtime/posix/PosixSearchTest.cpp
+        runtime/posix/RenameMethodTest.cpp runtime/posix/WholeFileReadTest.cpp)
 # Real file systems mounted for the test (tmpfs, and FUSE ones where /dev/fuse is usable);
 # each skipped, with its reason, where it cannot be mounted.
 hizuke_suite(filesystem_tests CLI
@@ -36,7 +37,7 @@ hizuke_suite(win32_tests CLI
 # The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests
   PORTABLE engine/CompanionsTest.cpp engine/DatedNameTest.cpp engine/ExifTimeTest.cpp
-           engine/HeifTimeTest.cpp engine/TimeTagTest.cpp
+           engine/HeifTimeTest.cpp engine/TagAcrossPiecesTest.cpp engine/TimeTagTest.cpp
   POSIX engine/CaptureTimeTest.cpp engine/CompanionKillTest.cpp engine/ExifToolTest.cpp
         engine/FaultSweepTest.cpp
         engine/HeifExifToolTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp
@@ -54,8 +55,8 @@ hizuke_suite(cli_tests CLI
 # The window over Win32, driven through window messages, and hizuke.exe itself with the
 # manifest it carries: one program, as each Wine start costs a good part of a second.
 hizuke_suite(window_tests CLI WINDOW
-  WIN32 vcl/win32/ScaledWindowTest.cpp vcl/win32/WindowFixture.cpp vcl/win32/WindowFontTest.cpp
-        vcl/win32/WindowTest.cpp app/HizukeExeTest.cpp app/ManifestReader.cpp
+  WIN32 vcl/win32/ScaledWindowTest.cpp vcl/win32/TextFitTest.cpp vcl/win32/WindowFixture.cpp
+        vcl/win32/WindowFontTest.cpp vcl/win32/WindowTest.cpp app/HizukeExeTest.cpp app/ManifestReader.cpp
         app/ManifestTest.cpp support/ExeDriver.cpp ${HIZUKE_RESOURCES}
   LIBRARIES hizuke_ui version uxtheme ole32)
 # The texts in English: the run-time layer, hizuke-cli.exe, the window's error box and
@@ -64,7 +65,12 @@ hizuke_suite(english_tests CLI WINDOW
   WIN32 vcl/win32/EnglishTest.cpp vcl/win32/WindowFixture.cpp support/ExeDriver.cpp
         ${HIZUKE_RESOURCES}
   LIBRARIES hizuke_ui)
+# The setup program's edit of the user's PATH, on its own.
+hizuke_suite(path_entry_tests
+  WIN32 packaging/PathEntryTest.cpp
+  LIBRARIES hizuke_path_entry)
 # The setup program, installed and uninstalled under Wine; made only where NSIS is.
 hizuke_suite(setup_tests WINDOW REQUIRES HIZUKE_MAKENSIS
-  WIN32 packaging/SetupTest.cpp app/ManifestReader.cpp
+  WIN32 packaging/SetupTest.cpp packaging/SetupPathTest.cpp packaging/SetupDriver.cpp
+        app/ManifestReader.cpp
   LIBRARIES ole32 uuid shell32 hizuke_config)

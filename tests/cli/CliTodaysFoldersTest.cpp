@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "tests/support/CompanionFolders.h"
 #include "tests/support/ExeDriver.h"
 #include "tests/support/ExifJpeg.h"
@@ -107,6 +109,26 @@ TEST_F(CliTodaysFoldersTest, TheOptionsOfTodaysFoldersUnderWine) {
   EXPECT_NE(window.Out.find(InCodePage932(L"  (時刻: 更新日時)\n")), std::string::npos)
       << window.Out;
   EXPECT_EQ(window.Out.find(InCodePage932(L"(時刻: EXIF)")), std::string::npos) << window.Out;
+}
+
+// A sidecar whose name code page 932 cannot hold is left alone, and said; its picture goes on
+// with its RAW. Another picture's such name is passed over and counted, as before.
+TEST(CliUnnamedCompanionTest, ACompanionTheCodePageCannotHoldIsLeftAlone) {
+  TempFolder folder;
+  folder.WriteFile("DSC0005.JPG", CameraJpeg("1999:04:14 09:05:33"));
+  folder.WriteFile("DSC0005.ARW", "raw");
+  folder.WriteFile(L"DSC0005.\u00e9t\u00e9.xmp", "sidecar");
+  const ExeResult run = RunExe(HIZUKE_CLI_PATH, "short-to-long", folder.Path());
+  EXPECT_EQ(run.ExitCode, 0u) << Lines(run.Err);
+  EXPECT_EQ(
+      Lines(run.Out),
+      InCodePage932(L"1 件を選択、1 件の名前を変更 (ほかに関連ファイル 1 件)、0 件はそのまま\n"));
+  EXPECT_EQ(Lines(run.Err), "hizuke-cli: DSC0005.?t?.xmp: " +
+                                InCodePage932(L"対象外 (コードページで表せない文字を含む)\n"));
+  EXPECT_TRUE(folder.Exists(kCamera + "DSC0005.JPG"));
+  EXPECT_TRUE(folder.Exists(kCamera + "DSC0005.ARW"));
+  const std::vector<std::wstring> wide = folder.WideNames();
+  EXPECT_NE(std::find(wide.begin(), wide.end(), L"DSC0005.\u00e9t\u00e9.xmp"), wide.end());
 }
 
 }  // namespace

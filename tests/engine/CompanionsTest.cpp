@@ -254,6 +254,40 @@ TEST(CompanionsTest, MembersMovedByAnEarlierRunGoOnOrBackWithTheGroup) {
   }
 }
 
+// The folder's layer with names that hold a "#" taken for names it cannot name, as Windows
+// gives a name the code page cannot hold.
+class HashUnnamed final : public RunTimeWrapper {
+ public:
+  HashUnnamed() : RunTimeWrapper(RunTime::Default()) {}
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return OpenWrapped<NamedFolder>(runFolder);
+  }
+
+ private:
+  class NamedFolder final : public FolderWrapper {
+   public:
+    using FolderWrapper::FolderWrapper;
+    bool CanName(const std::string& name) const override {
+      return name.find('#') == std::string::npos && FolderWrapper::CanName(name);
+    }
+  };
+};
+
+// A file that would go with a picture but that the folder cannot name is left alone, and the
+// picture goes on with the rest of its group: no run could rename that file.
+TEST(CompanionsTest, ACompanionTheFolderCannotNameIsLeftAlone) {
+  TempFolder folder;
+  Fill(folder, {"DSC0001.JPG", "DSC0001.ARW", "DSC0001.#.xmp"});
+  const Contents before = ContentsOf(folder);
+  HashUnnamed layer;
+  RecordingHost host(folder.Path());
+  RunShortToLong(layer, host, WithCompanions());
+  EXPECT_EQ(ContentsOf(folder), Dated(before, {"DSC0001.JPG", "DSC0001.ARW"}));
+  ASSERT_EQ(host.Outcomes.size(), 1u);
+  EXPECT_TRUE(host.Outcomes[0].Renamed());
+  EXPECT_EQ(host.Outcomes[0].Unnamed, Names{"DSC0001.#.xmp"});
+}
+
 // A companion whose new name is longer than the file system holds: the group keeps its names,
 // with the layer's refusal.
 TEST(CompanionsTest, ANewNameTooLongForTheFileSystemKeepsTheGroup) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -11,8 +12,9 @@
 namespace hizuke::test {
 
 // The real run-time layer with the faults the OS will not produce on demand: a read that
-// breaks off for chosen files, and renames refused for chosen source files, both given by
-// their full paths.
+// breaks off for chosen files, renames refused for chosen source files, and entries whose
+// names the folder cannot name (as a name the code page cannot hold on Windows), all given
+// by their full paths.
 class FaultyRunTime : public RunTimeWrapper {
  public:
   FaultyRunTime() : RunTimeWrapper(RunTime::Default()) {}
@@ -23,6 +25,7 @@ class FaultyRunTime : public RunTimeWrapper {
 
   std::set<std::string> FailReads;
   std::set<std::string> RefuseRenames;
+  std::set<std::string> CannotName;
   int Reads = 0;
   int Renames = 0;
 
@@ -32,19 +35,33 @@ class FaultyRunTime : public RunTimeWrapper {
     FaultyFolder(std::unique_ptr<Folder> real, FaultyRunTime& faults)
         : FolderWrapper(std::move(real)), faults_(faults) {}
 
-    TMemoryStream ReadWholeFile(const std::string& name) override {
+    std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
       ++faults_.Reads;
-      if (faults_.FailReads.count(Path() + name) != 0) throw EReadError(StreamReadMessage());
-      return FolderWrapper::ReadWholeFile(name);
+      std::unique_ptr<SequentialFile> file = FolderWrapper::OpenSequential(name);
+      if (faults_.FailReads.count(Path() + name) == 0) return file;
+      return std::make_unique<FailingRead>(std::move(file));
     }
     RenameResult RenameFile(const std::string& from, const std::string& to) override {
       ++faults_.Renames;
       if (faults_.RefuseRenames.count(Path() + from) != 0) return {Refusal::Permission};
       return FolderWrapper::RenameFile(from, to);
     }
+    bool CanName(const std::string& name) const override {
+      return faults_.CannotName.count(Path() + name) == 0 && FolderWrapper::CanName(name);
+    }
 
    private:
     FaultyRunTime& faults_;
+  };
+
+  // A file whose read breaks off before its first byte.
+  class FailingRead final : public SequentialFile {
+   public:
+    explicit FailingRead(std::unique_ptr<SequentialFile> file) : file_(std::move(file)) {}
+    std::size_t Read(char*, std::size_t) override { throw EReadError(StreamReadMessage()); }
+
+   private:
+    std::unique_ptr<SequentialFile> file_;
   };
 };
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/MemoryStream.h"
 #include "platform/runtime/RunTime.h"
 
 namespace hizuke::win32 {
@@ -37,6 +36,10 @@ bool IsPlainName(std::string_view name);
 // The code page's form of `wide`, with a "?" for each character that has no exact form, and,
 // when asked, for each that is path syntax (a delimiter, colon or wildcard).
 std::string AnsiWithMarks(std::wstring_view wide, bool markPathSyntax);
+
+// Whether the name is one the search gives only for an entry that has it exactly: a plain
+// name, valid text in the code page. The marked form of NameForSearch is not.
+bool HasExactPlainForm(std::string_view name);
 
 // How the search hands out an entry's name. A name with no exact plain form comes with a "?"
 // in place of each character that has none (or that is path syntax), so that it can never
@@ -74,8 +77,10 @@ OpenedFolder OpenRunFolder(const std::string& runFolder);
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
 
-// The whole file at `path` (nothing: a name that was refused); errors name it as `shown`.
-TMemoryStream ReadWholeFile(const std::optional<std::wstring>& path, const std::string& shown);
+// The file at `path` (nothing: a name that was refused) opened for reading (see
+// SequentialFile); errors name it as `shown`.
+std::unique_ptr<SequentialFile> OpenSequential(const std::optional<std::wstring>& path,
+                                               const std::string& shown);
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::optional<std::wstring>& path);
 

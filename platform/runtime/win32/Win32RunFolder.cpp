@@ -136,6 +136,7 @@ class Win32RunFolder final : public Folder, private FolderQuestions {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
     return OpenFolderSearch(path_ + mask, attributes);
   }
+  bool CanName(const std::string& name) const override { return HasExactPlainForm(name); }
   // Each name is checked and turned into UTF-16 once; then the one call, which refuses a
   // taken name.
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
@@ -148,8 +149,8 @@ class Win32RunFolder final : public Folder, private FolderQuestions {
     if (MoveFileW(sourcePath.c_str(), targetPath.c_str())) return {};
     return {RefusalOfError(GetLastError())};
   }
-  TMemoryStream ReadWholeFile(const std::string& name) override {
-    return win32::ReadWholeFile(EntryPathIn(wide_, name), path_ + name);
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
+    return win32::OpenSequential(EntryPathIn(wide_, name), path_ + name);
   }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return win32::LastWriteDosTime(EntryPathIn(wide_, name));
