@@ -88,9 +88,8 @@ void RunOnCurrentFolder(RunTime& runTime, RunHost& host,
 std::unique_ptr<Folder> HoldRunFolder(RunTime& runTime, const std::string& runFolder, RunHost& host,
                                       std::string* why) {
   std::unique_ptr<Folder> folder = runTime.OpenFolder(runFolder, why);
-  if (folder != nullptr && !folder->TryLockForRun()) {
-    host.WaitingForFolder(folder->Path());
-    folder->LockForRun();
+  if (folder != nullptr && !folder->TryLockForRun() && !host.WaitForFolder(*folder)) {
+    return nullptr;  // the host gave up waiting: nothing is renamed
   }
   return folder;
 }

@@ -21,9 +21,9 @@ inline constexpr std::string_view RunPattern = "*.jpg";
 inline constexpr std::size_t ReadAheadNames = 8;
 
 // The run folder, opened and locked for runs: another run on it, from this program or
-// another, waits until the object goes, and this one waits for any that holds it now, after
-// telling `host`. Nothing, with the reason in `why` when it is given, when the folder cannot
-// be opened.
+// another, waits until the object goes, and this one waits for any that holds it now, as
+// `host` waits for it (RunHost::WaitForFolder). Nothing, with the reason in `why` when it is
+// given, when the folder cannot be opened; nothing, too, when the host gives up the wait.
 std::unique_ptr<Folder> HoldRunFolder(RunTime& runTime, const std::string& runFolder, RunHost& host,
                                       std::string* why = nullptr);
 

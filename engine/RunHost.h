@@ -8,6 +8,7 @@
 
 #include "engine/DatedName.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/RunTime.h"
 
 namespace hizuke {
 
@@ -31,6 +32,14 @@ class RunHost {
   // Another run holds the folder (in this program or another): this one waits for it to end.
   // Called once, before the wait, with the folder's path.
   virtual void WaitingForFolder(const std::string& folder) { static_cast<void>(folder); }
+  // Another run holds `folder`'s run lock. Waits until this run holds it and returns true, or
+  // gives up and returns false: the run then renames nothing; the file list is still re-read.
+  // This default tells WaitingForFolder, then waits in Folder::LockForRun.
+  virtual bool WaitForFolder(Folder& folder) {
+    WaitingForFolder(folder.Path());
+    folder.LockForRun();
+    return true;
+  }
   // Called only when there is something to rename; EndProgress follows on every path.
   virtual void BeginProgress(std::size_t count) = 0;
   virtual void StepProgress(const FileOutcome& outcome) = 0;

@@ -405,5 +405,40 @@ TEST(RenameRunTest, NothingToRenameStillRereadsTheList) {
   EXPECT_EQ(missing.Events, Names{"reread"});
 }
 
+// Another run holds the folder: the host is asked to wait for it. One that gives up leaves
+// every name as it was and still has its list re-read; one that waits until the other run
+// has gone has the run go ahead as usual.
+TEST(RenameRunTest, AHostThatGivesUpTheWaitRenamesNothing) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:0\r");
+  for (const bool waitsItOut : {false, true}) {
+    SCOPED_TRACE(waitsItOut);
+    std::unique_ptr<Folder> other = System().OpenFolder(folder.Path() + "/", nullptr);
+    ASSERT_TRUE(other != nullptr && other->TryLockForRun());
+    struct WaitingHost : RecordingHost {
+      using RecordingHost::RecordingHost;
+      bool WaitForFolder(Folder& held) override {
+        Events.push_back("wait " + held.Path());
+        if (!WaitsItOut) return false;
+        Other.reset();
+        return held.TryLockForRun();
+      }
+      bool WaitsItOut = false;
+      std::unique_ptr<Folder> Other;
+    } host(folder.Path());
+    host.WaitsItOut = waitsItOut;
+    host.Other = std::move(other);
+    RunShortToLong(System(), host);
+    const std::string wait = "wait " + folder.Path() + "/";
+    if (waitsItOut) {
+      EXPECT_EQ(folder.Names(), Names{"1970-01-01 00;00 a.jpg"});
+      EXPECT_EQ(host.Events, Events({wait, "begin 1"}, 1, {"end", "reread"}));
+    } else {
+      EXPECT_EQ(folder.Names(), Names{"a.jpg"});
+      EXPECT_EQ(host.Events, (Names{wait, "reread"}));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hizuke
