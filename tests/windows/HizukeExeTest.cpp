@@ -13,6 +13,8 @@
 #include "hizuke/Config.h"
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/win32/Win32Form.h"
+#include "platform/vcl/win32/Win32WaitBox.h"
+#include "tests/support/OtherRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/windows/ExeDriver.h"
 #include "tests/windows/WindowFixture.h"
@@ -124,6 +126,57 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   PostMessageA(window, WM_SYSKEYDOWN, 'C', 1 | (1 << 29));
   PostMessageA(window, WM_SYSCHAR, 'c', 1 | (1 << 29));
   PostMessageA(window, WM_SYSKEYUP, 'C', 1 | (1 << 29) | (3u << 30));
+  EXPECT_EQ(hizuke.Ended(), 0u);
+}
+
+// Another program's run holds the folder (its named mutex): a click shows the wait box within
+// a second; Escape gives the click up, which renames nothing; Alt+C then ends the program.
+// Started again, the program's click runs once the other run has ended.
+TEST(HizukeExeTest, AClickOnAHeldFolderWaitsAndTheProgramStillEnds) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "\xFF\xD8 TimeDate:924080700\r\n");
+  OtherRun other(folder.Path());
+  ASSERT_TRUE(other.Holds());
+  {
+    Started hizuke(HIZUKE_EXE, folder.Path());
+    ASSERT_TRUE(hizuke.Ok());
+    const HWND window =
+        WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
+    ASSERT_NE(window, nullptr);
+    PostMessageA(GetDlgItem(window, Button1Id), BM_CLICK, 0, 0);
+    const ULONGLONG clicked = GetTickCount64();
+    const HWND box =
+        WaitFor([&] { return WindowOfProcess(Win32WaitBox::WindowClass, nullptr, hizuke.Id()); });
+    ASSERT_NE(box, nullptr);
+    EXPECT_LT(GetTickCount64() - clicked, 1000u);
+    const HWND cancel = GetDlgItem(box, IDCANCEL);
+    PostMessageA(cancel, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(cancel, WM_KEYUP, VK_ESCAPE, 1 | (3u << 30));
+    EXPECT_NE(WaitFor([&] { return IsWindow(box) ? nullptr : window; }), nullptr);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.jpg"});
+    const ULONGLONG escaped = GetTickCount64();
+    PostMessageA(window, WM_SYSKEYDOWN, 'C', 1 | (1 << 29));
+    PostMessageA(window, WM_SYSCHAR, 'c', 1 | (1 << 29));
+    PostMessageA(window, WM_SYSKEYUP, 'C', 1 | (1 << 29) | (3u << 30));
+    EXPECT_EQ(hizuke.Ended(), 0u);
+    EXPECT_LT(GetTickCount64() - escaped, 5000u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.jpg"});
+  }
+  Started hizuke(HIZUKE_EXE, folder.Path());
+  ASSERT_TRUE(hizuke.Ok());
+  const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
+  ASSERT_NE(window, nullptr);
+  PostMessageA(GetDlgItem(window, Button1Id), BM_CLICK, 0, 0);
+  ASSERT_NE(
+      WaitFor([&] { return WindowOfProcess(Win32WaitBox::WindowClass, nullptr, hizuke.Id()); }),
+      nullptr);
+  other.EndIn(std::chrono::milliseconds(0));
+  EXPECT_NE(WaitFor([&] {
+              return folder.Names() == std::vector<std::string>{"1999-04-14 09;05 a.jpg"} ? window
+                                                                                          : nullptr;
+            }),
+            nullptr);
+  PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(hizuke.Ended(), 0u);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/vcl/qt/QtControls.h"
 #include "platform/vcl/qt/QtProgressBar.h"
 #include "platform/vcl/qt/QtText.h"
+#include "platform/vcl/qt/QtWaitBox.h"
 
 namespace hizuke {
 namespace {
@@ -73,6 +74,10 @@ void TFormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
 
 std::unique_ptr<TProgressBar> TFormWindow::CreateProgressBar() {
   return std::make_unique<QtProgressBar>(&toolkit_->Widget);
+}
+
+std::unique_ptr<TWaitBox> TFormWindow::CreateWaitBox() {
+  return std::make_unique<QtWaitBox>(toolkit_->Form, toolkit_->Widget);
 }
 
 std::string TFormWindow::Caption() const { return FromDisplayText(toolkit_->Widget.windowTitle()); }

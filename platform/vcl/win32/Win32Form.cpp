@@ -9,6 +9,7 @@
 #include "platform/vcl/win32/Win32Controls.h"
 #include "platform/vcl/win32/Win32ProgressBar.h"
 #include "platform/vcl/win32/Win32Scale.h"
+#include "platform/vcl/win32/Win32WaitBox.h"
 
 namespace hizuke {
 namespace {
@@ -146,6 +147,11 @@ void TFormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
 
 std::unique_ptr<TProgressBar> TFormWindow::CreateProgressBar() {
   return std::make_unique<Win32ProgressBar>(toolkit_->Handle, toolkit_->Scale);
+}
+
+std::unique_ptr<TWaitBox> TFormWindow::CreateWaitBox() {
+  return std::make_unique<Win32WaitBox>(toolkit_->Form, toolkit_->Handle, toolkit_->Fonts.front(),
+                                        toolkit_->Scale);
 }
 
 std::string TFormWindow::Caption() const {
