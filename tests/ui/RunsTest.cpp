@@ -262,6 +262,23 @@ class RunsTest : public QObject {
     for (const std::string& name : Shown(*form_->FileListBox1)) QVERIFY(IsDatedName(name));
   }
 
+  // Once the error box has gone, the control that had the focus has it again: Space presses
+  // the button once more, and Tab goes on from it.
+  void FocusGoesBackWhereItWasAfterTheErrorBox() {
+    folder_->MakeFolder("x.jpg");
+    for (TControl* control : std::vector<TControl*>{form_->Button1, form_->FileListBox1}) {
+      FocusOn(*control);
+      const auto answered = AnswerNextMessageBox([](QWidget&) {});
+      if (control == form_->Button1) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      } else {
+        form_->Button1->Clicked();
+      }
+      QVERIFY(*answered);
+      QTRY_COMPARE(QApplication::focusWidget(), &QtWidgetOf(*control));
+    }
+  }
+
   // A tag value with no CR or NUL runs to the end of the file: the box quotes its start.
   void ErrorBoxQuotesALongTagValueByItsStart() {
     folder_->WriteFile("v.jpg", "TimeDate:" + std::string(300'000, '5'));

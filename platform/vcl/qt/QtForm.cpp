@@ -34,6 +34,12 @@ QWidget& QtWidgetOf(const TControl& control) {
   return const_cast<QWidget&>(dynamic_cast<const QWidget&>(control));
 }
 
+void GiveFocusBack(QWidget* widget) {
+  if (widget == nullptr || !widget->isVisible()) return;
+  widget->window()->activateWindow();
+  widget->setFocus();
+}
+
 QFont QtFontOf(const TFontDesign& design) {
   QFont font(ToDisplayText(design.Name));
   font.setPixelSize(design.Height);

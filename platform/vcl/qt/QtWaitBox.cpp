@@ -97,9 +97,7 @@ void QtWaitBox::HideBox() {
   timer_.stop();
   qApp->removeEventFilter(this);
   box_.hide();
-  if (!form_.isVisible()) return;
-  form_.activateWindow();
-  if (focus_ != nullptr) focus_->setFocus();
+  if (form_.isVisible()) GiveFocusBack(focus_ != nullptr ? focus_.data() : &form_);
 }
 
 bool QtWaitBox::IsStillUsable(const QWidget& widget) const {

@@ -43,9 +43,13 @@ int TApplication::Run() {
   return static_cast<int>(message.wParam);
 }
 
+// The window the box belonged to is active again once it has gone, but has no control with
+// the focus: the one that had it before gets it back.
 void TApplication::ShowException(std::string_view message) {
   const std::string text = WithFullStop(message, RunTime::Default().CharWidth());
+  const HWND focus = GetFocus();
   MessageBoxA(GetActiveWindow(), text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  if (focus != nullptr && IsWindow(focus) && IsWindowVisible(focus)) SetFocus(focus);
 }
 
 }  // namespace hizuke
