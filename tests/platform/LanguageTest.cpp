@@ -75,7 +75,8 @@ TEST(LanguageTest, TheCarriedCataloguesReaderGivesWhatGettextGives) {
   const auto catalogue = MoCatalogue::Read(bytes);
   ASSERT_TRUE(catalogue);
   const std::vector<std::string_view> keys = catalogue->Keys();
-  ASSERT_EQ(keys.size(), 6u);  // the header and the platform's five messages
+  // The header, the platform's six messages, its Cancel and the window's wait.
+  ASSERT_EQ(keys.size(), 9u);
   const MessagesIn japanese(test::JapaneseLocale);
   ASSERT_TRUE(japanese.Taken());
   int translated = 0;
@@ -91,7 +92,7 @@ TEST(LanguageTest, TheCarriedCataloguesReaderGivesWhatGettextGives) {
       EXPECT_EQ(form ? std::string(*form) : (n == 1 ? text : "(plural)"), gettext) << text << n;
     }
   }
-  EXPECT_EQ(translated, 5);  // the platform's messages
+  EXPECT_EQ(translated, 8);  // all but the header
   EXPECT_EQ(catalogue->Find("no such text"), std::nullopt);
   EXPECT_EQ(MoCatalogue::Read("not a catalogue"), std::nullopt);
   EXPECT_EQ(MoCatalogue::Read(bytes.substr(0, 20)), std::nullopt);
