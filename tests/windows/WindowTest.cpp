@@ -148,7 +148,7 @@ TEST_F(WindowOnFolderTest, RowsShowTheirGlyphsWhole) {
   form_->FileListBox1->Reread();
   const int row = RowOf(Files(), name);
   ASSERT_GE(row, 0);
-  const int unclipped = InkedLinesOfText(Files(), name, FileRowHeight);
+  const int unclipped = InkedLinesOfText(Files(), name, FileRowHeight, DesignedDpi);
   EXPECT_GT(unclipped, FileRowHeight / 2);
   EXPECT_EQ(InkedLinesOfDrawnRow(Files(), row, FileRowHeight), unclipped);
 }

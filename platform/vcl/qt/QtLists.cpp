@@ -53,8 +53,8 @@ InkLines TallestGlyphs(const QFont& font) {
 }
 
 // Draws a row's background, selection and glyph as the style does, and its text in the row
-// font, on a baseline that keeps the whole glyphs inside the row: the style's own text
-// margins would push the bottom of "_" out of a 13-pixel row.
+// font, on a baseline that keeps the whole glyphs inside the row above its blank last line:
+// the style's own text margins would push the bottom of "_" out of a 13-pixel row.
 class RowDelegate : public QStyledItemDelegate {
  public:
   explicit RowDelegate(QtRowList& list) : QStyledItemDelegate(&list), list_(list) {}
@@ -79,7 +79,8 @@ class RowDelegate : public QStyledItemDelegate {
 
     const QFont font = RowFont(row.font, row.rect.height());
     const InkLines glyphs = TallestGlyphs(font);
-    const int baseline = row.rect.top() - glyphs.Top + (row.rect.height() - glyphs.Height()) / 2;
+    const int room = std::max(row.rect.height() - BlankUnderRowText, glyphs.Height());
+    const int baseline = row.rect.top() - glyphs.Top + (room - glyphs.Height()) / 2;
     const bool selected = row.state.testFlag(QStyle::State_Selected);
     painter->save();
     painter->setFont(font);
@@ -113,7 +114,8 @@ QIcon GlyphIcon(const QStyle& style, TRowGlyph glyph) {
 
 QFont RowFont(const QFont& font, int rowHeight) {
   QFont fitted(font);
-  while (TallestGlyphs(fitted).Height() > rowHeight && fitted.pixelSize() > 1) {
+  const int room = rowHeight - BlankUnderRowText;
+  while (TallestGlyphs(fitted).Height() > room && fitted.pixelSize() > 1) {
     fitted.setPixelSize(fitted.pixelSize() - 1);
   }
   return fitted;
