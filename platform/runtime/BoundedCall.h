@@ -16,10 +16,15 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace hizuke {
+
+// Runs each job on a thread that is idle, or on a new one when none is. A thread whose job
+// has returned waits for the next: most calls answer at once, and handing one to a waiting
+// thread costs far less than starting a thread. A thread left waiting on a volume is simply
+// handed nothing more.
+void RunOnIdleThread(std::function<void()> job);
 
 // What `call` gives, or nothing when it has not answered within `bound`. What it raises is
 // raised here.
@@ -34,7 +39,7 @@ std::optional<Result> CallWithin(std::chrono::milliseconds bound, std::function<
   };
   // Shared with the thread, which may outlive this call.
   const auto answer = std::make_shared<Answer>();
-  std::thread([answer, call = std::move(call)] {
+  RunOnIdleThread([answer, call = std::move(call)] {
     std::optional<Result> value;
     std::exception_ptr error;
     try {
@@ -47,7 +52,7 @@ std::optional<Result> CallWithin(std::chrono::milliseconds bound, std::function<
     answer->Error = error;
     answer->Done = true;
     answer->Given.notify_all();
-  }).detach();
+  });
   std::unique_lock<std::mutex> lock(answer->Mutex);
   if (!answer->Given.wait_for(lock, bound, [&] { return answer->Done; })) return std::nullopt;
   if (answer->Error) std::rethrow_exception(answer->Error);

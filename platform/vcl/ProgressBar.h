@@ -44,7 +44,7 @@ class TProgressBar {
   void Shown(int position);
   int Pixels(int position) const;
 
-  static constexpr std::chrono::milliseconds kFrame{16};
+  static constexpr std::chrono::milliseconds kFrame{40};
 
   int min_ = 0;
   int max_ = 100;

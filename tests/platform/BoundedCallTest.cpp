@@ -33,6 +33,8 @@ TEST(BoundedCallTest, ACallThatDoesNotAnswerIsLeftToEndAlone) {
     });
     EXPECT_EQ(answer, std::nullopt);
   }
+  // The thread left waiting is handed nothing more: the next calls are answered meanwhile.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(CallWithin<int>(10s, [i] { return i; }), i);
   release->set_value();
   EXPECT_EQ(finished.wait_for(10s), std::future_status::ready);
 }

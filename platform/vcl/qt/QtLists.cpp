@@ -14,8 +14,7 @@
 namespace hizuke {
 namespace {
 
-constexpr int NameRole = Qt::UserRole;
-constexpr int LevelRole = Qt::UserRole + 1;
+constexpr int LevelRole = Qt::UserRole;
 
 // The lines the tallest glyphs ink, as drawn, from the top of accents over capitals to the
 // bottom of descenders and "_", relative to the baseline. Font metrics alone promise less
@@ -132,13 +131,21 @@ void QtRowList::SetRowHeight(int height) {
   doItemsLayout();
 }
 
+// The texts go in as one insertion, which the view lays out once: a folder's thousands of
+// files are no thousands of insertions. Only the rows that have a glyph or a level are
+// given them afterwards (the folder list's few).
 void QtRowList::FillRows(const std::vector<TListRow>& rows, int current) {
   clear();
-  for (const TListRow& row : rows) {
-    auto* item = new QListWidgetItem(GlyphIcon(*style(), row.Glyph), ToDisplayText(row.Name));
-    item->setData(NameRole, QByteArray(row.Name.data(), static_cast<qsizetype>(row.Name.size())));
-    item->setData(LevelRole, row.Level);
-    addItem(item);
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(rows.size()));
+  for (const TListRow& row : rows) texts.push_back(ToDisplayText(row.Name));
+  addItems(texts);
+  for (std::size_t at = 0; at < rows.size(); ++at) {
+    const TListRow& row = rows[at];
+    if (row.Glyph == TRowGlyph::None && row.Level == 0) continue;
+    QListWidgetItem* shown = item(static_cast<int>(at));
+    shown->setIcon(GlyphIcon(*style(), row.Glyph));
+    shown->setData(LevelRole, row.Level);
   }
   if (current >= 0) setCurrentRow(current);
 }
