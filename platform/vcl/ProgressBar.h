@@ -44,6 +44,7 @@ class TProgressBar {
   void Shown(int position);
   int Pixels(int position) const;
 
+  // 25 frames a second, as a film: as often as the eye follows the bar.
   static constexpr std::chrono::milliseconds kFrame{40};
 
   int min_ = 0;
