@@ -56,7 +56,11 @@ QtWaitBox::QtWaitBox(TForm& owner, QWidget& form) : TWaitBox(owner), form_(form)
   box_.setWindowTitle(ToDisplayText(Application != nullptr ? Application->Title() : ""));
   box_.setAttribute(Qt::WA_WindowPropagation);  // the form's font
   box_.setModal(false);
+  // A fixed dialog frame with its close box, as the form's.
+  box_.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   auto* layout = new QVBoxLayout(&box_);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(new QLabel(&box_));
   detail_ = new QLabel(&box_);
   detail_->setTextFormat(Qt::PlainText);
