@@ -3,8 +3,8 @@
 # The window on a folder that a hizuke-cli run holds, driven as a user drives it under a
 # private X server: the run is stopped (SIGSTOP) while it holds the folder's run lock; a click
 # on "Short to Long" shows the wait within a second; Escape gives the click up, which renames
-# nothing; Alt+C then ends the program within 5 seconds. Once the run has been continued and
-# has ended, a new click runs. With a third argument, a picture of the window and its wait
+# nothing; Alt+C then ends the program within 5 seconds, as it does during the wait. Once the
+# run has been continued and has ended, a new click runs. With a third argument, a picture of the window and its wait
 # box is saved there. Skipped (exit 77) where Xvfb, openbox or xdotool are missing.
 # Usage: HeldFolder.sh HIZUKE HIZUKE_CLI [PICTURE.png]
 set -euo pipefail
@@ -117,6 +117,21 @@ echo "Escape, then Alt+C, ended the program ${ended} ms after Escape, with statu
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ "$ended" -le 5000 ] || fail "the program took ${ended} ms to end"
 [ "$(contents)" = "$held" ] || fail "something was renamed after the click was given up"
+
+# Alt+C while the click still waits ends the program as well, and nothing is renamed.
+start_window
+click 534 108
+box="$(window_named '^hizuke$' 30)" || fail "no wait box after the click"
+start="$(now_ms)"
+press Alt_L c
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "Alt+C during the wait did not end the program"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+echo "Alt+C during the wait ended the program $(($(now_ms) - start)) ms after, with status $status"
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+[ "$(contents)" = "$held" ] || fail "something was renamed after the window was closed"
 
 kill -CONT "$cli_pid"
 wait "$cli_pid" || fail "the command line's run failed once continued"

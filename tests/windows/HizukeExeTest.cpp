@@ -147,8 +147,8 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
 
 // On a folder another run holds: a click on "Short to Long" shows the wait box within a
 // second; Escape gives the click up, which renames nothing; Alt+C then ends the program
-// within five seconds.
-void ClickGiveUpAndEnd(const TempFolder& folder) {
+// within five seconds. Without the Escape, Alt+C ends it during the wait.
+void ClickGiveUpAndEnd(const TempFolder& folder, bool escape = true) {
   const std::vector<std::string> names = folder.Names();
   StartedWindow hizuke(folder.Path());
   ASSERT_NE(hizuke.Window, nullptr);
@@ -159,11 +159,14 @@ void ClickGiveUpAndEnd(const TempFolder& folder) {
   ASSERT_NE(box, nullptr);
   EXPECT_LT(GetTickCount64() - clicked, 1000u);
   const HWND cancel = GetDlgItem(box, IDCANCEL);
-  PostMessageA(cancel, WM_KEYDOWN, VK_ESCAPE, 1);
-  PostMessageA(cancel, WM_KEYUP, VK_ESCAPE, 1 | (3u << 30));
   const ULONGLONG escaped = GetTickCount64();
-  EXPECT_NE(WaitFor([&] { return IsWindow(box) ? nullptr : hizuke.Window; }), nullptr);
-  PostAltC(hizuke.Window);
+  if (escape) {
+    PostMessageA(cancel, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(cancel, WM_KEYUP, VK_ESCAPE, 1 | (3u << 30));
+    EXPECT_NE(WaitFor([&] { return IsWindow(box) ? nullptr : hizuke.Window; }), nullptr);
+  }
+  // The keys go to the window with the focus: the box's button, or the form's once it is gone.
+  PostAltC(escape ? hizuke.Window : cancel);
   EXPECT_EQ(hizuke.Program.Ended(), 0u);
   EXPECT_LT(GetTickCount64() - escaped, 5000u);
   EXPECT_EQ(folder.Names(), names) << "the given-up click renamed something";
@@ -187,6 +190,7 @@ TEST(HizukeExeTest, AClickOnAHeldFolderWaitsAndTheProgramStillEnds) {
   OtherRun other(folder.Path());
   ASSERT_TRUE(other.Holds());
   ClickGiveUpAndEnd(folder);
+  ClickGiveUpAndEnd(folder, false);
   other.EndIn(std::chrono::milliseconds(0));
   ClickRuns(folder, Button1Id,
             [&] { return folder.Names() == std::vector<std::string>{"1999-04-14 09;05 a.jpg"}; });
