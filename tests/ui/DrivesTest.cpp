@@ -19,6 +19,7 @@
 #include "platform/vcl/qt/QtControls.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTests.h"
 #include "tests/ui/WindowFixture.h"
@@ -49,6 +50,17 @@ class ContinuedAtEnd {
  private:
   pid_t pid_;
 };
+
+// LeakSanitizer's look at the program's end stops every thread first, and cannot stop one
+// that waits on a FUSE mount: it would wait as long. The check is left out for the program
+// that ends so; the other sanitizers stay.
+std::vector<std::string> WithoutLeakCheck() {
+#ifdef HIZUKE_UNDER_ASAN
+  return {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+#else
+  return {};
+#endif
+}
 
 int RowNamed(const TCustomListBox& list, const std::string& name) {
   const std::vector<std::string> names = list.ItemNames();
@@ -100,7 +112,7 @@ class DrivesTest : public QObject {
     const std::string program = QCoreApplication::applicationFilePath().toStdString();
     const ProgramResult used =
         RunProgram({program, "HungVolume", mount.Path(), std::to_string(daemon)}, start.Path(),
-                   {.Seconds = 15});
+                   {.Seconds = 15, .Environment = WithoutLeakCheck()});
     qInfo("%s", used.Out.c_str());
     QVERIFY2(!used.TimedOut, "the window hung on the volume, or did not end");
     QCOMPARE(used.ExitCode, 0);
@@ -149,7 +161,8 @@ int UseTheWindowOnAHungVolume(const std::string& mount, pid_t daemon) {
   if (sub < 0 || onMount == drives.end() || onCurrent == drives.end()) return 4;
   // Left stopped as the program ends: the reads still waiting on the mount must not hold its
   // end up. The test that started it continues the daemon.
-  if (!(new StoppedProcess(daemon))->Stopped()) return 5;
+  static const StoppedProcess* const stopped = new StoppedProcess(daemon);
+  if (!stopped->Stopped()) return 5;
 
   // A timer's beats, and the longest time between two of them.
   QElapsedTimer clock;

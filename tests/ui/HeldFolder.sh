@@ -20,7 +20,11 @@ app_pid=""
 cleanup() {
   # A key left pressed stays pressed in the X server: release every key pressed here.
   [ "${#pressed[@]}" -eq 0 ] || xdotool keyup "${pressed[@]}" 2>/dev/null || true
-  if [ -n "$cli_pid" ]; then kill -CONT "$cli_pid" 2>/dev/null || true; fi
+  if [ -n "$cli_pid" ]; then
+    kill -CONT "$cli_pid" 2>/dev/null || true
+    kill "$cli_pid" 2>/dev/null || true
+    wait "$cli_pid" 2>/dev/null || true
+  fi
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
   stop_x_session
   rm -rf "$work"
@@ -28,6 +32,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
+  [ ! -s "$work/hizuke.log" ] || sed 's/^/hizuke: /' "$work/hizuke.log" >&2
   exit 1
 }
 now_ms() { date +%s%3N; }
