@@ -61,10 +61,11 @@ QtWaitBox::QtWaitBox(TForm& owner, QWidget& form) : TWaitBox(owner), form_(form)
                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   auto* layout = new QVBoxLayout(&box_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(new QLabel(&box_));
-  detail_ = new QLabel(&box_);
-  detail_->setTextFormat(Qt::PlainText);
-  layout->addWidget(detail_);
+  for (QLabel** label : {&text_, &detail_}) {
+    *label = new QLabel(&box_);
+    (*label)->setTextFormat(Qt::PlainText);
+    layout->addWidget(*label);
+  }
   auto* buttons = new QDialogButtonBox(&box_);
   QPushButton* cancel =
       buttons->addButton(ToDisplayText(CancelCaption()), QDialogButtonBox::RejectRole);
@@ -81,9 +82,7 @@ QtWaitBox::~QtWaitBox() { qApp->removeEventFilter(this); }
 
 void QtWaitBox::ShowBox(const std::string& text, const std::string& detail) {
   focus_ = QApplication::focusWidget();
-  auto* label = static_cast<QLabel*>(box_.layout()->itemAt(0)->widget());
-  label->setTextFormat(Qt::PlainText);
-  label->setText(ToDisplayText(text));
+  text_->setText(ToDisplayText(text));
   const QString path = ToDisplayText(detail);
   detail_->setText(detail_->fontMetrics().elidedText(path, Qt::ElideMiddle, DetailWidth));
   detail_->setToolTip(path);

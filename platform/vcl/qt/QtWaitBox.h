@@ -36,6 +36,7 @@ class QtWaitBox : public QObject, public TWaitBox {
 
   QWidget& form_;
   QDialog box_;
+  QLabel* text_ = nullptr;
   QLabel* detail_ = nullptr;
   QTimer timer_;
   QEventLoop loop_;
