@@ -52,7 +52,8 @@ class TProgressBar {
   int position_ = 0;
   int shown_ = 0;
   int step_ = 10;
-  std::chrono::steady_clock::time_point shownAt_{};
+  // Made counts as shown: its first frame comes a frame's time after it.
+  std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
   TAlign align_ = TAlign::alNone;
 };
 
