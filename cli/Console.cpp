@@ -1,27 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Console.h"
 
+#include <algorithm>
+
+#include "platform/runtime/Console.h"
 #include "platform/runtime/Messages.h"
-#include "platform/runtime/RunTime.h"
 
 namespace hizuke::cli {
-namespace {
-
-// Characters, which is what a terminal's columns count for the progress line's own texts.
-std::size_t Columns(std::string_view text) {
-  const CharWidthRule width = RunTime::Default().CharWidth();
-  std::size_t columns = 0;
-  for (std::size_t at = 0; at < text.size(); at += width(text.substr(at))) ++columns;
-  return columns;
-}
-
-}  // namespace
 
 void Console::Write(std::FILE* to, std::string_view line) {
   EraseProgress();
-  const std::string shown = Printable(line);
-  std::fwrite(shown.data(), 1, shown.size(), to);
-  std::fputc('\n', to);
+  std::string shown = Printable(line);
+  shown.push_back('\n');
+  WriteText(to, shown);
 }
 
 void Console::Note(std::string_view line) {
@@ -31,11 +22,11 @@ void Console::Note(std::string_view line) {
 }
 
 void Console::DrawProgress(const std::string& text) {
-  const std::size_t columns = Columns(text);
+  const std::size_t columns = TerminalColumns(text);
   std::string line(1, '\r');
   line += text;
   if (columns < drawn_) line.append(drawn_ - columns, ' ');
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  WriteText(stderr, line);
   std::fflush(stderr);
   drawn_ = std::max(columns, std::size_t{1});
 }
@@ -46,7 +37,7 @@ void Console::EraseProgress() {
   std::string blank(1, '\r');
   blank.append(drawn_, ' ');
   blank.push_back('\r');
-  std::fwrite(blank.data(), 1, blank.size(), stderr);
+  WriteText(stderr, blank);
   std::fflush(stderr);
   drawn_ = 0;
 }

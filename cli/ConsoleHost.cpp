@@ -12,6 +12,27 @@ namespace {
 
 std::string Count(std::size_t count) { return std::to_string(count); }
 
+// The summary line, one whole sentence for each of what a command can have met, so that a
+// translation orders and joins the counts as its language does: a real run's and a dry one's.
+struct SummaryForm {
+  const char* Done;
+  const char* Planned;
+};
+
+constexpr SummaryForm kPlain = {MessageId("%s selected, %s renamed, %s kept"),
+                                MessageId("%s selected, %s would be renamed, %s would be kept")};
+constexpr SummaryForm kFailed = {
+    MessageId("%s selected, %s renamed, %s kept, %s failed"),
+    MessageId("%s selected, %s would be renamed, %s would be kept, %s failed")};
+constexpr SummaryForm kStopped = {
+    MessageId("%s selected, %s renamed, %s kept, 1 stopped the run, %s not reached"),
+    MessageId("%s selected, %s would be renamed, %s would be kept, 1 stopped the run, "
+              "%s not reached")};
+constexpr SummaryForm kFailedAndStopped = {
+    MessageId("%s selected, %s renamed, %s kept, %s failed, 1 stopped the run, %s not reached"),
+    MessageId("%s selected, %s would be renamed, %s would be kept, %s failed, 1 stopped the "
+              "run, %s not reached")};
+
 }  // namespace
 
 const char* SourceWord(TimeSource source) {
@@ -56,7 +77,7 @@ void ConsoleHost::BeginRun() {
 void ConsoleHost::BeginProgress(std::size_t count) { runSelected_ = count; }
 
 void ConsoleHost::StepProgress(const FileOutcome& outcome) {
-  if (outcome.Renamed) {
+  if (outcome.Renamed()) {
     ++selected_;
     ++renamed_;
     ++runRenamed_;
@@ -65,10 +86,10 @@ void ConsoleHost::StepProgress(const FileOutcome& outcome) {
     ++selected_;
     ++kept_;
     const auto known = std::find_if(refusals_.begin(), refusals_.end(), [&](const auto& refusal) {
-      return refusal.first == outcome.Refusal;
+      return refusal.first == *outcome.Refused;
     });
     if (known == refusals_.end()) {
-      refusals_.emplace_back(outcome.Refusal, 1);
+      refusals_.emplace_back(*outcome.Refused, 1);
     } else {
       ++known->second;
     }
@@ -77,12 +98,15 @@ void ConsoleHost::StepProgress(const FileOutcome& outcome) {
   Step(outcome.BytesRead);
 }
 
-bool ConsoleHost::GoesOnAfter(const std::string& name, const Exception& error) {
-  if (!options_.KeepGoing) return false;
+bool ConsoleHost::GoesOnAfter(const std::string& name, const Exception* error) {
+  if (!options_.KeepGoing || error == nullptr) {
+    stoppedAt_ = name;
+    return false;
+  }
   if (FirstTime(name)) {
     ++selected_;
     ++failed_;
-    console_.Err(FileErrorLine(runFolder_ + name, error.Message()));
+    console_.Err(FileErrorLine(runFolder_ + name, error->Message()));
   }
   Step(0);
   return true;
@@ -100,14 +124,12 @@ void ConsoleHost::Step(std::uint64_t bytes) {
 
 void ConsoleHost::List(const FileOutcome& outcome) {
   if (!options_.DryRun && !options_.Verbose) return;
-  const std::string reason = Translated(outcome.Refusal);
-  if (!outcome.Renamed && !options_.DryRun) {
-    console_.Out(FormatText(Translated("%s: kept (%s)"), {outcome.OldName, reason}));
-    return;
-  }
-  if (!outcome.Renamed) {
-    console_.Out(FormatText(Translated("%s -> %s  (%s: would be kept)"),
-                            {outcome.OldName, outcome.NewName, reason}));
+  if (outcome.Refused) {
+    const std::string reason = Translated(RefusalText(*outcome.Refused));
+    console_.Out(options_.DryRun
+                     ? FormatText(Translated("%s -> %s  (%s: would be kept)"),
+                                  {outcome.OldName, outcome.NewName, reason})
+                     : FormatText(Translated("%s: kept (%s)"), {outcome.OldName, reason}));
   } else if (options_.ShowSources && outcome.Source) {
     console_.Out(
         FormatText(Translated("%s -> %s  (time from %s)"),
@@ -127,36 +149,35 @@ void ConsoleHost::EndProgress() {
 }
 
 std::string ConsoleHost::Summary() const {
-  const bool dry = options_.DryRun;
-  std::string line =
-      FormatText(Translated("%s selected"), {Count(selected_)}) + ", " +
-      FormatText(Translated(dry ? MessageId("%s would be renamed") : MessageId("%s renamed")),
-                 {Count(renamed_)}) +
-      ", " +
-      FormatText(Translated(dry ? MessageId("%s would be kept") : MessageId("%s kept")),
-                 {Count(kept_)});
-  if (failed_ > 0) line += ", " + FormatText(Translated("%s failed"), {Count(failed_)});
-  if (stoppedAt_) {
-    line += ", " + Translated("1 stopped the run") + ", " +
-            FormatText(Translated("%s not reached"), {Count(notReached_)});
+  const SummaryForm& form =
+      failed_ > 0 ? (stoppedAt_ ? kFailedAndStopped : kFailed) : (stoppedAt_ ? kStopped : kPlain);
+  const std::string pattern = Translated(options_.DryRun ? form.Planned : form.Done);
+  const std::string selected = Count(selected_);
+  const std::string renamed = Count(renamed_);
+  const std::string kept = Count(kept_);
+  if (failed_ > 0 && stoppedAt_) {
+    return FormatText(pattern, {selected, renamed, kept, Count(failed_), Count(notReached_)});
   }
-  return line;
+  if (failed_ > 0) return FormatText(pattern, {selected, renamed, kept, Count(failed_)});
+  if (stoppedAt_) return FormatText(pattern, {selected, renamed, kept, Count(notReached_)});
+  return FormatText(pattern, {selected, renamed, kept});
 }
 
 std::vector<std::string> ConsoleHost::RefusalNotes() const {
   std::vector<std::string> notes;
-  for (const auto& [reason, count] : refusals_) {
-    if (reason == NameTakenReason) continue;
+  for (const auto& [refusal, count] : refusals_) {
+    if (refusal == Refusal::NameTaken) continue;
     const char* pattern =
         options_.DryRun ? MessageId("%s would be kept: %s") : MessageId("%s kept: %s");
-    notes.push_back(FormatText(Translated(pattern), {Count(count), Translated(reason)}));
+    notes.push_back(
+        FormatText(Translated(pattern), {Count(count), Translated(RefusalText(refusal))}));
   }
   return notes;
 }
 
 bool ConsoleHost::AllWentWell() const {
   const bool onlyTaken = std::all_of(refusals_.begin(), refusals_.end(), [](const auto& refusal) {
-    return refusal.first == NameTakenReason;
+    return refusal.first == Refusal::NameTaken;
   });
   return !stoppedAt_ && failed_ == 0 && onlyTaken;
 }

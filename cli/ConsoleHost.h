@@ -36,8 +36,7 @@ class ConsoleHost : public RunHost {
   void WaitingForFolder(const std::string& folder) override;
   void BeginProgress(std::size_t count) override;
   void StepProgress(const FileOutcome& outcome) override;
-  bool GoesOnAfter(const std::string& name, const Exception& error) override;
-  void StoppedAt(const std::string& name) override { stoppedAt_ = name; }
+  bool GoesOnAfter(const std::string& name, const Exception* error) override;
   void PassedOver(const std::string& name) override { runPassedOver_.push_back(name); }
   void EndProgress() override;
   void RereadFileList() override {}
@@ -45,8 +44,8 @@ class ConsoleHost : public RunHost {
   // "N selected, R renamed, K kept", then ", F failed" when files failed, and for a run that
   // stopped on an error, ", 1 stopped the run, M not reached".
   std::string Summary() const;
-  // For each reason a rename was refused for, other than a taken name, the line that tells
-  // it: "4 kept: permission denied".
+  // For each refusal that kept files, other than a taken name, the line that tells it: "4
+  // kept: permission denied".
   std::vector<std::string> RefusalNotes() const;
   // Whether every selected file was renamed or kept for the usual reason, its name taken.
   bool AllWentWell() const;
@@ -81,8 +80,8 @@ class ConsoleHost : public RunHost {
   std::size_t runRenamed_ = 0;
   std::uint64_t runBytes_ = 0;
   std::set<std::string> notRenamed_;
-  // Each refusal's reason, in the order first met, with how many files it kept.
-  std::vector<std::pair<std::string, std::size_t>> refusals_;
+  // Each refusal, in the order first met, with how many files it kept.
+  std::vector<std::pair<Refusal, std::size_t>> refusals_;
   std::optional<std::string> stoppedAt_;
   std::vector<std::string> runPassedOver_;
   ProgressPace pace_{ProgressClock::now()};

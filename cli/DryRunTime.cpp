@@ -11,33 +11,35 @@ class PlannedFolder final : public FolderWrapper {
 
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override;
 
-  bool EntryExists(const std::string& name) override {
-    const std::string key = KeyOf(name);
-    if (plan_.Added.count(key) != 0) return true;
-    return plan_.Removed.count(key) == 0 && Target().EntryExists(name);
-  }
-
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
     const std::string source = KeyOf(from);
     const std::string target = KeyOf(to);
     RenamePlan plan;
-    plan.SourceThere = EntryExists(from);
+    plan.SourceThere = PlannedExists(from);
     // An entry planned under its new name is not there to be looked at; its old one was.
     plan.SourceOnDisk = plan.SourceThere && plan_.Added.count(source) == 0;
-    plan.TargetTaken = EntryExists(to);
-    std::string refusal = Target().RenameRefusalFor(from, to, plan);
-    if (!refusal.empty()) return {false, std::move(refusal)};
+    plan.TargetTaken = PlannedExists(to);
+    if (const std::optional<Refusal> refusal = Questions().RenameRefusalFor(from, to, plan)) {
+      return {refusal};
+    }
     plan_.Added.erase(source);
     plan_.Removed.insert(source);
     plan_.Removed.erase(target);
     plan_.Added.insert(target);
-    return {true, {}};
+    return {};
   }
 
   bool Removed(const std::string& name) { return plan_.Removed.count(KeyOf(name)) != 0; }
 
  private:
-  std::string KeyOf(const std::string& name) { return Path() + NameKey(name); }
+  std::string KeyOf(const std::string& name) { return Path() + Questions().NameKey(name); }
+
+  // Whether the entry is there as the renames planned so far leave the folder.
+  bool PlannedExists(const std::string& name) {
+    const std::string key = KeyOf(name);
+    if (plan_.Added.count(key) != 0) return true;
+    return plan_.Removed.count(key) == 0 && Questions().EntryExists(name);
+  }
 
   DryRunTime::Plan& plan_;
 };
@@ -65,8 +67,8 @@ std::unique_ptr<FolderSearch> PlannedFolder::FindFirst(const std::string& mask, 
 
 }  // namespace
 
-std::unique_ptr<Folder> DryRunTime::OpenFolder(const std::string& runFolder, std::string* why) {
-  return OpenWrapped<PlannedFolder>(runFolder, why, plan_);
+OpenedFolder DryRunTime::OpenFolder(const std::string& runFolder) {
+  return OpenWrapped<PlannedFolder>(runFolder, plan_);
 }
 
 }  // namespace hizuke::cli

@@ -42,18 +42,20 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
+// Whole sentences, so that a translation joins the parts as its language does.
 std::string ProgressText(const ProgressState& state) {
-  std::string line = FormatText(Translated("%s/%s files"),
-                                {std::to_string(state.Done), std::to_string(state.Total)});
-  if (state.Seconds <= 0) return line;
-  line += ", " + FormatText(Translated("%s read"), {Amount(static_cast<double>(state.Bytes))});
-  line += ", " + Amount(static_cast<double>(state.Bytes) / state.Seconds) + "/s";
-  if (state.Done > 0 && state.Done < state.Total) {
-    const double left = state.Seconds * static_cast<double>(state.Total - state.Done) /
-                        static_cast<double>(state.Done);
-    line += ", " + FormatText(Translated("%s left"), {Duration(left)});
+  const std::string done = std::to_string(state.Done);
+  const std::string total = std::to_string(state.Total);
+  if (state.Seconds <= 0) return FormatText(Translated("%s/%s files"), {done, total});
+  const std::string read = Amount(static_cast<double>(state.Bytes));
+  const std::string rate = Amount(static_cast<double>(state.Bytes) / state.Seconds);
+  if (state.Done == 0 || state.Done >= state.Total) {
+    return FormatText(Translated("%s/%s files, %s read, %s/s"), {done, total, read, rate});
   }
-  return line;
+  const double left = state.Seconds * static_cast<double>(state.Total - state.Done) /
+                      static_cast<double>(state.Done);
+  return FormatText(Translated("%s/%s files, %s read, %s/s, %s left"),
+                    {done, total, read, rate, Duration(left)});
 }
 
 bool ProgressPace::Due(ProgressClock::time_point now) {

@@ -45,16 +45,24 @@ struct Outcome {
   std::string ErrorLine;  // empty when every run went to its end
 };
 
-// A full run that renamed nothing ends the runs: the next would select the same names again.
-Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command) {
+RunKind KindOf(const Command& command) {
+  return command.Chosen == Action::ShortToLong ? RunKind::ShortToLong : RunKind::LongToShort;
+}
+
+RunOptions OptionsOf(const Command& command) {
+  RunOptions options;
+  options.Exif = command.Exif ? ExifUse::Read : ExifUse::Ignore;
+  return options;
+}
+
+// The runs of one command on the folder it holds, each the engine's one run. A full run that
+// renamed nothing ends the runs: the next would select the same names again.
+Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command,
+               const RunOptions& options) {
   do {
     host.BeginRun();
     try {
-      if (command.Chosen == Action::ShortToLong) {
-        RunShortToLongIn(folder, host, command.Exif ? ExifUse::Read : ExifUse::Ignore);
-      } else {
-        RunLongToShortIn(folder, host);
-      }
+      Run(folder, host, KindOf(command), options);
     } catch (const std::exception& e) {
       return {StopLine(e, folder.Path() + host.Stopper().value_or(""))};
     }
@@ -64,21 +72,22 @@ Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command) {
 
 void PrintNotes(Console& console, const Command& command, const ConsoleHost& host,
                 const Census& census) {
-  const std::string longNames = std::to_string(census.LongNames);
-  if (!command.Verbose && census.LongNames > 0) {
-    console.Note(FormatText(
-        TranslatedPlural("%s name longer than 12 bytes was left alone",
-                         "%s names longer than 12 bytes were left alone", census.LongNames),
-        {longNames}));
-  }
-  const std::string jpegNames = std::to_string(census.JpegNames);
-  if (!command.Verbose && census.JpegNames > 0) {
-    console.Note(
-        FormatText(TranslatedPlural("%s .jpeg file was left alone (only *.jpg names are renamed)",
-                                    "%s .jpeg files were left alone (only *.jpg names are renamed)",
-                                    census.JpegNames),
-                   {jpegNames}));
-  }
+  // A count of names left alone, on stderr; with -v each name had a line of its own.
+  const auto countLeftAlone = [&](std::size_t count, const std::string& pattern) {
+    if (!command.Verbose && count > 0) console.Note(FormatText(pattern, {std::to_string(count)}));
+  };
+  countLeftAlone(census.LongNames, TranslatedPlural("%s name longer than 12 bytes was left alone",
+                                                    "%s names longer than 12 bytes were left alone",
+                                                    census.LongNames));
+  countLeftAlone(census.JpegNames,
+                 TranslatedPlural("%s .jpeg file was left alone (only *.jpg names are renamed)",
+                                  "%s .jpeg files were left alone (only *.jpg names are renamed)",
+                                  census.JpegNames));
+  countLeftAlone(
+      census.Unnamed,
+      TranslatedPlural("%s name with characters the code page cannot hold was left alone",
+                       "%s names with characters the code page cannot hold were left alone",
+                       census.Unnamed));
   if (!command.Verbose) {
     for (const std::string& note : host.RefusalNotes()) console.Note(note);
   }
@@ -91,26 +100,23 @@ void PrintNotes(Console& console, const Command& command, const ConsoleHost& hos
   }
 }
 
-// The folder's counts for the notes, once the runs are done. Taking the dates off leaves
-// nothing alone to tell of: the folder is looked at again only when a full run may have left
-// names it did not take. Dating counts its long names from its own search where that saw
-// them all.
+// The folder's counts for the notes, once the runs are done, from the last run's own search
+// where that saw every name; the folder is looked at again only when a full run may have
+// left names it did not take, or a run stopped on an error.
 Census CensusAfterRuns(Folder& folder, Console& console, const Command& command,
-                       const ConsoleHost& host, bool stoppedOnError) {
+                       const RunOptions& options, const ConsoleHost& host, bool stoppedOnError) {
   const auto leftAlone = [&](const std::string& name, const char* why) {
     if (command.Verbose) {
       console.Out(FormatText(Translated("%s: left alone (%s)"), {name, Translated(why)}));
     }
   };
   const bool searchSawAll = host.RunSelected() < MaxRunNames;
-  if (command.Chosen != Action::ShortToLong) {
-    return searchSawAll ? Census{} : TakeCensus(folder, IsDatedName, false, leftAlone);
-  }
+  const RunKind kind = KindOf(command);
   if (searchSawAll && !stoppedOnError) {
-    return CensusAfterDating(folder, host.RunPassedOver(), host.RunSelected() - host.RunRenamed(),
-                             leftAlone);
+    return CensusAfterRun(folder, kind, host.RunPassedOver(),
+                          host.RunSelected() - host.RunRenamed(), leftAlone);
   }
-  return TakeCensus(folder, IsShortName, true, leftAlone);
+  return TakeCensus(folder, kind, options, leftAlone);
 }
 
 }  // namespace
@@ -126,9 +132,10 @@ bool OutputWritten() {
   errno = 0;
   if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
   const int error = errno;
-  std::string line = Translated("cannot write to standard output");
-  if (error != 0) line += std::string(": ") + std::strerror(error);
-  Console().Note(line);
+  // The C library's reason is in the user's language too.
+  Console().Note(error == 0 ? Translated("cannot write to standard output")
+                            : FormatText(Translated("cannot write to standard output: %s"),
+                                         {std::strerror(error)}));
   return false;
 }
 
@@ -146,19 +153,24 @@ int RunCommand(RunTime& system, const Command& command) {
                     command.Progress && StandardErrorIsTerminal(), command.KeepGoing},
                    console);
   // One folder, opened and locked once for every run of the command and the look after them.
-  std::string why;
-  const std::unique_ptr<Folder> held = HoldRunFolder(runTime, runFolder, host, &why);
-  if (held == nullptr) {
+  OpenedFolder held = runTime.OpenFolder(runFolder);
+  if (!held) {
     console.Note(folder + ": " +
-                 FormatText(Translated("cannot read the folder: %s"), {Translated(why)}));
+                 FormatText(Translated("cannot read the folder: %s"),
+                            {Translated(RefusalText(held.Why()))}));
     return kStoppedOnError;
   }
-  const Outcome outcome = RunAll(*held, host, command);
+  // The console's host waits for another run as long as it takes.
+  if (!HoldForRun(*held, host)) return kStoppedOnError;
+  const RunOptions options = OptionsOf(command);
+  const Outcome outcome = RunAll(*held, host, command, options);
 
-  const Census census = CensusAfterRuns(*held, console, command, host, !outcome.ErrorLine.empty());
+  const Census census =
+      CensusAfterRuns(*held, console, command, options, host, !outcome.ErrorLine.empty());
   // The method is chosen by the first rename that works on the file system.
   if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
-    console.Out(FormatText(Translated("rename method: %s"), {Translated(held->RenameMethod())}));
+    console.Out(FormatText(Translated("rename method: %s"),
+                           {Translated(held->Questions().RenameMethod())}));
   }
   std::fflush(stderr);
   console.Out(host.Summary());

@@ -5,9 +5,11 @@
   window from; cmake/DesignTable.cmake runs it with xsltproc. The XML parser reads the file,
   so indentation, line breaks, quoting, comments and CDATA are no part of the table. What the
   table cannot hold stops the build with the file, the line and what is wrong: nothing in the
-  layout is silently dropped. Handlers are bound by member pointers of the form's class and
-  settings are checked when the table is compiled, so that a name the program does not have
-  fails the build with that name.
+  layout is silently dropped. Events are bound by member pointers of the sender's class,
+  handlers by member pointers of the form's class, and settings are checked when the table is
+  compiled, so that a name the program does not have fails the build with that name; the
+  table tells the compiler which line of the layout each part comes from, so that it is
+  reported there.
 
   Each element is checked before it is written out; the check templates write nothing.
 -->
@@ -282,10 +284,14 @@
     </xsl:call-template>
   </xsl:template>
 
+  <!-- A widget's class, written in the namespace hizuke or in none. -->
+  <xsl:template name="class-name">
+    <xsl:value-of select="substring(@class, 1 + 8 * starts-with(@class, 'hizuke::'))"/>
+  </xsl:template>
+
   <xsl:template name="check-widget">
     <xsl:param name="is-form"/>
-    <!-- The class, in the namespace hizuke or in none. -->
-    <xsl:variable name="class" select="substring(@class, 1 + 8 * starts-with(@class, 'hizuke::'))"/>
+    <xsl:variable name="class"><xsl:call-template name="class-name"/></xsl:variable>
     <xsl:call-template name="check-name">
       <xsl:with-param name="name" select="$class"/>
       <xsl:with-param name="what"
@@ -418,6 +424,16 @@
     <xsl:text>"</xsl:text>
   </xsl:template>
 
+  <!-- Tells the compiler that what follows comes from the current element's line of the
+       layout, so that a name it does not know is reported where the layout gives it. -->
+  <xsl:template name="line">
+    <xsl:value-of select="concat('#line ', saxon:line-number(), ' ')"/>
+    <xsl:call-template name="literal">
+      <xsl:with-param name="text" select="saxon:systemId()"/>
+    </xsl:call-template>
+    <xsl:text>&#10;</xsl:text>
+  </xsl:template>
+
   <xsl:template name="escaped">
     <xsl:param name="text"/>
     <xsl:variable name="plain" select="string-length(
@@ -449,22 +465,26 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- The initialiser of one widget, the form or one control:
+  <!-- The initialiser of one widget, the form or one control, on lines of its own:
        {class, name, {x, y, width, height}, {face, height, bold, italic}, caption, picture,
-        {settings}}. -->
+        {settings}}. Each setting is on a line of its own, from its property's line. -->
   <xsl:template name="widget">
     <xsl:param name="is-form" select="false()"/>
+    <xsl:param name="indent"/>
     <xsl:call-template name="check-widget">
       <xsl:with-param name="is-form" select="$is-form"/>
     </xsl:call-template>
-    <xsl:variable name="class" select="substring(@class, 1 + 8 * starts-with(@class, 'hizuke::'))"/>
+    <xsl:variable name="class"><xsl:call-template name="class-name"/></xsl:variable>
     <xsl:variable name="rect" select="property[@name = 'geometry']/rect"/>
     <xsl:variable name="font" select="property[@name = 'font']/font"/>
     <xsl:variable name="height" select="property[@name = 'FontHeight']/number"/>
     <xsl:variable name="caption" select="property[@name = 'windowTitle' or @name = 'text']/string"/>
     <xsl:variable name="picture" select="property[@name = 'windowIcon']/iconset
                                          | property[@name = 'pixmap']/pixmap"/>
-    <xsl:value-of select="concat('{&quot;', $class, '&quot;, &quot;', @name, '&quot;, {')"/>
+    <xsl:variable name="settings" select="property[@stdset = '0']
+        [number or string and not(@name = 'windowTitle' or @name = 'text')]"/>
+    <xsl:call-template name="line"/>
+    <xsl:value-of select="concat($indent, '{&quot;', $class, '&quot;, &quot;', @name, '&quot;, {')"/>
     <xsl:for-each select="$rect">
       <xsl:value-of select="concat(normalize-space(x), ', ', normalize-space(y), ', ',
                                    normalize-space(width), ', ', normalize-space(height))"/>
@@ -488,9 +508,10 @@
       <xsl:with-param name="text" select="string($path)"/>
     </xsl:call-template>
     <xsl:text>, {</xsl:text>
-    <xsl:for-each select="property[@stdset = '0']
-                          [number or string and not(@name = 'windowTitle' or @name = 'text')]">
-      <xsl:text>{DesignedSetting(</xsl:text>
+    <xsl:for-each select="$settings">
+      <xsl:text>&#10;</xsl:text>
+      <xsl:call-template name="line"/>
+      <xsl:value-of select="concat($indent, '  {DesignedSetting(')"/>
       <xsl:call-template name="literal">
         <xsl:with-param name="text" select="string(@name)"/>
       </xsl:call-template>
@@ -498,9 +519,28 @@
       <xsl:call-template name="literal">
         <xsl:with-param name="text" select="concat(normalize-space(number), string(string))"/>
       </xsl:call-template>
-      <xsl:text>}, </xsl:text>
+      <xsl:text>},</xsl:text>
     </xsl:for-each>
-    <xsl:text>}}</xsl:text>
+    <xsl:if test="$settings"><xsl:value-of select="concat('&#10;', $indent)"/></xsl:if>
+    <xsl:text>}},&#10;</xsl:text>
+  </xsl:template>
+
+  <!-- One event bound to its handler: the event a member of the sender's class (Click is
+       OnClick), the handler a member of the form's class. -->
+  <xsl:template name="connection">
+    <xsl:call-template name="check-connection"/>
+    <xsl:variable name="sender" select="normalize-space(sender)"/>
+    <xsl:variable name="sender-class">
+      <xsl:for-each select="(($form | $controls)[@name = $sender])[1]">
+        <xsl:call-template name="class-name"/>
+      </xsl:for-each>
+    </xsl:variable>
+    <xsl:for-each select="signal"><xsl:call-template name="line"/></xsl:for-each>
+    <xsl:value-of select="concat('      {&quot;', $sender, '&quot;, &amp;EventOf&lt;&amp;',
+        $sender-class, '::On', substring-before(normalize-space(signal), '('), '&gt;,&#10;')"/>
+    <xsl:for-each select="slot"><xsl:call-template name="line"/></xsl:for-each>
+    <xsl:value-of select="concat('       &amp;HandlerOf&lt;&amp;', $form-class, '::',
+        substring-before(normalize-space(slot), '('), '&gt;},&#10;')"/>
   </xsl:template>
 
   <xsl:template match="/">
@@ -509,29 +549,29 @@
         ' by cmake/DesignTable.xsl; edit the layout file instead.&#10;#include &quot;', $header,
         substring('platform/vcl/Design.h', 1, 100 * ($header = '')), '&quot;&#10;&#10;',
         'namespace hizuke {&#10;&#10;const TFormDesign&amp; ', $function, '() {&#10;',
-        '  static const TFormDesign design{&#10;    ')"/>
+        '  static const TFormDesign design{&#10;')"/>
     <xsl:for-each select="$form">
       <xsl:call-template name="widget">
         <xsl:with-param name="is-form" select="true()"/>
+        <xsl:with-param name="indent" select="'    '"/>
       </xsl:call-template>
     </xsl:for-each>
-    <xsl:text>,&#10;    {&#10;</xsl:text>
+    <xsl:text>    {&#10;</xsl:text>
     <xsl:for-each select="$controls">
-      <xsl:text>      </xsl:text>
-      <xsl:call-template name="widget"/>
-      <xsl:text>,&#10;</xsl:text>
+      <xsl:call-template name="widget">
+        <xsl:with-param name="indent" select="'      '"/>
+      </xsl:call-template>
     </xsl:for-each>
-    <xsl:text>    },&#10;    {</xsl:text>
+    <xsl:text>    },&#10;</xsl:text>
+    <xsl:for-each select="/ui/tabstops"><xsl:call-template name="line"/></xsl:for-each>
+    <xsl:text>    {</xsl:text>
     <xsl:for-each select="/ui/tabstops/*">
       <xsl:call-template name="check-tabstop"/>
       <xsl:value-of select="concat('&quot;', normalize-space(), '&quot;, ')"/>
     </xsl:for-each>
     <xsl:text>},&#10;    {&#10;</xsl:text>
     <xsl:for-each select="/ui/connections/*">
-      <xsl:call-template name="check-connection"/>
-      <xsl:value-of select="concat('      {&quot;', normalize-space(sender), '&quot;, &quot;',
-          substring-before(normalize-space(signal), '('), '&quot;, &amp;HandlerOf&lt;&amp;',
-          $form-class, '::', substring-before(normalize-space(slot), '('), '&gt;},&#10;')"/>
+      <xsl:call-template name="connection"/>
     </xsl:for-each>
     <xsl:text>    },&#10;  };&#10;  return design;&#10;}&#10;&#10;</xsl:text>
     <xsl:text>}  // namespace hizuke&#10;</xsl:text>

@@ -99,7 +99,9 @@ std::optional<TDateTime> TimeOfEntry(const TiffView& tiff, std::uint32_t ifd, st
   return ParseExifDateTime(*value);
 }
 
-std::optional<TDateTime> TimeInTiff(std::string_view bytes) {
+}  // namespace
+
+std::optional<TDateTime> TiffCaptureTime(std::string_view bytes) {
   TiffView tiff(bytes);
   if (!tiff.ReadHeader()) return std::nullopt;
   const auto ifd0 = tiff.FirstIfd();
@@ -111,6 +113,8 @@ std::optional<TDateTime> TimeInTiff(std::string_view bytes) {
   if (const auto original = TimeOfEntry(tiff, *exifIfd, kDateTimeOriginal)) return original;
   return TimeOfEntry(tiff, *exifIfd, kDateTimeDigitized);
 }
+
+namespace {
 
 // Markers that stand alone, with no length after them.
 bool IsStandalone(unsigned marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
@@ -184,7 +188,7 @@ std::optional<TDateTime> ParseExifDateTime(std::string_view value) {
 std::optional<TDateTime> ExifCaptureTime(std::string_view bytes) {
   const auto segment = FirstExifSegment(bytes);
   if (!segment) return std::nullopt;
-  return TimeInTiff(*segment);
+  return TiffCaptureTime(*segment);
 }
 
 }  // namespace hizuke

@@ -15,6 +15,11 @@ namespace hizuke {
 // an all-zero or blank value, a value outside 1980 to 2107. Reads only within `bytes`.
 std::optional<TDateTime> ExifCaptureTime(std::string_view bytes);
 
+// The same time from a TIFF block as EXIF stores it ("II*\0" or "MM\0*", IFD0, the Exif
+// IFD), whatever container held it: every offset counts from the block's first byte, and
+// nothing outside `tiff` is read.
+std::optional<TDateTime> TiffCaptureTime(std::string_view tiff);
+
 // A value of the form "YYYY:MM:DD HH:MM:SS" (19 bytes; anything after them is not looked at)
 // naming a real time in 1980 to 2107.
 std::optional<TDateTime> ParseExifDateTime(std::string_view value);

@@ -2,116 +2,103 @@
 #include "engine/RenameRun.h"
 
 #include <algorithm>
-#include <functional>
-#include <optional>
+#include <exception>
+#include <memory>
 
 #include "engine/DatedName.h"
 
 namespace hizuke {
 namespace {
 
-using FileStep = std::function<FileOutcome(const std::string& name)>;
-
-// Runs `body`, then `cleanup`, whether `body` returns or throws.
-template <class Body, class Cleanup>
-void WithCleanup(Body&& body, Cleanup&& cleanup) {
-  try {
-    body();
-  } catch (...) {
-    cleanup();
-    throw;
+// Calls one of the host's closing calls (EndProgress, RereadFileList) when it goes, on every
+// path out of the scope. When that call fails while an error is already on its way out, the
+// first error wins: the one that ended the run is the one to show, and the closing call's
+// is dropped. On a path without an error, the closing call's error goes to the caller.
+template <void (RunHost::*Closing)()>
+class ClosingCall {
+ public:
+  explicit ClosingCall(RunHost& host) : host_(host), errorsBefore_(std::uncaught_exceptions()) {}
+  ClosingCall(const ClosingCall&) = delete;
+  ClosingCall& operator=(const ClosingCall&) = delete;
+  ~ClosingCall() noexcept(false) {
+    if (std::uncaught_exceptions() == errorsBefore_) {
+      (host_.*Closing)();
+      return;
+    }
+    try {
+      (host_.*Closing)();
+    } catch (...) {  // the first error wins
+    }
   }
-  cleanup();
-}
+
+ private:
+  RunHost& host_;
+  int errorsBefore_;
+};
+
+// The host's current folder, opened and held from construction to the end of the run; the
+// file list is re-read when this goes, while the folder is still held. Nothing to run on when
+// the folder cannot be opened or the host gave up waiting for it.
+class HeldRunFolder {
+ public:
+  HeldRunFolder(RunTime& runTime, RunHost& host) : reread_(host) {
+    OpenedFolder opened = runTime.OpenFolder(MakeRunFolder(host.CurrentFolder(), runTime));
+    if (opened && HoldForRun(*opened, host)) folder_ = opened.Take();
+  }
+
+  explicit operator bool() const { return folder_ != nullptr; }
+  Folder& operator*() const { return *folder_; }
+
+ private:
+  std::unique_ptr<Folder> folder_;  // before reread_: it goes after the re-read
+  ClosingCall<&RunHost::RereadFileList> reread_;
+};
 
 FileOutcome RenameTo(Folder& folder, const std::string& name, std::string newName) {
   RenameResult result = folder.RenameFile(name, newName);
-  return {name, std::move(newName), result.Renamed, std::move(result.Reason), std::nullopt};
+  return {name, std::move(newName), result.Refused, std::nullopt};
 }
 
-// The per-file steps in search order, each file's successors up to `readAhead` names on
-// hinted to the run-time layer before it.
-void RenameAll(Folder& folder, RunHost& host, const std::vector<std::string>& names,
-               const FileStep& step, std::size_t readAhead) {
-  host.BeginProgress(names.size());
-  std::size_t hinted = 0;  // names before this one have been hinted, or are being read
-  WithCleanup(
-      [&] {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-          for (hinted = std::max(hinted, i + 1); hinted < names.size() && hinted <= i + readAhead;
-               ++hinted) {
-            folder.WillRead(names[hinted]);
-          }
-          std::optional<FileOutcome> outcome;
-          try {
-            outcome = step(names[i]);
-          } catch (const Exception& error) {
-            if (host.GoesOnAfter(names[i], error)) continue;
-            host.StoppedAt(names[i]);
-            throw;
-          } catch (...) {
-            host.StoppedAt(names[i]);
-            throw;
-          }
-          host.StepProgress(*outcome);
-        }
-      },
-      [&] { host.EndProgress(); });
-}
-
-// One run on a held folder, the file list re-read at its end on every path.
-void RunOn(Folder& folder, RunHost& host, NameTest test, const FileStep& step,
-           std::size_t readAhead) {
-  WithCleanup(
-      [&] {
-        const std::vector<std::string> names = SelectNames(folder, test, &host);
-        if (!names.empty()) RenameAll(folder, host, names, step, readAhead);
-      },
-      [&] { host.RereadFileList(); });
-}
-
-// The run on the host's current folder, held for the run's length. A folder that cannot be
-// opened has nothing to rename; the file list is re-read all the same.
-void RunOnCurrentFolder(RunTime& runTime, RunHost& host,
-                        const std::function<void(Folder&)>& runIn) {
-  std::unique_ptr<Folder> folder;
-  WithCleanup(
-      [&] { folder = HoldRunFolder(runTime, MakeRunFolder(host.CurrentFolder(), runTime), host); },
-      [&] {
-        if (folder == nullptr) host.RereadFileList();
-      });
-  if (folder != nullptr) runIn(*folder);
+// Tells the run-time layer of the names after the `at`th, up to `ahead` names on, that it
+// has not been told of yet (`hinted` counts the names told or being read).
+void HintNext(Folder& folder, const std::vector<std::string>& names, std::size_t at,
+              std::size_t ahead, std::size_t& hinted) {
+  for (hinted = std::max(hinted, at + 1); hinted < names.size() && hinted <= at + ahead; ++hinted) {
+    folder.WillRead(names[hinted]);
+  }
 }
 
 }  // namespace
 
-std::unique_ptr<Folder> HoldRunFolder(RunTime& runTime, const std::string& runFolder, RunHost& host,
-                                      std::string* why) {
-  std::unique_ptr<Folder> folder = runTime.OpenFolder(runFolder, why);
-  if (folder != nullptr && !folder->TryLockForRun() && !host.WaitForFolder(*folder)) {
-    return nullptr;  // the host gave up waiting: nothing is renamed
-  }
-  return folder;
+bool HoldForRun(Folder& folder, RunHost& host) {
+  return folder.TryLockForRun() || host.WaitForFolder(folder);
 }
 
 bool IsShortName(std::string_view name) { return name.size() <= 12; }
 
-std::vector<std::string> SelectNames(Folder& folder, NameTest test, RunHost* host) {
+std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOptions& options,
+                                     RunHost* host) {
+  const NameTest test = kind == RunKind::ShortToLong ? options.ShortNames : options.DatedNames;
   std::vector<std::string> names;
-  const std::unique_ptr<FolderSearch> search = folder.FindFirst(std::string(RunPattern), faAnyFile);
-  std::string name;
-  while (names.size() < MaxRunNames && search->Next(name)) {
-    if (test(name)) {
-      names.push_back(name);
-    } else if (host != nullptr) {
-      host->PassedOver(name);
+  for (const std::string& pattern : options.Patterns) {
+    if (names.size() == MaxRunNames) break;
+    const std::unique_ptr<FolderSearch> search = folder.FindFirst(pattern, faAnyFile);
+    std::string name;
+    while (names.size() < MaxRunNames && search->Next(name)) {
+      // An entry the folder cannot name would stop "Short to Long" at its open and be kept by
+      // "Long to Short": it is passed over, as a name that fails the test is.
+      if (folder.CanName(name) && test(name)) {
+        names.push_back(name);
+      } else if (host != nullptr) {
+        host->PassedOver(name);
+      }
     }
   }
   return names;
 }
 
-FileOutcome RenameShortToLong(Folder& folder, const std::string& name, ExifUse exif) {
-  const CaptureTime capture = ReadCaptureTime(folder, name, exif);
+FileOutcome RenameShortToLong(Folder& folder, const std::string& name, const RunOptions& options) {
+  const CaptureTime capture = ReadCaptureTime(folder, name, options.Exif);
   FileOutcome outcome =
       RenameTo(folder, name, ComposeDatedName(capture.Time, capture.Source, name));
   outcome.Source = capture.Source;
@@ -123,29 +110,39 @@ FileOutcome RenameLongToShort(Folder& folder, const std::string& name) {
   return RenameTo(folder, name, ShortNameOf(name));
 }
 
-void RunShortToLong(RunTime& runTime, RunHost& host) {
-  RunShortToLongUsing(runTime, host, ExifUse::Ignore);
+void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options) {
+  const std::vector<std::string> names = SelectNames(folder, kind, options, &host);
+  if (names.empty()) return;
+  host.BeginProgress(names.size());
+  const ClosingCall<&RunHost::EndProgress> endProgress(host);
+  // Taking the dates off reads nothing, so there is nothing to read ahead.
+  const std::size_t ahead = kind == RunKind::ShortToLong ? ReadAheadNames : 0;
+  std::size_t hinted = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    HintNext(folder, names, i, ahead, hinted);
+    FileOutcome outcome;
+    try {
+      outcome = kind == RunKind::ShortToLong ? RenameShortToLong(folder, names[i], options)
+                                             : RenameLongToShort(folder, names[i]);
+    } catch (const Exception& error) {
+      if (host.GoesOnAfter(names[i], &error)) continue;
+      throw;
+    } catch (...) {
+      host.GoesOnAfter(names[i], nullptr);
+      throw;
+    }
+    host.StepProgress(outcome);
+  }
 }
 
-void RunShortToLongUsing(RunTime& runTime, RunHost& host, ExifUse exif) {
-  RunOnCurrentFolder(runTime, host, [&](Folder& folder) { RunShortToLongIn(folder, host, exif); });
+void RunShortToLong(RunTime& runTime, RunHost& host, const RunOptions& options) {
+  const HeldRunFolder folder(runTime, host);
+  if (folder) Run(*folder, host, RunKind::ShortToLong, options);
 }
 
-void RunLongToShort(RunTime& runTime, RunHost& host) {
-  RunOnCurrentFolder(runTime, host, [&](Folder& folder) { RunLongToShortIn(folder, host); });
-}
-
-void RunShortToLongIn(Folder& folder, RunHost& host, ExifUse exif) {
-  RunOn(
-      folder, host, IsShortName,
-      [&](const std::string& name) { return RenameShortToLong(folder, name, exif); },
-      ReadAheadNames);
-}
-
-void RunLongToShortIn(Folder& folder, RunHost& host) {
-  RunOn(
-      folder, host, IsDatedName,
-      [&](const std::string& name) { return RenameLongToShort(folder, name); }, 0);
+void RunLongToShort(RunTime& runTime, RunHost& host, const RunOptions& options) {
+  const HeldRunFolder folder(runTime, host);
+  if (folder) Run(*folder, host, RunKind::LongToShort, options);
 }
 
 }  // namespace hizuke

@@ -14,12 +14,12 @@ namespace hizuke {
 
 // What one file's step did: the entry's name, the name it was given, and whether the file
 // system took the rename (a refusal is not an error; the entry just keeps its name, and
-// Refusal says why, as the run-time layer put it).
+// Refused says why, as the run-time layer has it).
 struct FileOutcome {
   std::string OldName;
   std::string NewName;
-  bool Renamed = false;
-  std::string Refusal;
+  std::optional<Refusal> Refused;  // nothing: renamed
+  bool Renamed() const { return !Refused; }
   std::optional<TimeSource> Source;  // where the time in the new name came from, if it has one
   std::uint64_t BytesRead = 0;       // how much of the file the step read
 };
@@ -30,7 +30,7 @@ class RunHost {
   virtual ~RunHost() = default;
   virtual std::string CurrentFolder() = 0;
   // Another run holds the folder (in this program or another): this one waits for it to end.
-  // Called once, before the wait, with the folder's path.
+  // Told by the default WaitForFolder, once, before its wait, with the folder's path.
   virtual void WaitingForFolder(const std::string& folder) { static_cast<void>(folder); }
   // Another run holds `folder`'s run lock. Waits until this run holds it and returns true, or
   // gives up and returns false: the run then renames nothing; the file list is still re-read.
@@ -44,15 +44,17 @@ class RunHost {
   virtual void BeginProgress(std::size_t count) = 0;
   virtual void StepProgress(const FileOutcome& outcome) = 0;
   virtual void EndProgress() = 0;
-  // The step of `name` raised `error`, one of the run-time layer's. True: the file keeps its
-  // name and the run goes on with the next one; false (the window's rule): the run ends there.
-  virtual bool GoesOnAfter(const std::string& name, const Exception& error) {
+  // The step of `name` failed, before anything else is done: whether the run goes on or ends
+  // there. `error` is the run-time layer's error (the file cannot be opened or read, its time
+  // cannot be used), or nothing for any other failure, which ends the run whatever the host
+  // says. True: the file keeps its name and the run goes on with the next one. False (this
+  // default, the window's rule): the run ends there, and the error goes on to the run's
+  // caller once EndProgress and RereadFileList have been called.
+  virtual bool GoesOnAfter(const std::string& name, const Exception* error) {
     static_cast<void>(name);
     static_cast<void>(error);
     return false;
   }
-  // The name whose step raised the error that ends the run, before EndProgress.
-  virtual void StoppedAt(const std::string& name) { static_cast<void>(name); }
   // Each name the run's search found and the run does not take, before anything is renamed.
   // A search that stops because the run is full (MaxRunNames) has not told them all.
   virtual void PassedOver(const std::string& name) { static_cast<void>(name); }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // One libFuzzer target over the engine's parsers: the tag scan and its value, the
-// text-to-number rules, the dated-name round trip, and the EXIF reader. Any broken property
-// aborts; a read outside the input is the sanitizer's to catch.
+// text-to-number rules, the dated-name round trip, and the EXIF and HEIF readers. Any broken
+// property aborts; a read outside the input is the sanitizer's to catch. Run with --heif
+// (scripts/fuzz SECONDS heif), it looks at the HEIF reader alone.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "engine/CaptureTime.h"
 #include "engine/DatedName.h"
 #include "engine/ExifTime.h"
+#include "engine/HeifTime.h"
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
@@ -124,12 +126,56 @@ void CheckTagValue(std::string_view bytes, std::string_view shortName, TimeSourc
   }
 }
 
+// The input as a file, read through a source that aborts on any ask for bytes outside it and
+// gives at most `piece` bytes a read, as a source may.
+class CheckedSource final : public ByteSource {
+ public:
+  CheckedSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+
+  std::uint64_t Size() const override { return bytes_.Size(); }
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size) override {
+    Require(size > 0 && offset < bytes_.Size() && size <= bytes_.Size() - offset);
+    ++Reads;
+    return bytes_.ReadAt(offset, into, std::min(size, piece_));
+  }
+
+  int Reads = 0;
+
+ private:
+  BytesInMemory bytes_;
+  std::size_t piece_;
+};
+
+// The reader asks only for bytes inside the file, finds the same time however the source
+// cuts its reads, and a time it finds is a real one.
+void CheckHeifTime(std::string_view bytes) {
+  CheckedSource whole(bytes, bytes.size() + 1);
+  const auto time = HeifCaptureTime(whole);
+  const std::size_t piece = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes.back()) % 13;
+  CheckedSource pieces(bytes, piece);
+  Require(HeifCaptureTime(pieces) == time);
+  // Below a block of read-ahead, the file is read once.
+  Require(bytes.size() > 4096 || whole.Reads <= 1);
+  CheckExifTime(time);
+}
+
+bool heifOnly = false;
+
 }  // namespace
 }  // namespace hizuke
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i) {
+    if (std::string_view((*argv)[i]) == "--heif") hizuke::heifOnly = true;
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace hizuke;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CheckHeifTime(bytes);
+  if (heifOnly) return 0;
   CheckTagScan(bytes);
   CheckNumber(bytes);
   CheckExifTime(ExifCaptureTime(bytes));

@@ -37,7 +37,7 @@ bool IgnoresCase(Folder& folder) {
   }
   if (sample.empty()) return false;
   const std::string flipped = FlippedCase(sample);
-  return names.count(flipped) == 0 && folder.EntryExists(flipped);
+  return names.count(flipped) == 0 && folder.Questions().EntryExists(flipped);
 }
 
 }  // namespace hizuke

@@ -1,6 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// The run-time layer's contract: what the engine and the window's lists ask of the OS.
+//
+// What goes wrong is reported in one form for each kind of failure:
+//
+//   kind                                 form
+//   -----------------------------------  ----------------------------------------------------
+//   a failure that ends the run: a file  an exception, one of Exceptions.h, its message ready
+//   that cannot be opened or read to     to show (ReadWholeFile*)
+//   its end, no memory for it
+//   a refusal: the OS will not rename    a Refusal value (Refusal.h), its words from
+//   the entry or open the folder; it     RefusalText, translated where they are shown
+//   ends nothing                         (RenameFile, OpenFolder, RenameRefusalFor)
+//   a question that may have no answer   std::optional (LastWriteDosTime, RenameRefusalFor)
+//   a question of yes or no              bool (TryLockForRun, EntryExists, DirectoryExists)
+//
+// No call hands out a failure as a string, through a string out-parameter or as an empty
+// string, and no code compares a refusal's words: refusals are told apart by their value.
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +28,7 @@
 
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/MemoryStream.h"
+#include "platform/runtime/Refusal.h"
 
 namespace hizuke {
 
@@ -27,7 +46,8 @@ class FolderSearch {
  public:
   virtual ~FolderSearch() = default;
   // The next matching entry's full name (never a short alias, never a folder part), in the
-  // file system's own order; false when there are no more.
+  // file system's own order; false when there are no more. An entry whose name has no exact
+  // plain form here is given all the same, in a form that names nothing (Folder::CanName).
   virtual bool Next(std::string& name) = 0;
 };
 
@@ -45,41 +65,48 @@ class ReadObserver {
   virtual void LastWriteKnown(std::uint32_t packed) { (void)packed; }
 };
 
-// What a rename did. A refusal says why in a few words for a person, one of the reasons
-// below.
+// What a rename did: the entry has its new name, or the OS refused and the entry keeps its
+// old one.
 struct RenameResult {
-  bool Renamed = false;
-  std::string Reason;
-  explicit operator bool() const { return Renamed; }
+  std::optional<Refusal> Refused;  // nothing: renamed
+  bool Renamed() const { return !Refused; }
+  explicit operator bool() const { return Renamed(); }
 };
 
-// The words for a refusal, one set for every OS, so that a reason reads the same wherever
-// the program runs (and can be translated where it is shown). Every reason a layer gives is
-// one of these; an error of the OS that none of them names is OtherRefusalReason.
-inline constexpr const char* NameTakenReason = "name taken";
-inline constexpr const char* ReadOnlyReason = "read-only file system";
-inline constexpr const char* PermissionReason = "permission denied";
-inline constexpr const char* NoSuchFileReason = "no such file";
-inline constexpr const char* InUseReason = "in use";
-inline constexpr const char* NoSpaceReason = "no space left";
-inline constexpr const char* QuotaReason = "quota exceeded";
-inline constexpr const char* NotUsableReason = "name not usable here";
-inline constexpr const char* ReservedNameReason = "reserved name";
-inline constexpr const char* NameTooLongReason = "name too long";
-inline constexpr const char* ImmutableFileReason = "immutable file";
-inline constexpr const char* AppendOnlyFileReason = "append-only file";
-inline constexpr const char* ImmutableFolderReason = "immutable folder";
-inline constexpr const char* AppendOnlyFolderReason = "append-only folder";
-inline constexpr const char* DeviceErrorReason = "device error";
-inline constexpr const char* NoSuchFolderReason = "no such folder";
-inline constexpr const char* OtherRefusalReason = "refused by the system";
-
 // What a rename that is only planned would meet: whether its names are there, as the renames
-// planned before it leave them. RenameRefusalFor answers for it.
+// planned before it leave them. FolderQuestions::RenameRefusalFor answers for it.
 struct RenamePlan {
   bool SourceThere = true;   // `from` names an entry
   bool SourceOnDisk = true;  // ... the one that has that name on disk now, so it can be looked at
   bool TargetTaken = false;  // `to` names an entry
+};
+
+// What a folder answers without changing anything, beyond what a run asks of it: what a dry
+// run needs to answer a rename as the file system would, and how renames are done there.
+// Every name is one entry's name alone, as Folder takes it.
+class FolderQuestions {
+ public:
+  virtual ~FolderQuestions() = default;
+
+  // Why a rename of `from` to `to` as `plan` has it would be refused, as far as that can be
+  // known without trying, in the order of RenameFile's own refusals: the names (one the OS
+  // will not hold, a reserved name), the entry (gone, in use, immutable), whether the target
+  // is taken, the folder and its file system. Nothing when nothing speaks against it.
+  virtual std::optional<Refusal> RenameRefusalFor(const std::string& from, const std::string& to,
+                                                  const RenamePlan& plan) = 0;
+
+  // Whether an entry of that name exists, of whatever kind (a dangling link counts), as the
+  // file system looks names up (on one that ignores case, in any case).
+  virtual bool EntryExists(const std::string& name) = 0;
+
+  // The form in which the folder's file system compares names: two names it takes for one
+  // entry have one key. The name itself where case counts; found out by looking at the
+  // folder, never by creating anything in it.
+  virtual std::string NameKey(const std::string& name) = 0;
+
+  // How renames are done on the folder's file system, in a few English words for a user who
+  // asks: a catalogue key, translated where it is shown.
+  virtual const char* RenameMethod() = 0;
 };
 
 // A folder opened for a run, and held until the object goes. Every call names an entry of it
@@ -106,18 +133,14 @@ class Folder {
   // The entries whose names match `mask` ("*.jpg"), with the folder search's rules.
   virtual std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) = 0;
 
+  // Whether `name`, as this folder's search gives it, names its entry for every call here.
+  // False for the form in which the search gives an entry whose name has no exact plain form
+  // here (on Windows, one with characters the code page cannot hold, each shown as "?"): no
+  // call can reach the entry by it, so a run passes it over. Looks at the name alone.
+  virtual bool CanName(const std::string& name) const = 0;
+
   // Renames `from` to `to` in this folder; never replaces an existing entry.
   virtual RenameResult RenameFile(const std::string& from, const std::string& to) = 0;
-
-  // Why a rename of `from` to `to` as `plan` has it would be refused, as far as that can be
-  // known without trying, in the words and the order of RenameFile's own reasons: the names
-  // (one the OS will not hold, a reserved name), the entry (gone, in use, immutable), whether
-  // the target is taken, the folder and its file system. Empty when nothing speaks against it.
-  virtual std::string RenameRefusalFor(const std::string& from, const std::string& to,
-                                       const RenamePlan& plan) = 0;
-
-  // How renames are done on the folder's file system, in a few words, for a user who asks.
-  virtual std::string RenameMethod() { return "the OS's rename"; }
 
   // The whole file, read in one go. Raises EFOpenError (naming the file by its full path) for
   // anything that is not a regular file that can be opened, EReadError when fewer bytes than
@@ -140,14 +163,29 @@ class Folder {
   // cannot be read or has no packed form.
   virtual std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) = 0;
 
-  // Whether an entry of that name exists, of whatever kind (a dangling link counts), as the
-  // file system looks names up (on one that ignores case, in any case).
-  virtual bool EntryExists(const std::string& name) = 0;
+  // What the folder answers beyond a run's needs, for a dry run or a user who asks.
+  virtual FolderQuestions& Questions() = 0;
+};
 
-  // The form in which the folder's file system compares names: two names it takes for one
-  // entry have one key. The name itself where case counts; found out by looking at the
-  // folder, never by creating anything in it.
-  virtual std::string NameKey(const std::string& name) = 0;
+// What OpenFolder gives: the folder, opened, or the refusal that kept it shut.
+class OpenedFolder {
+ public:
+  template <class Opened>
+  OpenedFolder(std::unique_ptr<Opened> folder) : folder_(std::move(folder)) {}
+  OpenedFolder(Refusal why) : why_(why) {}
+
+  explicit operator bool() const { return folder_ != nullptr; }
+  // The folder, while this holds it; only when it was opened.
+  Folder& operator*() const { return *folder_; }
+  Folder* operator->() const { return folder_.get(); }
+  // The folder, handed to the caller; only when it was opened.
+  std::unique_ptr<Folder> Take() { return std::move(folder_); }
+  // Why it could not be opened; only when it was not.
+  Refusal Why() const { return why_; }
+
+ private:
+  std::unique_ptr<Folder> folder_;
+  Refusal why_ = Refusal::Other;
 };
 
 // Everything the engine and the window's lists ask of the operating system: a run opens its
@@ -167,9 +205,9 @@ class RunTime {
   virtual CharWidthRule CharWidth() const = 0;
 
   // The folder `runFolder` names (a folder path with its one trailing delimiter), opened for
-  // a run; its path is not looked at again while the object lives. Nothing, with the reason
-  // in `why` when it is given, when it cannot be opened and listed.
-  virtual std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) = 0;
+  // a run; its path is not looked at again while the object lives. The refusal when it
+  // cannot be opened and listed.
+  virtual OpenedFolder OpenFolder(const std::string& runFolder) = 0;
 
   // Searches the folder part of `pattern` for entries whose names match its last part, for
   // a list that shows a folder. A folder that cannot be searched yields no entries.
@@ -183,7 +221,8 @@ class RunTime {
 
 // Forwards every call to another Folder, which it owns; derive from it and override what you
 // change. ReadWholeFileObserved is not forwarded: it reads through this wrapper's
-// ReadWholeFile, so that a wrapper which changes ReadWholeFile changes every read.
+// ReadWholeFile, so that a wrapper which changes ReadWholeFile changes every read. The
+// questions are the target's.
 class FolderWrapper : public Folder {
  public:
   explicit FolderWrapper(std::unique_ptr<Folder> target) : target_(std::move(target)) {}
@@ -195,14 +234,10 @@ class FolderWrapper : public Folder {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
     return target_->FindFirst(mask, attributes);
   }
+  bool CanName(const std::string& name) const override { return target_->CanName(name); }
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
     return target_->RenameFile(from, to);
   }
-  std::string RenameRefusalFor(const std::string& from, const std::string& to,
-                               const RenamePlan& plan) override {
-    return target_->RenameRefusalFor(from, to, plan);
-  }
-  std::string RenameMethod() override { return target_->RenameMethod(); }
   TMemoryStream ReadWholeFile(const std::string& name) override {
     return target_->ReadWholeFile(name);
   }
@@ -210,8 +245,7 @@ class FolderWrapper : public Folder {
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return target_->LastWriteDosTime(name);
   }
-  bool EntryExists(const std::string& name) override { return target_->EntryExists(name); }
-  std::string NameKey(const std::string& name) override { return target_->NameKey(name); }
+  FolderQuestions& Questions() override { return target_->Questions(); }
 
   Folder& Target() { return *target_; }
 
@@ -228,8 +262,8 @@ class RunTimeWrapper : public RunTime {
 
   char PathDelimiter() const override { return target_.PathDelimiter(); }
   CharWidthRule CharWidth() const override { return target_.CharWidth(); }
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return target_.OpenFolder(runFolder, why);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return target_.OpenFolder(runFolder);
   }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return target_.FindFirst(pattern, attributes);
@@ -240,14 +274,13 @@ class RunTimeWrapper : public RunTime {
   RunTime& Target() { return target_; }
 
  protected:
-  // The target's folder inside a `Wrapped` made from it and `args`; nothing when the folder
-  // cannot be opened.
+  // The target's folder inside a `Wrapped` made from it and `args`; the target's refusal
+  // when the folder cannot be opened.
   template <class Wrapped, class... Args>
-  std::unique_ptr<Folder> OpenWrapped(const std::string& runFolder, std::string* why,
-                                      Args&&... args) {
-    std::unique_ptr<Folder> real = target_.OpenFolder(runFolder, why);
-    if (real == nullptr) return nullptr;
-    return std::make_unique<Wrapped>(std::move(real), std::forward<Args>(args)...);
+  OpenedFolder OpenWrapped(const std::string& runFolder, Args&&... args) {
+    OpenedFolder real = target_.OpenFolder(runFolder);
+    if (!real) return real;
+    return std::make_unique<Wrapped>(real.Take(), std::forward<Args>(args)...);
   }
 
  private:

@@ -6,12 +6,6 @@
 
 namespace hizuke {
 
-bool TButton::SetEvent(std::string_view event, TNotifyEvent handler) {
-  if (event != "Click") return false;
-  OnClick = std::move(handler);
-  return true;
-}
-
 void TButton::Clicked() {
   if (OnClick) CallHandler([this] { OnClick(this); });
 }

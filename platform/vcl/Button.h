@@ -9,8 +9,8 @@ namespace hizuke {
 // OnClick, and whatever the handler raises goes to the application's error box.
 class TButton : public TControl {
  public:
+  static constexpr std::string_view ClassName = "TButton";
   using TControl::TControl;
-  bool SetEvent(std::string_view event, TNotifyEvent handler) override;
   virtual void Clicked();
 
   TNotifyEvent OnClick;
@@ -22,6 +22,7 @@ enum class TBitBtnKind { bkCustom, bkClose };
 // and a click closes the button's form.
 class TBitBtn : public TButton {
  public:
+  static constexpr std::string_view ClassName = "TBitBtn";
   using TButton::TButton;
   void Loaded(const TControlDesign& design) override;
   void Clicked() override;

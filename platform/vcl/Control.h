@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,11 +15,10 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-// An event handler; Sender is the control (or form) the event happened to.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
 // A control of a form. The toolkit's own control sits behind it; the form's window makes
-// both from the design, with the designed place, font and caption already applied.
+// both from the design, with the designed place, font and caption already applied. A class
+// a layout may name gives that name as its ClassName, and each toolkit lists its own class
+// for it in its table (ControlClasses.h).
 class TControl : public TObject {
  public:
   TControl(TForm& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
@@ -35,9 +33,6 @@ class TControl : public TObject {
   // it (the file list gets its mask before its folder, and reads it once).
   virtual void Loaded(const TControlDesign& /*design*/) {}
   virtual void Bind(const TControlDesign& /*design*/) {}
-
-  // Connects a designed event; false when the control has no event of that name.
-  virtual bool SetEvent(std::string_view /*event*/, TNotifyEvent /*handler*/) { return false; }
 
  private:
   TForm& owner_;

@@ -1,67 +1,53 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The classes of control a layout may name, in one table for every toolkit. A toolkit gives
-// its own class for each, in the order of the parameters below, and what its controls are
-// made on (`Place`: the parent widget on Qt, the window and place on Win32); a class in the
-// wrong place does not build.
+// How a toolkit makes the controls a layout names, from the table of its own control classes
+// that it keeps beside their declarations (qt/QtControls.h, win32/Win32Controls.h). Each class
+// answers to the ClassName of the control-layer class it derives from, so a table is a list
+// of classes: none can be filed under another's name, and a new one is one more entry.
 
-#include <functional>
-#include <map>
+#include <cstddef>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <type_traits>
 
-#include "platform/vcl/Button.h"
+#include "platform/vcl/Control.h"
 #include "platform/vcl/DesignError.h"
-#include "platform/vcl/DirectoryListBox.h"
-#include "platform/vcl/DriveComboBox.h"
-#include "platform/vcl/FileListBox.h"
-#include "platform/vcl/Image.h"
 
 namespace hizuke {
 
-template <class Place, class Button, class BitBtn, class Image, class DirectoryListBox,
-          class FileListBox, class DriveComboBox>
+template <class... Classes>
+consteval bool DistinctClassNames() {
+  const std::string_view names[] = {Classes::ClassName...};
+  for (std::size_t i = 0; i < sizeof...(Classes); ++i) {
+    for (std::size_t j = i + 1; j < sizeof...(Classes); ++j) {
+      if (names[i] == names[j]) return false;
+    }
+  }
+  return true;
+}
+
+// `Place` is what a toolkit makes its controls on: the parent widget on Qt, the window and
+// place on Win32.
+template <class Place, class... Classes>
 class TControlClasses {
-  static_assert(std::is_base_of_v<TButton, Button> && std::is_base_of_v<TBitBtn, BitBtn> &&
-                    std::is_base_of_v<TImage, Image> &&
-                    std::is_base_of_v<TDirectoryListBox, DirectoryListBox> &&
-                    std::is_base_of_v<TFileListBox, FileListBox> &&
-                    std::is_base_of_v<TDriveComboBox, DriveComboBox>,
-                "each control class in its place");
+  static_assert((std::is_base_of_v<TControl, Classes> && ...), "a control class is a TControl");
+  static_assert((std::is_constructible_v<Classes, const Place&, TForm&, const TControlDesign&> &&
+                 ...),
+                "a control class is made on the toolkit's place, for its form, from its design");
+  static_assert(DistinctClassNames<Classes...>(), "two control classes answer to one name");
 
  public:
-  // The designed control, made by the toolkit's class for the class the design names;
-  // EDesignError for a class that is not in the table.
+  // The designed control, made by the class that answers to the name the design gives;
+  // EDesignError for a name no class answers to.
   static std::unique_ptr<TControl> Make(const Place& place, TForm& owner,
                                         const TControlDesign& design) {
-    const auto found = Makers().find(design.ClassName);
-    if (found == Makers().end()) {
-      throw EDesignError(design.Name + ": no control class " + design.ClassName);
-    }
-    return found->second(place, owner, design);
-  }
-
- private:
-  using Maker = std::unique_ptr<TControl> (*)(const Place&, TForm&, const TControlDesign&);
-
-  template <class Control>
-  static std::unique_ptr<TControl> New(const Place& place, TForm& owner,
-                                       const TControlDesign& design) {
-    return std::make_unique<Control>(place, owner, design);
-  }
-
-  static const std::map<std::string, Maker, std::less<>>& Makers() {
-    static const std::map<std::string, Maker, std::less<>> makers = {
-        {"TButton", &New<Button>},
-        {"TBitBtn", &New<BitBtn>},
-        {"TImage", &New<Image>},
-        {"TDirectoryListBox", &New<DirectoryListBox>},
-        {"TFileListBox", &New<FileListBox>},
-        {"TDriveComboBox", &New<DriveComboBox>},
-    };
-    return makers;
+    std::unique_ptr<TControl> made;
+    ((design.ClassName == Classes::ClassName &&
+      (made = std::make_unique<Classes>(place, owner, design))) ||
+     ...);
+    if (made == nullptr) throw EDesignError(design.Name + ": no control class " + design.ClassName);
+    return made;
   }
 };
 

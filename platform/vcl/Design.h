@@ -46,16 +46,19 @@ struct TControlDesign {
   int SettingNumber(std::string_view name, int fallback) const;
 };
 
-// A handler of the form, bound to one form object. The design table names it by a member
-// pointer of the form's class (HandlerOf in Form.h), so that a handler the class does not have
-// fails the build.
-using THandlerBinding = std::function<void(TObject* Sender)> (*)(TForm& form);
+// An event handler; Sender is the control (or form) the event happened to.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// An event of a control (or of the form) handled by one of the form's handlers.
+// An event of a control (or of the form) handled by one of the form's handlers. The design
+// table names the event by a member pointer of the sender's class (EventOf in Form.h) and the
+// handler by a member pointer of the form's class (HandlerOf), so that an event or a handler
+// the class does not have fails the build.
 struct TConnectionDesign {
   std::string Sender;
-  std::string Event;
-  THandlerBinding Handler;
+  // The sender's event, which the handler is put in.
+  TNotifyEvent& (*Event)(TObject& sender);
+  // The handler, bound to one form object.
+  TNotifyEvent (*Handler)(TForm& form);
 };
 
 // A form's designed layout, as the layout file describes it. Built from ui/*.ui at build time.

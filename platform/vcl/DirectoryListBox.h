@@ -13,6 +13,7 @@ class TFileListBox;
 // makes it the current one; a single click only highlights.
 class TDirectoryListBox : public TCustomListBox {
  public:
+  static constexpr std::string_view ClassName = "TDirectoryListBox";
   using TCustomListBox::TCustomListBox;
   // Opens the process's current folder, or the root when that cannot be listed.
   void Loaded(const TControlDesign& design) override;

@@ -15,6 +15,7 @@ class TDirectoryListBox;
 // when the folder list moves to another drive, the selector follows.
 class TDriveComboBox : public TControl {
  public:
+  static constexpr std::string_view ClassName = "TDriveComboBox";
   using TControl::TControl;
   // Reads the machine's drives and shows the current folder's.
   void Loaded(const TControlDesign& design) override;

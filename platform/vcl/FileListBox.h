@@ -9,6 +9,7 @@ namespace hizuke {
 // run-time layer: ordinary files only, no folders and no hidden files, sorted by name.
 class TFileListBox : public TCustomListBox {
  public:
+  static constexpr std::string_view ClassName = "TFileListBox";
   using TCustomListBox::TCustomListBox;
   void Loaded(const TControlDesign& design) override;
 

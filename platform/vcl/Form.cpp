@@ -39,15 +39,13 @@ void TForm::Load(const TFormDesign& design) {
 
 void TForm::Connect(const TFormDesign& design) {
   for (const TConnectionDesign& connection : design.Connections) {
-    TNotifyEvent handler = connection.Handler(*this);
-    if (connection.Sender == design.Form.Name && connection.Event == "Create") {
-      OnCreate = std::move(handler);
-      continue;
+    TObject* sender = connection.Sender == design.Form.Name ? static_cast<TObject*>(this)
+                                                            : FindControl(connection.Sender);
+    if (sender == nullptr) {
+      throw EDesignError("an event of " + connection.Sender +
+                         ", which is neither the form nor a control");
     }
-    TControl* sender = FindControl(connection.Sender);
-    if (sender == nullptr || !sender->SetEvent(connection.Event, std::move(handler))) {
-      throw EDesignError(connection.Sender + " has no event " + connection.Event);
-    }
+    connection.Event(*sender) = connection.Handler(*this);
   }
 }
 

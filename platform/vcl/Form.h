@@ -68,18 +68,29 @@ class TForm : public TObject {
   RunTime* files_ = &RunTime::Default();
 };
 
+// The class a member pointer is of.
 template <typename Member>
-struct THandlerMember;
-template <typename Form>
-struct THandlerMember<void (Form::*)(TObject*)> {
-  using FormClass = Form;
+struct TMemberOf;
+template <typename Type, typename Class>
+struct TMemberOf<Type Class::*> {
+  using OfClass = Class;
 };
+
+// A control class's (or the form's) event, as a design table names it:
+// EventOf<&TButton::OnClick>. A sender of another class is a design error.
+template <auto Event>
+TNotifyEvent& EventOf(TObject& sender) {
+  using Sender = typename TMemberOf<decltype(Event)>::OfClass;
+  auto* owner = dynamic_cast<Sender*>(&sender);
+  if (owner == nullptr) throw EDesignError("an event of another control's class");
+  return owner->*Event;
+}
 
 // The binding of a form class's handler, as a design table names it:
 // HandlerOf<&TForm1::Button1Click>. A form of another class is a design error.
 template <auto Handler>
 TNotifyEvent HandlerOf(TForm& form) {
-  using Form = typename THandlerMember<decltype(Handler)>::FormClass;
+  using Form = typename TMemberOf<decltype(Handler)>::OfClass;
   auto* owner = dynamic_cast<Form*>(&form);
   if (owner == nullptr) throw EDesignError("a handler of another form's class");
   return [owner](TObject* sender) { (owner->*Handler)(sender); };

@@ -26,8 +26,8 @@ class TFormWindow {
 
   // The window's own design: client area, frame, placement, font, icon, caption.
   void ApplyDesign(const TFormDesign& design);
-  // Makes the designed control, owned by the window, with its place, font and caption; its
-  // class is one of the table every toolkit shares (ControlClasses.h).
+  // Makes the designed control, owned by the window, with its place, font and caption, by
+  // the toolkit's class for the class the design names (its table of control classes).
   TControl& CreateControl(const TFormDesign& design, const TControlDesign& control);
   // Tab moves through these controls in this order; the others take no focus from it.
   void SetTabOrder(const std::vector<TControl*>& controls);

@@ -5,15 +5,15 @@ HIZUKE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 
 # The Debian packages the build and the tests need. exiftool and ImageMagick make and read
-# the EXIF corpus the engine's reader is held to; FUSE and the file-system tools let the
-# tests mount a FAT and an exFAT image and a pass-through folder (skipped where /dev/fuse
-# cannot be used). xsltproc makes the window's design table from its layout file; xmllint
-# writes the layout file as XML tools do, for the layout's test; gettext makes the message
-# catalogues. Xvfb, openbox and xdotool run the program itself under a private X server for a
-# test that drives it as a user does.
+# the EXIF corpus the engine's reader is held to, and heif-enc (libheif-examples) encodes its
+# HEIF pictures; FUSE and the file-system tools let the tests mount a FAT and an exFAT image
+# and a pass-through folder (skipped where /dev/fuse cannot be used). xsltproc makes the
+# window's design table from its layout file; xmllint writes the layout file as XML tools do,
+# for the layout's test; gettext makes the message catalogues. Xvfb, openbox and xdotool run
+# the program itself under a private X server for a test that drives it as a user does.
 HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev gettext locales
   qt6-base-dev fonts-ipafont-gothic desktop-file-utils xsltproc
-  libimage-exiftool-perl imagemagick
+  libimage-exiftool-perl imagemagick libheif-examples
   fuse3 bindfs fusefat dosfstools exfat-fuse exfatprogs libxml2-utils
   xvfb x11-utils openbox xdotool)
 
@@ -26,8 +26,9 @@ HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion appst
 # camera-sized corpus.
 HIZUKE_BENCH_PACKAGES=(jhead exiv2 libimage-exiftool-perl imagemagick)
 
-# What the Windows build and its tests under Wine need besides; NSIS makes the setup program.
-HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales nsis)
+# What the Windows build and its tests under Wine need besides; NSIS makes the setup program,
+# and tmux gives hizuke-cli.exe a terminal, so that Wine runs it in a console.
+HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales nsis tmux)
 HIZUKE_WINDOWS_BUILD="$HIZUKE_ROOT/build-windows"
 
 # The desktop icon's sizes in pixels, rendered from packaging/icons/hizuke.svg (and

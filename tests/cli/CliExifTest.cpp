@@ -5,6 +5,7 @@
 #include "tests/support/ExifJpeg.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLanguage.h"
 
 namespace hizuke {
 namespace {
@@ -16,7 +17,7 @@ using Names = std::vector<std::string>;
 test::ProgramResult Cli(const Names& words, const std::string& zone) {
   Names argv = {HIZUKE_CLI_PATH};
   argv.insert(argv.end(), words.begin(), words.end());
-  return test::RunProgram(argv, "/", {60, 0, {"TZ=" + zone}});
+  return test::RunProgram(argv, "/", {60, 0, {"TZ=" + zone, test::EnglishEnvironment}});
 }
 
 std::string Camera(bool big, const std::string& original) {

@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "hizuke/Config.h"
-#include "tests/support/Opened.h"
-#include "tests/support/ProcLocks.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLanguage.h"
 
 namespace hizuke {
 namespace {
@@ -20,10 +15,11 @@ using test::RunProgram;
 using test::TempFolder;
 using Names = std::vector<std::string>;
 
+// In English: what is said in Japanese is CliLanguageTest's.
 test::ProgramResult Cli(const Names& words, const std::string& folder = "/") {
   Names argv = {HIZUKE_CLI_PATH};
   argv.insert(argv.end(), words.begin(), words.end());
-  return RunProgram(argv, folder);
+  return RunProgram(argv, folder, {60, 0, {test::EnglishEnvironment}});
 }
 
 TEST(CliProgramTest, HelpAndVersion) {
@@ -56,20 +52,14 @@ TEST(CliProgramTest, UsageErrorsExitWithTwo) {
 TEST(CliProgramTest, ARunWaitsForAnotherOnItsFolder) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "TimeDate:946720800\r");
-  struct stat status {};
-  ASSERT_EQ(stat(folder.Path().c_str(), &status), 0);
-  auto other = test::Opened(folder.Path());
-  ASSERT_TRUE(other->TryLockForRun());
   test::ProgramResult result;
-  std::thread run([&] { result = Cli({"short-to-long", folder.Path()}, "/"); });
-  bool waited = false;
-  for (int i = 0; i < 6000 && !(waited = test::SomeoneWaitsForTheLockOn(status.st_ino)); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const bool waited = test::RunWhileFolderIsHeld(
+      folder.Path(),
+      [&] {
+        result = Cli({"short-to-long", folder.Path()}, "/");
+      },
+      [&] { EXPECT_EQ(folder.Names(), Names{"a.jpg"}); });  // nothing done while it is held
   EXPECT_TRUE(waited) << "no run waited for the folder";
-  EXPECT_EQ(folder.Names(), Names{"a.jpg"});  // nothing done while the other holds it
-  other.reset();
-  run.join();
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(result.Err, "hizuke-cli: waiting for another run on " + folder.Path() + " to end\n");
   EXPECT_EQ(result.Out, "1 selected, 1 renamed, 0 kept\n");
@@ -121,7 +111,7 @@ TEST(CliProgramTest, ErrorStopsWithTheMessageAndExitOne) {
   EXPECT_EQ(result.ExitCode, 1);
   // In the format of every other error; the platform's message names the file too.
   const std::string file = folder.Path() + "/f.jpg";
-  EXPECT_EQ(result.Err, "hizuke-cli: " + file + ": ﾌｧｲﾙ " + file + " は開けません.\n");
+  EXPECT_EQ(result.Err, "hizuke-cli: " + file + ": Cannot open file " + file + ".\n");
   EXPECT_EQ(result.Out, "1 selected, 0 renamed, 0 kept, 1 stopped the run, 0 not reached\n");
   EXPECT_EQ(folder.Names(), Names{"f.jpg"});
 }
@@ -165,7 +155,7 @@ TEST(CliProgramTest, NamesAreEscapedWhereverTheyArePrinted) {
   }
   const auto run = Cli({"-k", "short-to-long", folder.Path()});
   const std::string path = folder.Path() + "/d\\x9B1m.jpg";
-  EXPECT_EQ(run.Err, "hizuke-cli: " + path + ": ﾌｧｲﾙ " + path + " は開けません.\n");
+  EXPECT_EQ(run.Err, "hizuke-cli: " + path + ": Cannot open file " + path + ".\n");
   for (const std::string& output : {planned.Out, planned.Err, run.Out, run.Err}) {
     EXPECT_EQ(output.find('\x1B'), std::string::npos);
     EXPECT_EQ(output.find('\xFF'), std::string::npos);

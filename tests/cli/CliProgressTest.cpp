@@ -10,6 +10,7 @@
 #include "tests/support/Mounts.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLanguage.h"
 
 namespace hizuke {
 namespace {
@@ -23,16 +24,30 @@ using namespace std::chrono_literals;
 TEST(ProgressTest, TheLineTellsFilesBytesRateAndTimeLeft) {
   const struct {
     cli::ProgressState state;
-    std::string text;
+    std::string english;
+    std::string japanese;
   } cases[] = {
-      {{0, 5001, 0, 0}, "0/5001 files"},
-      {{120, 5001, 1'200'000'000, 60}, "120/5001 files, 1.2 GB read, 20.0 MB/s, 40:41 left"},
-      {{2500, 5001, 812'000, 0.6}, "2500/5001 files, 812 kB read, 1.4 MB/s, 0:01 left"},
-      {{10, 5001, 999, 1}, "10/5001 files, 999 B read, 999 B/s, 8:19 left"},
-      {{3, 4000, 5'000'000'000, 10}, "3/4000 files, 5.0 GB read, 500 MB/s, 3:42:03 left"},
-      {{5001, 5001, 99'960'000, 2}, "5001/5001 files, 100 MB read, 50.0 MB/s"},
+      {{0, 5001, 0, 0}, "0/5001 files", "0/5001 ファイル"},
+      {{120, 5001, 1'200'000'000, 60},
+       "120/5001 files, 1.2 GB read, 20.0 MB/s, 40:41 left",
+       "120/5001 ファイル、1.2 GB 読み込み済み、20.0 MB/s、残り 40:41"},
+      {{2500, 5001, 812'000, 0.6},
+       "2500/5001 files, 812 kB read, 1.4 MB/s, 0:01 left",
+       "2500/5001 ファイル、812 kB 読み込み済み、1.4 MB/s、残り 0:01"},
+      {{10, 5001, 999, 1},
+       "10/5001 files, 999 B read, 999 B/s, 8:19 left",
+       "10/5001 ファイル、999 B 読み込み済み、999 B/s、残り 8:19"},
+      {{3, 4000, 5'000'000'000, 10},
+       "3/4000 files, 5.0 GB read, 500 MB/s, 3:42:03 left",
+       "3/4000 ファイル、5.0 GB 読み込み済み、500 MB/s、残り 3:42:03"},
+      {{5001, 5001, 99'960'000, 2},
+       "5001/5001 files, 100 MB read, 50.0 MB/s",
+       "5001/5001 ファイル、100 MB 読み込み済み、50.0 MB/s"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ProgressText(c.state), c.text);
+  for (const auto& c : cases) EXPECT_EQ(ProgressText(c.state), c.japanese);
+  const test::MessagesIn english(test::EnglishLocale);
+  ASSERT_TRUE(english.Taken());
+  for (const auto& c : cases) EXPECT_EQ(ProgressText(c.state), c.english);
 }
 
 TEST(ProgressTest, NothingInTheFirstHalfSecondThenTenTimesASecondAtMost) {
@@ -61,10 +76,12 @@ class CliProgressTest : public testing::Test {
   }
 
   // The program on a pseudo-terminal, as a person at it sees it: both streams, as bytes.
-  test::ProgramResult OnTerminal(const std::string& options) {
+  test::ProgramResult OnTerminal(const std::string& options,
+                                 const char* language = test::EnglishEnvironment) {
     const std::string command =
         std::string(HIZUKE_CLI_PATH) + " " + options + " short-to-long " + mount_->Path();
-    return RunProgram({"/usr/bin/script", "-q", "-e", "-c", command, "/dev/null"}, "/");
+    return RunProgram({"/usr/bin/script", "-q", "-e", "-c", command, "/dev/null"}, "/",
+                      {60, 0, {language}});
   }
 
   static constexpr int kFiles = 4000;
@@ -95,8 +112,39 @@ TEST_F(CliProgressTest, ALongRunOnATerminalShowsItsProgressAndErasesIt) {
   EXPECT_EQ(run.Out.substr(end), summary + "\r\n");
 }
 
+// Kanji and kana fill two columns each: the spaces that erase the line cover all it filled,
+// so that nothing of it is left beside the summary.
+TEST_F(CliProgressTest, AJapaneseLineIsErasedWhole) {
+  const auto run = OnTerminal("", test::JapaneseEnvironment);
+  ASSERT_EQ(run.ExitCode, 0) << run.Out;
+  const std::string summary = "4000 件を選択、4000 件の名前を変更、0 件はそのまま\r\n";
+  const std::size_t end = run.Out.find(summary);
+  ASSERT_NE(end, std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.substr(end), summary);
+  const std::string drawn = run.Out.substr(0, end);
+  ASSERT_NE(drawn.find(" ファイル、"), std::string::npos) << drawn;
+  // "\r<last line>[spaces]\r<spaces>\r": the erasing spaces as many as the last line's columns.
+  const std::size_t erase = drawn.rfind('\r', drawn.size() - 2);
+  const std::size_t line = drawn.rfind('\r', erase - 1);
+  ASSERT_NE(line, std::string::npos) << drawn;
+  std::string last = drawn.substr(line + 1, erase - line - 1);
+  last.erase(last.find_last_not_of(' ') + 1);  // what covered a longer line before it
+  const std::size_t spaces = drawn.size() - 1 - (erase + 1);
+  EXPECT_EQ(drawn.find_first_not_of(' ', erase + 1), drawn.size() - 1) << "not erased";
+  // Every character of the line is ASCII (one column) or a three-byte kanji, kana or
+  // ideographic comma (two columns).
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < last.size();) {
+    const bool wide = static_cast<unsigned char>(last[at]) >= 0xE3;
+    columns += wide ? 2 : 1;
+    at += wide ? 3 : 1;
+  }
+  EXPECT_EQ(spaces, columns) << last;
+}
+
 TEST_F(CliProgressTest, NoneInAPipeNorWhenTurnedOff) {
-  const auto piped = RunProgram({HIZUKE_CLI_PATH, "short-to-long", mount_->Path()}, "/");
+  const auto piped = RunProgram({HIZUKE_CLI_PATH, "short-to-long", mount_->Path()}, "/",
+                                {60, 0, {test::EnglishEnvironment}});
   EXPECT_EQ(piped.ExitCode, 0);
   EXPECT_EQ(piped.Err, "");
   EXPECT_EQ(piped.Out, "4000 selected, 4000 renamed, 0 kept\n");

@@ -18,6 +18,7 @@
 #include "tests/support/ExifJpeg.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestLanguage.h"
 
 namespace hizuke {
 namespace {
@@ -29,17 +30,21 @@ using test::TempFolder;
 using namespace std::string_literals;
 using Names = std::vector<std::string>;
 
+// In English, unless `limits` names another language.
 test::ProgramResult Cli(const Names& words, const std::string& folder = "/",
-                        const Names& before = {}, const ProgramLimits& limits = {}) {
+                        const Names& before = {}, ProgramLimits limits = {}) {
   Names argv = before;
   argv.push_back(HIZUKE_CLI_PATH);
   argv.insert(argv.end(), words.begin(), words.end());
+  limits.Environment.insert(limits.Environment.begin(), test::EnglishEnvironment);
   return RunProgram(argv, folder, limits);
 }
 
 // Runs as the unprivileged user "nobody", for whom permissions hold.
 const Names kAsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 
+// In Japanese: the platform's messages as a Japanese system shows them, in the command line's
+// own Japanese sentences.
 TEST(CliReportTest, ErrorsNameTheFileAndTheRunIsCounted) {
   TempFolder folder;
   folder.MakeFolder("sub");
@@ -67,10 +72,12 @@ TEST(CliReportTest, ErrorsNameTheFileAndTheRunIsCounted) {
   };
   for (const auto& c : cases) {
     c.make();
-    const auto result = Cli({"short-to-long", "sub"}, folder.Path());
+    const auto result =
+        Cli({"short-to-long", "sub"}, folder.Path(), {}, {60, 0, {test::JapaneseEnvironment}});
     EXPECT_EQ(result.ExitCode, 1) << c.title;
     EXPECT_EQ(result.Err, c.err) << c.title;
-    EXPECT_EQ(result.Out, "1 selected, 0 renamed, 0 kept, 1 stopped the run, 0 not reached\n")
+    EXPECT_EQ(result.Out,
+              "1 件を選択、0 件の名前を変更、0 件はそのまま、1 件で中断、0 件は未処理\n")
         << c.title;
     EXPECT_EQ(folder.Names().size(), 1u);
     std::filesystem::remove_all(file);
@@ -87,7 +94,8 @@ TEST(CliReportTest, TheFileThatStoppedTheRunIsNotCountedAsNotReached) {
   const auto result = Cli({"short-to-long", folder.Path()});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Out, "4 selected, 1 renamed, 0 kept, 1 stopped the run, 2 not reached\n");
-  EXPECT_EQ(result.Err, "hizuke-cli: " + folder.PathOf(order[1]) + ": 'x' は整数ではありません.\n");
+  EXPECT_EQ(result.Err,
+            "hizuke-cli: " + folder.PathOf(order[1]) + ": 'x' is not a whole number.\n");
 }
 
 TEST(CliReportTest, AFolderThatCannotBeListedIsAnError) {
@@ -165,7 +173,7 @@ TEST(CliReportTest, NamesLeftAloneAreCountedAfterEveryKindOfRun) {
     const auto stopped = Cli({"short-to-long", folder.Path()});
     EXPECT_EQ(stopped.ExitCode, 1);
     EXPECT_EQ(stopped.Err, longNote + jpegNote + "hizuke-cli: " + folder.PathOf("x.jpg") +
-                               ": 'x' は整数ではありません.\n");
+                               ": 'x' is not a whole number.\n");
   }
   TempFolder folder;
   withLeftAlone(folder);
@@ -325,9 +333,9 @@ TEST(CliReportTest, KeepGoingDatesTheGoodFilesAndNamesTheBrokenOnes) {
   for (const std::string& name : order) {
     const std::string path = folder.PathOf(name);
     if (name == broken) {
-      err += "hizuke-cli: " + path + ": '12x4' は整数ではありません.\n";
+      err += "hizuke-cli: " + path + ": '12x4' is not a whole number.\n";
     } else if (name == "dir.jpg") {
-      err += "hizuke-cli: " + path + ": ﾌｧｲﾙ " + path + " は開けません.\n";
+      err += "hizuke-cli: " + path + ": Cannot open file " + path + ".\n";
     }
     const bool good = name != broken && name != "dir.jpg";
     expected.push_back(good ? "1970-01-01 00;00 " + name : name);
@@ -354,8 +362,8 @@ TEST(CliReportTest, KeepGoingWithAllGoesToTheEndAndCountsEachFileOnce) {
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Out, "5003 selected, 5001 renamed, 0 kept, 2 failed\n");
   EXPECT_EQ(result.Err,
-            "hizuke-cli: " + folder.PathOf(order[10]) + ": 'x' は整数ではありません.\n" +
-                "hizuke-cli: " + folder.PathOf(order[20]) + ": 'y' は整数ではありません.\n");
+            "hizuke-cli: " + folder.PathOf(order[10]) + ": 'x' is not a whole number.\n" +
+                "hizuke-cli: " + folder.PathOf(order[20]) + ": 'y' is not a whole number.\n");
   EXPECT_TRUE(folder.Exists(order[10]));
   EXPECT_TRUE(folder.Exists(order[20]));
 }

@@ -131,6 +131,15 @@ TEST(ExifTimeTest, AnythingUnusableCountsAsNoTime) {
   for (const auto& c : cases) EXPECT_EQ(Shown(ExifCaptureTime(c.bytes)), "none") << c.title;
 }
 
+// The TIFF block on its own, as a HEIF file's Exif item holds it: offsets count from its
+// header, and a block behind a JPEG segment's head is no block.
+TEST(ExifTimeTest, ATiffBlockOnItsOwn) {
+  const std::string tiff = TiffBlock(true, {}, {DateTimeDigitized("2023:01:02 03:04:05")});
+  EXPECT_EQ(Shown(TiffCaptureTime(tiff)), "2023-01-02 03:04:05");
+  EXPECT_EQ(Shown(TiffCaptureTime("Exif\0\0"s + tiff)), "none");
+  EXPECT_EQ(Shown(TiffCaptureTime(tiff.substr(0, tiff.size() - 1))), "none");
+}
+
 TEST(ExifTimeTest, EveryCutOfAGoodFileIsSafe) {
   const std::string good =
       ExifJpeg(true, {Ifd0DateTime("2001:01:01 01:01:01")},

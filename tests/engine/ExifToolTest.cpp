@@ -2,12 +2,8 @@
 // The EXIF reader against exiftool, on real JPEGs made here by ImageMagick and given their
 // EXIF by exiftool itself, or by hand where a camera's oddities or a broken file are wanted.
 // Both must find the same capture time, or both none.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "engine/ExifTime.h"
@@ -22,15 +18,6 @@ using namespace std::string_literals;
 using test::IfdEntry;
 using test::TempFolder;
 using Words = std::vector<std::string>;
-
-std::string OnPath(const std::string& program) {
-  std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-  for (std::string folder; std::getline(path, folder, ':');) {
-    const std::filesystem::path candidate = std::filesystem::path(folder) / program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
 
 std::string RunTool(const Words& argv, const std::string& folder) {
   const auto result = test::RunProgram(argv, folder);
@@ -83,8 +70,8 @@ std::string XmpFirst(const std::string& jpeg) {
 class ExifToolTest : public testing::Test {
  protected:
   void SetUp() override {
-    exiftool_ = OnPath("exiftool");
-    convert_ = OnPath("convert");
+    exiftool_ = test::FindOnPath("exiftool");
+    convert_ = test::FindOnPath("convert");
     if (exiftool_.empty() || convert_.empty()) {
       GTEST_SKIP() << "exiftool or ImageMagick's convert is not installed "
                       "(apt-get install libimage-exiftool-perl imagemagick)";

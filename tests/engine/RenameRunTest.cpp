@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "engine/DatedName.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
 #include "tests/support/FaultyRunTime.h"
+#include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
@@ -63,7 +65,7 @@ TEST(RenameRunTest, RoundTripRestoresTheFolder) {
                    "2000-01-01 10;00 a.jpg", "2020-02-29 23;59_写真.jpg", "notes.txt"}));
   EXPECT_EQ(toLong.Events, Events({"begin 4"}, 4, {"end", "reread"}));
   EXPECT_TRUE(std::all_of(toLong.Outcomes.begin(), toLong.Outcomes.end(),
-                          [](const FileOutcome& o) { return o.Renamed; }));
+                          [](const FileOutcome& o) { return o.Renamed(); }));
 
   RecordingHost toShort(folder.Path());
   RunLongToShort(System(), toShort);
@@ -87,6 +89,33 @@ TEST(RenameRunTest, ShortToLongSelectsNamesOfAtMostTwelveBytes) {
   // The host hears of the long *.jpg names, which the search found, and of no other.
   std::sort(host.PassedOverNames.begin(), host.PassedOverNames.end());
   EXPECT_EQ(host.PassedOverNames, (Names{"123456789.jpg", "写真123.jpg"}));
+}
+
+// Windows hands out a name its code page cannot hold as "??01.jpg", which names nothing: both
+// runs pass such an entry over, as a name that fails their test, and go on with the others.
+TEST(RenameRunTest, BothRunsPassOverAnEntryTheFolderCannotName) {
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "unnamed.jpg", "z.jpg"}) folder.WriteFile(name, "TimeDate:0\r");
+  FaultyRunTime faulty;
+  faulty.CannotName = {folder.PathOf("unnamed.jpg")};
+  RecordingHost toLong(folder.Path());
+  EXPECT_NO_THROW(RunShortToLong(faulty, toLong));
+  EXPECT_EQ(folder.Names(),
+            (Names{"1970-01-01 00;00 a.jpg", "1970-01-01 00;00 z.jpg", "unnamed.jpg"}));
+  EXPECT_EQ(faulty.Reads, 2);
+  EXPECT_EQ(toLong.PassedOverNames, Names{"unnamed.jpg"});
+  EXPECT_EQ(toLong.Events, Events({"begin 2"}, 2, {"end", "reread"}));
+
+  const std::string dated = "1970-01-01 00;00 unnamed.jpg";
+  folder.WriteFile(dated, "");
+  faulty.CannotName = {folder.PathOf(dated)};
+  faulty.Renames = 0;
+  RecordingHost toShort(folder.Path());
+  EXPECT_NO_THROW(RunLongToShort(faulty, toShort));
+  EXPECT_EQ(folder.Names(), (Names{dated, "a.jpg", "unnamed.jpg", "z.jpg"}));
+  EXPECT_EQ(faulty.Renames, 2);
+  std::sort(toShort.PassedOverNames.begin(), toShort.PassedOverNames.end());
+  EXPECT_EQ(toShort.PassedOverNames, (Names{dated, "unnamed.jpg"}));
 }
 
 TEST(RenameRunTest, LongToShortSelectsDatedNamesOfTwentyOneToThirtyOneBytes) {
@@ -173,11 +202,11 @@ TEST(RenameRunTest, ErrorStopsTheRunAtItsFileAndKeepsEarlierRenames) {
 class GoingOnHost : public RecordingHost {
  public:
   using RecordingHost::RecordingHost;
-  bool GoesOnAfter(const std::string& name, const Exception& error) override {
-    Events.push_back("failed " + name + ": " + error.Message());
+  bool GoesOnAfter(const std::string& name, const Exception* error) override {
+    Events.push_back(error != nullptr ? "failed " + name + ": " + error->Message()
+                                      : "stopped at " + name);
     return true;
   }
-  void StoppedAt(const std::string& name) override { Events.push_back("stopped at " + name); }
 };
 
 TEST(RenameRunTest, AHostMayGoOnPastAFileThatFails) {
@@ -214,8 +243,8 @@ TEST(RenameRunTest, AnErrorOfAnotherKindEndsTheRunWhateverTheHost) {
   };
   struct Throwing : RunTimeWrapper {
     using RunTimeWrapper::RunTimeWrapper;
-    std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-      return OpenWrapped<ThrowingFolder>(runFolder, why);
+    OpenedFolder OpenFolder(const std::string& runFolder) override {
+      return OpenWrapped<ThrowingFolder>(runFolder);
     }
   } throwing(System());
   GoingOnHost host(folder.Path());
@@ -262,8 +291,8 @@ TEST(RenameRunTest, DateErrorBefore1980KeepsEarlierRenames) {
 class ReadLog : public RunTimeWrapper {
  public:
   ReadLog() : RunTimeWrapper(RunTime::Default()) {}
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return OpenWrapped<LoggedFolder>(runFolder, why, *this);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return OpenWrapped<LoggedFolder>(runFolder, *this);
   }
   Names Events;
   std::string FailRead;
@@ -365,7 +394,7 @@ TEST(RenameRunTest, ARenameNeverOverwritesAndTheRunGoesOn) {
   EXPECT_EQ(folder.ReadFile("a.jpg"), "TimeDate:0\r");
   EXPECT_EQ(host.Outcomes.size(), 2u);
   EXPECT_EQ(std::count_if(host.Outcomes.begin(), host.Outcomes.end(),
-                          [](const FileOutcome& o) { return !o.Renamed; }),
+                          [](const FileOutcome& o) { return !o.Renamed(); }),
             1);
 }
 
@@ -397,7 +426,7 @@ TEST(RenameRunTest, NothingToRenameStillRereadsTheList) {
   folder.WriteFile("long-name-of-a-picture.jpg", "");
   for (auto run : {RunShortToLong, RunLongToShort}) {
     RecordingHost host(folder.Path());
-    run(System(), host);
+    run(System(), host, {});
     EXPECT_EQ(host.Events, Names{"reread"});
   }
   RecordingHost missing(folder.PathOf("missing"));
@@ -405,39 +434,120 @@ TEST(RenameRunTest, NothingToRenameStillRereadsTheList) {
   EXPECT_EQ(missing.Events, Names{"reread"});
 }
 
-// Another run holds the folder: the host is asked to wait for it. One that gives up leaves
-// every name as it was and still has its list re-read; one that waits until the other run
-// has gone has the run go ahead as usual.
-TEST(RenameRunTest, AHostThatGivesUpTheWaitRenamesNothing) {
+// Another run holds the folder, and the host gives up waiting for it: this run renames
+// nothing and shows no progress, and the file list is re-read all the same.
+TEST(RenameRunTest, AHostThatGivesUpWaitingRenamesNothing) {
   TempFolder folder;
   folder.WriteFile("a.jpg", "TimeDate:0\r");
-  for (const bool waitsItOut : {false, true}) {
-    SCOPED_TRACE(waitsItOut);
-    std::unique_ptr<Folder> other = System().OpenFolder(folder.Path() + "/", nullptr);
-    ASSERT_TRUE(other != nullptr && other->TryLockForRun());
-    struct WaitingHost : RecordingHost {
-      using RecordingHost::RecordingHost;
-      bool WaitForFolder(Folder& held) override {
-        Events.push_back("wait " + held.Path());
-        if (!WaitsItOut) return false;
-        Other.reset();
-        return held.TryLockForRun();
-      }
-      bool WaitsItOut = false;
-      std::unique_ptr<Folder> Other;
-    } host(folder.Path());
-    host.WaitsItOut = waitsItOut;
-    host.Other = std::move(other);
-    RunShortToLong(System(), host);
-    const std::string wait = "wait " + folder.Path() + "/";
-    if (waitsItOut) {
-      EXPECT_EQ(folder.Names(), Names{"1970-01-01 00;00 a.jpg"});
-      EXPECT_EQ(host.Events, Events({wait, "begin 1"}, 1, {"end", "reread"}));
-    } else {
-      EXPECT_EQ(folder.Names(), Names{"a.jpg"});
-      EXPECT_EQ(host.Events, (Names{wait, "reread"}));
+  std::unique_ptr<Folder> other = test::Opened(folder.Path());
+  ASSERT_TRUE(other->TryLockForRun());
+  struct GivingUp : RecordingHost {
+    using RecordingHost::RecordingHost;
+    bool WaitForFolder(Folder& held) override {
+      Events.push_back("gave up on " + held.Path());
+      return false;
     }
+  } host(folder.Path());
+  RunShortToLong(System(), host);
+  EXPECT_EQ(host.Events, (Names{"gave up on " + MakeRunFolder(folder.Path(), System()), "reread"}));
+  EXPECT_EQ(folder.Names(), Names{"a.jpg"});
+
+  other.reset();  // that run ends: the next one needs no wait
+  RecordingHost after(folder.Path());
+  RunShortToLong(System(), after);
+  EXPECT_EQ(folder.Names(), Names{"1970-01-01 00;00 a.jpg"});
+}
+
+// Another run holds the folder, and the host waits its own way until that run has gone:
+// once it holds the lock, this run goes ahead as usual, without a wait of its own.
+TEST(RenameRunTest, AHostThatWaitsItsOwnWayHasTheRunGoAhead) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:0\r");
+  struct WaitingHost : RecordingHost {
+    using RecordingHost::RecordingHost;
+    bool WaitForFolder(Folder& held) override {
+      Events.push_back("wait " + held.Path());
+      Other.reset();  // the other run ends
+      return held.TryLockForRun();
+    }
+    std::unique_ptr<Folder> Other;
+  } host(folder.Path());
+  host.Other = test::Opened(folder.Path());
+  ASSERT_TRUE(host.Other->TryLockForRun());
+  RunShortToLong(System(), host);
+  EXPECT_EQ(folder.Names(), Names{"1970-01-01 00;00 a.jpg"});
+  EXPECT_EQ(host.Events, Events({"wait " + MakeRunFolder(folder.Path(), System()), "begin 1"}, 1,
+                                {"end", "reread"}));
+}
+
+// A host whose closing calls fail. When one fails while an error is on its way, the first
+// error wins: the step's error reaches the caller, and every closing call is still made.
+TEST(RenameRunTest, WhenAClosingCallFailsTheFirstErrorWins) {
+  struct FailingHost : RecordingHost {
+    using RecordingHost::RecordingHost;
+    void EndProgress() override {
+      RecordingHost::EndProgress();
+      if (FailEnd) throw std::runtime_error("the progress would not end");
+    }
+    void RereadFileList() override {
+      RecordingHost::RereadFileList();
+      if (FailReread) throw std::runtime_error("the list would not re-read");
+    }
+    bool FailEnd = false;
+    bool FailReread = false;
+  };
+  const struct {
+    const char* Tag;  // the picture's bytes
+    bool FailEnd;
+    bool FailReread;
+    std::string Error;  // what reaches the caller
+  } cases[] = {
+      {"TimeDate:x\r", true, true, InvalidIntegerMessage("x")},
+      {"TimeDate:x\r", false, true, InvalidIntegerMessage("x")},
+      {"TimeDate:0\r", true, true, "the progress would not end"},
+      {"TimeDate:0\r", false, true, "the list would not re-read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Error);
+    TempFolder folder;
+    folder.WriteFile("a.jpg", c.Tag);
+    FailingHost host(folder.Path());
+    host.FailEnd = c.FailEnd;
+    host.FailReread = c.FailReread;
+    try {
+      RunShortToLong(System(), host);
+      ADD_FAILURE() << "the run ended without an error";
+    } catch (const std::exception& error) {
+      EXPECT_EQ(error.what(), c.Error);
+    }
+    EXPECT_EQ(host.Events.front(), "begin 1");
+    EXPECT_EQ(Names(host.Events.end() - 2, host.Events.end()), (Names{"end", "reread"}));
   }
+}
+
+// What a run takes is the options' to say: more patterns, each searched in turn, and other
+// tests of a name, for either way.
+TEST(RenameRunTest, TheOptionsSayWhichNamesARunTakes) {
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "b.jpeg", "a-long-name-of-a-picture.jpg", "c.png"}) {
+    folder.WriteFile(name, "TimeDate:0\r");
+  }
+  RunOptions options;
+  options.Patterns = {"*.jpg", "*.jpeg"};
+  options.ShortNames = [](std::string_view name) { return !IsDatedName(name); };
+  RecordingHost toLong(folder.Path());
+  RunShortToLong(System(), toLong, options);
+  EXPECT_EQ(folder.Names(), (Names{"1970-01-01 00;00 a-long-name-of-a-picture.jpg",
+                                   "1970-01-01 00;00 a.jpg", "1970-01-01 00;00 b.jpeg", "c.png"}));
+  ASSERT_EQ(toLong.Outcomes.size(), 3u);
+  EXPECT_EQ(toLong.Outcomes.back().OldName, "b.jpeg");  // after every *.jpg name
+
+  // Taking the dates off with the options' patterns and its own test, the dated shape: the
+  // long dated name has more than 31 bytes.
+  RecordingHost toShort(folder.Path());
+  RunLongToShort(System(), toShort, options);
+  EXPECT_EQ(folder.Names(),
+            (Names{"1970-01-01 00;00 a-long-name-of-a-picture.jpg", "a.jpg", "b.jpeg", "c.png"}));
 }
 
 }  // namespace

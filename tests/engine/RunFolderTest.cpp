@@ -16,7 +16,7 @@ class WindowsRules : public RunTimeWrapper {
   WindowsRules() : RunTimeWrapper(RunTime::Default()) {}
   char PathDelimiter() const override { return '\\'; }
   CharWidthRule CharWidth() const override { return ShiftJisCharWidth; }
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string*) override {
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
     return std::make_unique<PatternFolder>(test::Opened(empty_.Path()), runFolder, *this);
   }
   std::vector<std::string> Patterns;

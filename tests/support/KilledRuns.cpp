@@ -17,6 +17,7 @@
 
 #include "engine/DatedName.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TestLanguage.h"
 
 namespace hizuke::test {
 namespace {
@@ -57,6 +58,9 @@ void WritePicture(const std::string& path, const std::string& bytes, std::time_t
     throw std::runtime_error("writing " + path + " failed");
   }
 }
+
+// The runs' summaries are read in English.
+const ProgramLimits kInEnglish{60, 0, {EnglishEnvironment}};
 
 // The R of a summary line "N selected, R renamed, K kept"; -1 when there is none.
 int RenamedIn(const std::string& out) {
@@ -101,7 +105,7 @@ PictureFolder::PictureFolder(std::string folder, std::string cli, int count, std
 
 bool PictureFolder::RunToEnd(const char* command, Clock::duration& length, std::string& why) {
   const auto start = Clock::now();
-  const auto result = RunProgram({cli_, command, folder_}, "/");
+  const auto result = RunProgram({cli_, command, folder_}, "/", kInEnglish);
   length = Clock::now() - start;
   if (result.ExitCode == 0) return true;
   why =
@@ -203,7 +207,7 @@ MeetingFigures PictureFolder::RunAtOnce(int runs, int rounds) {
     std::vector<std::thread> starters;
     for (ProgramResult& result : results) {
       starters.emplace_back([&result, this, command] {
-        result = RunProgram({cli_, command, folder_}, "/");
+        result = RunProgram({cli_, command, folder_}, "/", kInEnglish);
       });
     }
     for (std::thread& starter : starters) starter.join();

@@ -8,6 +8,7 @@
 
 #include "engine/RenameRun.h"
 #include "platform/runtime/RunTime.h"
+#include "tests/support/PrintRefusal.h"
 
 namespace hizuke::test {
 
@@ -15,10 +16,9 @@ namespace hizuke::test {
 // fails when it cannot be.
 inline std::unique_ptr<Folder> Opened(const std::string& path,
                                       RunTime& runTime = RunTime::Default()) {
-  std::string why;
-  std::unique_ptr<Folder> folder = runTime.OpenFolder(MakeRunFolder(path, runTime), &why);
-  EXPECT_NE(folder, nullptr) << path << ": " << why;
-  return folder;
+  OpenedFolder opened = runTime.OpenFolder(MakeRunFolder(path, runTime));
+  EXPECT_TRUE(opened) << path << ": " << RefusalText(opened.Why());
+  return opened.Take();
 }
 
 }  // namespace hizuke::test

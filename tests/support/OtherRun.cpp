@@ -27,7 +27,7 @@ void OtherRun::EndIn(std::chrono::milliseconds delay) {
 
 void OtherRun::Hold(const std::string& folder) {
   RunTime& system = RunTime::Default();
-  std::unique_ptr<Folder> held = system.OpenFolder(MakeRunFolder(folder, system), nullptr);
+  std::unique_ptr<Folder> held = system.OpenFolder(MakeRunFolder(folder, system)).Take();
   std::unique_lock<std::mutex> lock(mutex_);
   holds_ = held != nullptr && held->TryLockForRun();
   started_ = true;

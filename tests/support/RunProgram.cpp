@@ -9,6 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -57,6 +60,15 @@ void SetOutcome(int status, ProgramResult& result) {
 }
 
 }  // namespace
+
+std::string FindOnPath(const std::string& program) {
+  std::istringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(path, folder, ':');) {
+    const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
 
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& folder,
                          const ProgramLimits& limits) {

@@ -23,6 +23,9 @@ struct ProgramLimits {
   std::vector<std::string> Environment = {};  // NAME=VALUE, added to the program's
 };
 
+// The full path of `program` in a folder of PATH, or "" when no folder has it.
+std::string FindOnPath(const std::string& program);
+
 // Runs a program to its end in `folder`, with no standard input, and collects what it wrote.
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& folder,
                          const ProgramLimits& limits = {});

@@ -15,7 +15,9 @@ inline std::vector<std::string> SaidOf(const RecordingHost& host) {
   std::vector<std::string> said;
   for (const FileOutcome& outcome : host.Outcomes) {
     said.push_back(outcome.OldName +
-                   (outcome.Renamed ? ": renamed" : ": kept (" + outcome.Refusal + ")"));
+                   (outcome.Renamed()
+                        ? ": renamed"
+                        : ": kept (" + std::string(RefusalText(*outcome.Refused)) + ")"));
   }
   return said;
 }
@@ -26,12 +28,13 @@ struct DryAndReal {
   std::vector<std::string> Real;
 };
 
-inline DryAndReal RunDryThenReal(const std::string& folder, void (*run)(RunTime&, RunHost&)) {
+inline DryAndReal RunDryThenReal(const std::string& folder,
+                                 void (*run)(RunTime&, RunHost&, const RunOptions&)) {
   cli::DryRunTime dryRun(RunTime::Default());
   RecordingHost planned(folder);
-  run(dryRun, planned);
+  run(dryRun, planned, {});
   RecordingHost done(folder);
-  run(RunTime::Default(), done);
+  run(RunTime::Default(), done, {});
   return {SaidOf(planned), SaidOf(done)};
 }
 

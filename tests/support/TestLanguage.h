@@ -9,6 +9,11 @@ namespace hizuke::test {
 inline constexpr const char* JapaneseLocale = "ja_JP.UTF-8";
 inline constexpr const char* EnglishLocale = "en_US.UTF-8";
 
+// A program started with one of these in its environment shows its texts in that language:
+// English for the tests of what the command line does, Japanese for those of how it says it.
+inline constexpr const char* EnglishEnvironment = "LC_ALL=en_US.UTF-8";
+inline constexpr const char* JapaneseEnvironment = "LC_ALL=ja_JP.UTF-8";
+
 // Test programs start in the Japanese locale, whatever the caller's: it is set in their
 // environment (LC_ALL, and no LANGUAGE list), so the programs they start inherit it, and the
 // program's own start-up then takes it. False, with the reason on stderr, where the system

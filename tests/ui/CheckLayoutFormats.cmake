@@ -11,11 +11,14 @@ file(REMOVE_RECURSE "${OUT}")
 include(${CMAKE_CURRENT_LIST_DIR}/LayoutCopies.cmake)
 set(original "${layout_original}")
 
+# The table without its #line directives: they say where in each file a part was written,
+# which is what the variants change on purpose.
 function(table_of variant out)
   layout_table(${variant})
   if(failed)
     message(FATAL_ERROR "the ${variant} layout makes no design table:\n${said}")
   endif()
+  string(REGEX REPLACE "#line [^\n]*\n" "" table "${table}")
   set(${out} "${table}" PARENT_SCOPE)
 endfunction()
 

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
-# A name in the layout that the program does not have fails the build, with that name: a
-# handler TForm1 lacks, a designed setting no control knows. Each case is a copy of
-# ui/Unit1.ui with one name changed, made into its design table and compiled against
-# ui/Unit1.h; the layout as it is compiles, so that a failure is the name's alone.
+# A name in the layout that the program does not have fails the build, with that name and
+# the layout's file and line: a handler TForm1 lacks, an event the sender's class lacks, a
+# designed setting no control knows. Each case is a copy of ui/Unit1.ui with one name
+# changed, made into its design table and compiled against ui/Unit1.h; the layout as it is
+# compiles, so that a failure is the name's alone.
 #   cmake -DSOURCE=<project> -DOUT=<work folder> -DCXX=<C++ compiler> -P CheckLayoutNames.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,6 +14,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/LayoutCopies.cmake)
 set(cases
   "as designed|||"
   "misspelt handler|<slot>Button1Click(|<slot>Buton1Click(|Buton1Click"
+  "misspelt event|<sender>Button2</sender><signal>Click(|<sender>Button2</sender><signal>Clik(|OnClik"
+  "event named as in Qt|<sender>Button1</sender><signal>Click(|<sender>Button1</sender><signal>Clicked(|OnClicked"
+  "event of another class|<signal>Create(|<signal>Click(|OnClick"
   "misspelt setting|name=\"ItemHeight\"|name=\"ItemHieght\"|ItemHieght"
 )
 
@@ -26,6 +30,12 @@ foreach(case IN LISTS cases)
   set(text "${layout_original}")
   if(NOT from STREQUAL "")
     layout_changed("${from}" "${to}" text)
+    # The line the change is on, where the compiler must report it.
+    string(FIND "${layout_original}" "${from}" at)
+    string(SUBSTRING "${layout_original}" 0 ${at} before)
+    string(REGEX MATCHALL "\n" breaks "${before}")
+    list(LENGTH breaks line)
+    math(EXPR line "${line} + 1")
   endif()
   layout_write(${variant} "${text}")
   layout_table(${variant})
@@ -43,8 +53,10 @@ foreach(case IN LISTS cases)
     message(FATAL_ERROR "${name}: the design table compiles; it must not")
   elseif(NOT said MATCHES "${expected}")
     message(FATAL_ERROR "${name}: the build fails without naming ${expected}:\n${said}")
+  elseif(NOT said MATCHES "Unit1.ui:${line}:[0-9]+: ")
+    message(FATAL_ERROR "${name}: the build fails without naming Unit1.ui:${line}:\n${said}")
   else()
-    string(REGEX MATCH "[^\n]*${expected}[^\n]*" line "${said}")
-    message(STATUS "${name}: ${line}")
+    string(REGEX MATCH "[^\n]*Unit1.ui:${line}:[^\n]*" where "${said}")
+    message(STATUS "${name}: ${where}")
   endif()
 endforeach()

@@ -19,9 +19,9 @@
 
 namespace hizuke::posix {
 
-// The folder at `runFolder`, opened for a run (see Folder); nothing, with why, when it
-// cannot be opened for listing.
-std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why);
+// The folder at `runFolder`, opened for a run (see Folder); the refusal when it cannot be
+// opened for listing.
+OpenedFolder OpenRunFolder(const std::string& runFolder);
 
 // A search of the folder part of `pattern` for the lists that show folders.
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
@@ -40,10 +40,31 @@ enum class RenameMethod {
 };
 const char* RenameMethodText(RenameMethod method);
 
-// Renames `from` to `to` within the open folder `folder`, which is on the file system `key`,
-// and never replaces; 0 when renamed, else the errno that says why not (EEXIST when the name
-// is taken).
-int RenameNoReplace(int folder, const FileSystemKey& key, const char* from, const char* to);
+// Where an open folder renames: its descriptor (the folder's own, not closed here), the file
+// system it is on, and the method the folder renames with once that is known. A folder
+// starts with the method its file system got in this program before, if any.
+struct RenamePlace {
+  explicit RenamePlace(int fd);
+  int Fd;
+  FileSystemKey Key;
+  std::optional<RenameMethod> Method;
+  // Whether a rename starts with the flag: the method, or the first try while none is known.
+  bool TriesFlagFirst() const {
+    return Method.value_or(RenameMethod::NoReplace) == RenameMethod::NoReplace;
+  }
+};
+
+// The flag worked where no method was known yet: it is the method, for this folder and for
+// every folder opened on its file system after it.
+void ChoseTheFlag(RenamePlace& place);
+
+// What a rename of two entry names (checked: IsEntryName, and not the same) does after its
+// first try, or instead of it: `flagError` is the errno of a renameat2 with the flag that
+// failed, nothing when the place's method is another and the flag was not tried. Falls back
+// to the other methods where the flag is not supported (choosing again), finishes a rename
+// that a link+unlink left halfway, and says why the rename was refused.
+RenameResult RenameTheLongWay(RenamePlace& place, const std::string& from, const std::string& to,
+                              std::optional<int> flagError);
 
 // One method on its own; 0 or the errno.
 int RenameWith(RenameMethod method, int folder, const char* from, const char* to);
@@ -51,19 +72,17 @@ int RenameWith(RenameMethod method, int folder, const char* from, const char* to
 // The link+unlink method, telling whether the link step was made (the unlink may fail).
 int RenameByLinkAt(int folder, const char* from, const char* to, bool* linked);
 
-// RenameNoReplace, and why it was refused.
-RenameResult RenameReporting(int folder, const FileSystemKey& key, const std::string& from,
-                             const std::string& to);
+// The refusal that the errno of a failed rename of `from` to `to` stands for, looked into
+// further where a bare errno does not tell (EPERM: an immutable file, a sticky folder).
+Refusal WhyRenameFailed(int folder, const std::string& from, const std::string& to, int error);
 
-// errno as one of the refusal words ("name taken", "permission denied", ...).
-const char* ReasonFor(int error);
+// errno as one of the refusals.
+Refusal RefusalOfError(int error);
 
-// What can be known of a rename within the open folder before it is tried (see Folder).
-std::string RenameRefusalFor(int folder, const std::string& from, const std::string& to,
-                             const RenamePlan& plan);
-
-// The method chosen for a file system; nothing before its first rename there.
-std::optional<RenameMethod> RenameMethodOn(const FileSystemKey& key);
+// What can be known of a rename within the open folder before it is tried (see
+// FolderQuestions).
+std::optional<Refusal> RenameRefusalFor(int folder, const std::string& from, const std::string& to,
+                                        const RenamePlan& plan);
 
 // How much of a file is read before the observer sees it: small enough that the piece and
 // the page-cache bytes it was copied from stay in the core's cache until the observer has

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Why the file system says no to a rename, in the shared words, and which refusals can be
-// known before a rename is tried.
+// Why the file system says no to a rename, as one of the shared refusals, and which refusals
+// can be known before a rename is tried.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -39,41 +39,41 @@ std::optional<long> InodeFlags(int folder, const char* name, const struct stat& 
   return std::nullopt;
 }
 
-// The words errno stands for.
-constexpr TRefusalCodes<int> kReasons[] = {
-    {NameTakenReason, {EEXIST, ENOTEMPTY}},
-    {ReadOnlyReason, {EROFS}},
-    {PermissionReason, {EACCES, EPERM}},
-    {NoSuchFileReason, {ENOENT}},
-    {InUseReason, {EBUSY, ETXTBSY}},
-    {NoSpaceReason, {ENOSPC}},
-    {QuotaReason, {EDQUOT}},
-    {NotUsableReason, {EINVAL, EILSEQ}},
-    {NameTooLongReason, {ENAMETOOLONG}},
-    {DeviceErrorReason, {EIO, ENXIO, ENODEV, ENOTCONN, ESTALE}},
+// The refusals errno stands for.
+constexpr TRefusalCodes<int> kRefusals[] = {
+    {Refusal::NameTaken, {EEXIST, ENOTEMPTY}},
+    {Refusal::ReadOnly, {EROFS}},
+    {Refusal::Permission, {EACCES, EPERM}},
+    {Refusal::NoSuchFile, {ENOENT}},
+    {Refusal::InUse, {EBUSY, ETXTBSY}},
+    {Refusal::NoSpace, {ENOSPC}},
+    {Refusal::Quota, {EDQUOT}},
+    {Refusal::NotUsable, {EINVAL, EILSEQ}},
+    {Refusal::NameTooLong, {ENAMETOOLONG}},
+    {Refusal::DeviceError, {EIO, ENXIO, ENODEV, ENOTCONN, ESTALE}},
 };
 
-// The refusal an inode flag makes: the words for a file, or for a folder.
-struct FlagWords {
-  const char* Immutable;
-  const char* AppendOnly;
+// The refusal an inode flag makes: the one for a file, or for a folder.
+struct FlagRefusals {
+  Refusal Immutable;
+  Refusal AppendOnly;
 };
-constexpr FlagWords kFileWords{ImmutableFileReason, AppendOnlyFileReason};
-constexpr FlagWords kFolderWords{ImmutableFolderReason, AppendOnlyFolderReason};
+constexpr FlagRefusals kFileRefusals{Refusal::ImmutableFile, Refusal::AppendOnlyFile};
+constexpr FlagRefusals kFolderRefusals{Refusal::ImmutableFolder, Refusal::AppendOnlyFolder};
 
-const char* FlagsRefusal(int folder, const char* name, const struct stat& status,
-                         const FlagWords& words) {
+std::optional<Refusal> FlagsRefusal(int folder, const char* name, const struct stat& status,
+                                    const FlagRefusals& refusals) {
 #if defined(__linux__)
   const auto flags = InodeFlags(folder, name, status);
-  if (flags && (*flags & FS_IMMUTABLE_FL) != 0) return words.Immutable;
-  if (flags && (*flags & FS_APPEND_FL) != 0) return words.AppendOnly;
+  if (flags && (*flags & FS_IMMUTABLE_FL) != 0) return refusals.Immutable;
+  if (flags && (*flags & FS_APPEND_FL) != 0) return refusals.AppendOnly;
 #else
   static_cast<void>(folder);
   static_cast<void>(name);
   static_cast<void>(status);
-  static_cast<void>(words);
+  static_cast<void>(refusals);
 #endif
-  return "";
+  return std::nullopt;
 }
 
 // In a sticky folder only the owner of an entry or of the folder may move the entry.
@@ -90,52 +90,49 @@ bool ReadOnly(int folder) {
 
 // What the folder and the entry say, in the order the kernel asks: write and search access
 // to the folder, the sticky bit, then the folder's flags and the entry's.
-std::string EntryRefusal(int folder, const std::string& from, const RenamePlan& plan) {
-  if (faccessat(folder, ".", W_OK | X_OK, 0) != 0) return ReasonFor(errno);
+std::optional<Refusal> EntryRefusal(int folder, const std::string& from, const RenamePlan& plan) {
+  if (faccessat(folder, ".", W_OK | X_OK, 0) != 0) return RefusalOfError(errno);
   struct stat folderStatus;
-  if (fstat(folder, &folderStatus) != 0) return ReasonFor(errno);
+  if (fstat(folder, &folderStatus) != 0) return RefusalOfError(errno);
   struct stat entry;
   if (plan.SourceOnDisk) {
-    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return ReasonFor(errno);
-    if (StickyForbids(folderStatus, entry)) return PermissionReason;
+    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+      return RefusalOfError(errno);
+    if (StickyForbids(folderStatus, entry)) return Refusal::Permission;
   }
-  std::string refusal = FlagsRefusal(folder, ".", folderStatus, kFolderWords);
-  if (refusal.empty() && plan.SourceOnDisk) {
-    refusal = FlagsRefusal(folder, from.c_str(), entry, kFileWords);
+  std::optional<Refusal> refusal = FlagsRefusal(folder, ".", folderStatus, kFolderRefusals);
+  if (!refusal && plan.SourceOnDisk) {
+    refusal = FlagsRefusal(folder, from.c_str(), entry, kFileRefusals);
   }
   return refusal;
 }
 
 }  // namespace
 
-const char* ReasonFor(int error) { return RefusalFor(kReasons, error); }
+Refusal RefusalOfError(int error) { return RefusalFor(kRefusals, error); }
 
 // Through the folder's descriptor, as the rename itself goes, and in the order the kernel
 // checks: the file system, the source, the target, then the folder and the entry.
-std::string RenameRefusalFor(int folder, const std::string& from, const std::string& to,
-                             const RenamePlan& plan) {
-  if (!IsEntryName(from) || !IsEntryName(to) || from == to) return NotUsableReason;
-  if (ReadOnly(folder)) return ReadOnlyReason;
-  if (!plan.SourceThere) return NoSuchFileReason;
+std::optional<Refusal> RenameRefusalFor(int folder, const std::string& from, const std::string& to,
+                                        const RenamePlan& plan) {
+  if (!IsEntryName(from) || !IsEntryName(to) || from == to) return Refusal::NotUsable;
+  if (ReadOnly(folder)) return Refusal::ReadOnly;
+  if (!plan.SourceThere) return Refusal::NoSuchFile;
   if (plan.SourceOnDisk) {
     struct stat entry;
-    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return ReasonFor(errno);
+    if (fstatat(folder, from.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+      return RefusalOfError(errno);
   }
-  if (plan.TargetTaken) return NameTakenReason;
+  if (plan.TargetTaken) return Refusal::NameTaken;
   return EntryRefusal(folder, from, plan);
 }
 
-RenameResult RenameReporting(int folder, const FileSystemKey& key, const std::string& from,
-                             const std::string& to) {
-  if (!IsEntryName(from) || !IsEntryName(to)) return {false, NotUsableReason};
-  const int error = RenameNoReplace(folder, key, from.c_str(), to.c_str());
-  if (error == 0) return {true, {}};
-  if (error == EEXIST || error == ENOTEMPTY || error == ENOENT) return {false, ReasonFor(error)};
+Refusal WhyRenameFailed(int folder, const std::string& from, const std::string& to, int error) {
+  if (error == EEXIST || error == ENOTEMPTY || error == ENOENT) return RefusalOfError(error);
   // The file system's errno for an immutable file or a sticky folder is a bare EPERM; the
   // same look as a dry run's tells which it was.
-  std::string reason = RenameRefusalFor(folder, from, to, RenamePlan{});
-  if (reason.empty() || reason == NameTakenReason) reason = ReasonFor(error);
-  return {false, std::move(reason)};
+  const std::optional<Refusal> seen = RenameRefusalFor(folder, from, to, RenamePlan{});
+  return seen && seen != Refusal::NameTaken ? *seen : RefusalOfError(error);
 }
 
 }  // namespace hizuke::posix

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+// A rename that the folder's one call (PosixRunFolder::RenameFile) did not do: choosing the
+// method for a file system, the methods without the flag, the mending of a link+unlink
+// rename cut in two, and why a rename was refused. Nothing here runs while renames work.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -13,12 +16,13 @@
 #include <string_view>
 
 #include "platform/runtime/posix/PosixParts.h"
-#include "platform/runtime/posix/PosixTestHooks.h"
+#include "platform/runtime/posix/PosixTestHelper.h"
 
 namespace hizuke::posix {
 namespace {
 
-// Which method each file system got, decided by its first rename that told.
+// Which method each file system got, decided by its first rename that told. A folder reads it
+// once, when it is opened, and writes it when it chooses.
 class MethodMemory {
  public:
   std::optional<RenameMethod> Known(const FileSystemKey& key) {
@@ -45,15 +49,14 @@ class MethodMemory {
   std::map<FileSystemKey, RenameMethod> methods_;
 };
 
-// A rename's folder, open, and the file system it is on.
-struct Place {
-  int Fd;
-  FileSystemKey Key;
-};
-
 MethodMemory& Memory() {
   static MethodMemory memory;
   return memory;
+}
+
+void Choose(RenamePlace& place, RenameMethod method) {
+  place.Method = method;
+  Memory().Remember(place.Key, method);
 }
 
 // errno values with which renameat2 says "not this flag here", as opposed to "no". EPERM
@@ -97,66 +100,70 @@ int FinishInterruptedLink(int folder, const char* from, const char* to) {
 
 // Neither the flag nor a link: this entry is a folder (a rename never replaces a file with
 // one) or the file system has no hard links, which is then remembered.
-int RenameWithoutLink(const Place& folder, const char* from, const char* to, int linkError) {
+int RenameWithoutLink(RenamePlace& place, const char* from, const char* to, int linkError) {
   struct stat source;
-  if (fstatat(folder.Fd, from, &source, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (fstatat(place.Fd, from, &source, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   if (linkError == EPERM && S_ISDIR(source.st_mode)) {
-    return RenameWith(RenameMethod::CheckedRename, folder.Fd, from, to);
+    return RenameWith(RenameMethod::CheckedRename, place.Fd, from, to);
   }
   if (!LinksUnsupported(linkError, source)) return linkError;
-  // Remembered only once it worked: a name the file system cannot hold is refused by every
+  // Chosen only once it worked: a name the file system cannot hold is refused by every
   // call, the flag's too, and says nothing about the flag.
-  const int result = RenameWith(RenameMethod::CheckedRename, folder.Fd, from, to);
-  if (result == 0) Memory().Remember(folder.Key, RenameMethod::CheckedRename);
+  const int result = RenameWith(RenameMethod::CheckedRename, place.Fd, from, to);
+  if (result == 0) Choose(place, RenameMethod::CheckedRename);
   return result;
 }
 
 // link+unlink, or what is left where the link is refused. A link that was made shows that
 // the file system has them, whatever the unlink after it says.
-int RenameByLinkOrWithout(const Place& folder, const char* from, const char* to) {
+int RenameByLinkOrWithout(RenamePlace& place, const char* from, const char* to) {
   bool linked = false;
-  const int result = RenameByLinkAt(folder.Fd, from, to, &linked);
-  if (linked) Memory().Remember(folder.Key, RenameMethod::LinkUnlink);
+  const int result = RenameByLinkAt(place.Fd, from, to, &linked);
+  if (linked && place.Method != RenameMethod::LinkUnlink) Choose(place, RenameMethod::LinkUnlink);
   if (linked || result == EEXIST) return result;
-  return RenameWithoutLink(folder, from, to, result);
+  return RenameWithoutLink(place, from, to, result);
 }
 
 // The first rename on a file system tries the methods best first, each on the rename that
 // was asked for, so that finding out renames or creates nothing else. A taken name says
-// nothing about the methods: the kernel checks it before the file system is asked. A
-// remembered method that says "not here" means the folder's file system is no longer the
-// one it was chosen on: the choice is made again.
-int RenameChoosing(const Place& folder, const char* from, const char* to) {
-  std::optional<RenameMethod> known = Memory().Known(folder.Key);
-  if (known == RenameMethod::CheckedRename) {
-    return RenameWith(RenameMethod::CheckedRename, folder.Fd, from, to);
+// nothing about the methods: the kernel checks it before the file system is asked. A method
+// that says "not here" means the folder's file system is not the one it was chosen on (a
+// device number handed to a new mount): the choice is made again.
+int RenameAfterFlag(RenamePlace& place, const char* from, const char* to,
+                    std::optional<int> flagError) {
+  if (place.Method == RenameMethod::CheckedRename) {
+    return RenameWith(RenameMethod::CheckedRename, place.Fd, from, to);
   }
-  if (!known || known == RenameMethod::NoReplace) {
-    const int result = RenameWith(RenameMethod::NoReplace, folder.Fd, from, to);
-    if (result == 0 && !known) Memory().Remember(folder.Key, RenameMethod::NoReplace);
-    if (!FlagUnsupported(result)) return result;
-    if (known) Memory().Forget(folder.Key);
+  if (flagError) {
+    if (!FlagUnsupported(*flagError)) return *flagError;
+    if (place.Method) {
+      place.Method.reset();
+      Memory().Forget(place.Key);
+    }
   }
-  return RenameByLinkOrWithout(folder, from, to);
+  return RenameByLinkOrWithout(place, from, to);
 }
 
 }  // namespace
+
+RenamePlace::RenamePlace(int fd) : Fd(fd), Key(FileSystemOf(fd)), Method(Memory().Known(Key)) {}
+
+void ChoseTheFlag(RenamePlace& place) { Choose(place, RenameMethod::NoReplace); }
+
+RenameResult RenameTheLongWay(RenamePlace& place, const std::string& from, const std::string& to,
+                              std::optional<int> flagError) {
+  int error = RenameAfterFlag(place, from.c_str(), to.c_str(), flagError);
+  if (error == EEXIST) error = FinishInterruptedLink(place.Fd, from.c_str(), to.c_str());
+  if (error == 0) return {};
+  return {WhyRenameFailed(place.Fd, from, to, error)};
+}
 
 bool IsEntryName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos;
 }
 
-int RenameNoReplace(int folder, const FileSystemKey& key, const char* from, const char* to) {
-  if (!IsEntryName(from) || !IsEntryName(to) || std::strcmp(from, to) == 0) return EINVAL;
-  const Place place{folder, key};
-  const int result = RenameChoosing(place, from, to);
-  return result == EEXIST ? FinishInterruptedLink(folder, from, to) : result;
-}
-
-std::optional<RenameMethod> RenameMethodOn(const FileSystemKey& key) { return Memory().Known(key); }
-
-std::optional<RenameMethod> RenameMethodOf(const std::string& path) {
+std::optional<RenameMethod> PosixTestHelper::RenameMethodOf(const std::string& path) {
   const int fd = OpenFolderPath(path, O_PATH);
   if (fd < 0) return std::nullopt;
   const FileSystemKey key = FileSystemOf(fd);
@@ -164,13 +171,13 @@ std::optional<RenameMethod> RenameMethodOf(const std::string& path) {
   return Memory().Known(key);
 }
 
-void RememberRenameMethod(const std::string& path, RenameMethod method) {
+void PosixTestHelper::RememberRenameMethod(const std::string& path, RenameMethod method) {
   const int fd = OpenFolderPath(path, O_PATH);
   if (fd < 0) return;
   Memory().Remember(FileSystemOf(fd), method);
   close(fd);
 }
 
-void ForgetRenameMethods() { Memory().ForgetAll(); }
+void PosixTestHelper::ForgetRenameMethods() { Memory().ForgetAll(); }
 
 }  // namespace hizuke::posix

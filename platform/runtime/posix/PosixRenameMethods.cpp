@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The three ways to rename without replacing, each on its own; PosixRename.cpp picks one
-// per file system.
+// per file system (the folder's own call does the first, PosixRunFolder::RenameFile).
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -9,8 +9,9 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/runtime/Language.h"
 #include "platform/runtime/posix/PosixParts.h"
-#include "platform/runtime/posix/PosixTestHooks.h"
+#include "platform/runtime/posix/PosixTestHelper.h"
 
 namespace hizuke::posix {
 namespace {
@@ -81,7 +82,7 @@ const char* RenameMethodText(RenameMethod method) {
     case RenameMethod::LinkUnlink:
       return "link + unlink";
     case RenameMethod::CheckedRename:
-      return "checked rename (no hard links)";
+      return MessageId("checked rename (no hard links)");
   }
   return "?";
 }
@@ -98,7 +99,9 @@ int RenameWith(RenameMethod method, int folder, const char* from, const char* to
   return EINVAL;
 }
 
-void SetBetweenLinkAndUnlink(LinkStepHook hook) { betweenLinkAndUnlink.store(hook); }
-void SetUnlinkFault(UnlinkFault fault) { unlinkFault.store(fault); }
+void PosixTestHelper::SetBetweenLinkAndUnlink(LinkStepHook hook) {
+  betweenLinkAndUnlink.store(hook);
+}
+void PosixTestHelper::SetUnlinkFault(UnlinkFault fault) { unlinkFault.store(fault); }
 
 }  // namespace hizuke::posix

@@ -3,22 +3,23 @@
 // run works relative to. The path is never looked at again, so a folder that is moved,
 // swapped for another or mounted over while the run works keeps the run in itself.
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/runtime/Language.h"
 #include "platform/runtime/NameCase.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
 namespace {
 
-class PosixRunFolder final : public Folder {
+class PosixRunFolder final : public Folder, private FolderQuestions {
  public:
-  PosixRunFolder(int fd, std::string path)
-      : fd_(fd), path_(std::move(path)), key_(FileSystemOf(fd)) {}
+  PosixRunFolder(int fd, std::string path) : fd_(fd), path_(std::move(path)), rename_(fd) {}
   ~PosixRunFolder() override { close(fd_); }
   PosixRunFolder(const PosixRunFolder&) = delete;
   PosixRunFolder& operator=(const PosixRunFolder&) = delete;
@@ -35,16 +36,19 @@ class PosixRunFolder final : public Folder {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
     return SearchFolder(fd_, mask, attributes);
   }
+  // A name is bytes here: every name the search gives is the entry's own.
+  bool CanName(const std::string& name) const override { return IsEntryName(name); }
+  // Where the folder's file system takes the flag (or while that is not known yet), one
+  // call: the names are checked once, and the kernel refuses a taken name. Anything else
+  // goes the long way, which also mends what a link+unlink rename cut in two left.
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
-    return RenameReporting(fd_, key_, from, to);
-  }
-  std::string RenameRefusalFor(const std::string& from, const std::string& to,
-                               const RenamePlan& plan) override {
-    return posix::RenameRefusalFor(fd_, from, to, plan);
-  }
-  std::string RenameMethod() override {
-    const auto method = RenameMethodOn(key_);
-    return method ? RenameMethodText(*method) : "not chosen yet (no rename there so far)";
+    if (!IsEntryName(from) || !IsEntryName(to) || from == to) return {Refusal::NotUsable};
+    if (!rename_.TriesFlagFirst()) return RenameTheLongWay(rename_, from, to, std::nullopt);
+    if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) != 0) {
+      return RenameTheLongWay(rename_, from, to, errno);
+    }
+    if (!rename_.Method) ChoseTheFlag(rename_);
+    return {};
   }
   TMemoryStream ReadWholeFile(const std::string& name) override {
     return posix::ReadWholeFile(fd_, path_, name);
@@ -55,6 +59,13 @@ class PosixRunFolder final : public Folder {
   void WillRead(const std::string& name) override { readAhead_.Hint(fd_, name); }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return posix::LastWriteDosTime(fd_, name);
+  }
+  FolderQuestions& Questions() override { return *this; }
+
+ private:
+  std::optional<Refusal> RenameRefusalFor(const std::string& from, const std::string& to,
+                                          const RenamePlan& plan) override {
+    return posix::RenameRefusalFor(fd_, from, to, plan);
   }
   bool EntryExists(const std::string& name) override {
     struct stat status;
@@ -67,8 +78,11 @@ class PosixRunFolder final : public Folder {
     for (char& c : key) c = FoldAscii(c);
     return key;
   }
+  const char* RenameMethod() override {
+    return rename_.Method ? RenameMethodText(*rename_.Method)
+                          : MessageId("not chosen yet (no rename there so far)");
+  }
 
- private:
   // A file system without the lock (EOPNOTSUPP, ENOLCK) has nothing to wait for.
   bool Lock(int operation) {
     while (flock(fd_, operation) != 0) {
@@ -79,19 +93,16 @@ class PosixRunFolder final : public Folder {
 
   int fd_;
   std::string path_;
-  FileSystemKey key_;
+  RenamePlace rename_;
   ReadAhead readAhead_;
   std::optional<bool> ignoresCase_;
 };
 
 }  // namespace
 
-std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why) {
+OpenedFolder OpenRunFolder(const std::string& runFolder) {
   const int fd = OpenFolderPath(runFolder, O_RDONLY);
-  if (fd < 0) {
-    if (why != nullptr) *why = ReasonFor(errno);
-    return nullptr;
-  }
+  if (fd < 0) return RefusalOfError(errno);
   std::string path = runFolder;
   if (!path.empty() && path.back() != '/') path.push_back('/');
   return std::make_unique<PosixRunFolder>(fd, std::move(path));

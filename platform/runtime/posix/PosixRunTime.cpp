@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <fcntl.h>
+#include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cwchar>
 #include <vector>
 
 #include "platform/runtime/Console.h"
@@ -17,8 +20,8 @@ class PosixRunTime : public RunTime {
   char PathDelimiter() const override { return '/'; }
   CharWidthRule CharWidth() const override { return Utf8CharWidth; }
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& runFolder, std::string* why) override {
-    return posix::OpenRunFolder(runFolder, why);
+  OpenedFolder OpenFolder(const std::string& runFolder) override {
+    return posix::OpenRunFolder(runFolder);
   }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return posix::OpenFolderSearch(pattern, attributes);
@@ -55,5 +58,33 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+// Texts are UTF-8 whatever the user's locale says, so the C library's widths are read in its
+// own UTF-8 locale; a character it does not know takes one column.
+std::size_t TerminalColumns(std::string_view text) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (utf8 == locale_t{}) return text.size();
+  const locale_t before = uselocale(utf8);
+  std::mbstate_t state{};
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    wchar_t c = 0;
+    const std::size_t length = std::mbrtowc(&c, text.data() + at, text.size() - at, &state);
+    if (length == 0 || length > text.size() - at) {
+      state = {};
+      ++columns;
+      ++at;
+      continue;
+    }
+    columns += static_cast<std::size_t>(std::max(wcwidth(c), 1));
+    at += length;
+  }
+  uselocale(before);
+  return columns;
+}
+
+void WriteText(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 }  // namespace hizuke

@@ -97,11 +97,19 @@ bool IsReservedName(std::string_view name) {
          stem[3] >= '0' && stem[3] <= '9';
 }
 
-const char* NameRefusal(std::string_view name) {
-  if (!IsPlainName(name) || !WideFromAnsi(name)) return NotUsableReason;
-  if (IsReservedName(name)) return ReservedNameReason;
-  return "";
+bool HasExactPlainForm(std::string_view name) {
+  return IsPlainName(name) && WideFromAnsi(name).has_value();
 }
+
+CheckedName CheckName(std::string_view name) {
+  if (!IsPlainName(name)) return {{}, Refusal::NotUsable};
+  std::optional<std::wstring> wide = WideFromAnsi(name);
+  if (!wide) return {{}, Refusal::NotUsable};
+  if (IsReservedName(name)) return {{}, Refusal::ReservedName};
+  return {std::move(*wide), std::nullopt};
+}
+
+std::optional<Refusal> NameRefusal(std::string_view name) { return CheckName(name).Refused; }
 
 bool IsPlainFolderPath(std::string_view path) {
   if (path.size() >= 4 && IsPathDelimiter(path.substr(0, 1)) &&
@@ -119,7 +127,7 @@ bool IsPlainFolderPath(std::string_view path) {
       const std::string_view part = path.substr(start, at - start);
       const bool skipped = part.empty() || part == "." || part == "..";
       if (!skipped &&
-          (*NameRefusal(part) != '\0' || part.find_first_of("\"<>|") != std::string_view::npos)) {
+          (NameRefusal(part) || part.find_first_of("\"<>|") != std::string_view::npos)) {
         return false;
       }
       start = at + width;
@@ -130,8 +138,9 @@ bool IsPlainFolderPath(std::string_view path) {
 }
 
 std::optional<std::wstring> EntryPathIn(const std::wstring& folder, std::string_view name) {
-  if (*NameRefusal(name) != '\0') return std::nullopt;
-  return folder + *WideFromAnsi(name);
+  CheckedName checked = CheckName(name);
+  if (checked.Refused) return std::nullopt;
+  return folder + checked.Wide;
 }
 
 }  // namespace hizuke::win32

@@ -38,6 +38,10 @@ bool IsPlainName(std::string_view name);
 // when asked, for each that is path syntax (a delimiter, colon or wildcard).
 std::string AnsiWithMarks(std::wstring_view wide, bool markPathSyntax);
 
+// Whether the name is one the search gives only for an entry that has it exactly: a plain
+// name, valid text in the code page. The marked form of NameForSearch is not.
+bool HasExactPlainForm(std::string_view name);
+
 // How the search hands out an entry's name. A name with no exact plain form comes with a "?"
 // in place of each character that has none (or that is path syntax), so that it can never
 // name another entry, and every later call refuses it: it is recognisably unusable.
@@ -48,9 +52,16 @@ std::string NameForSearch(std::wstring_view wide);
 // names the port, never a file of that name.
 bool IsReservedName(std::string_view name);
 
-// Why a name cannot be one entry's name in a folder here (the refusal words NotUsableReason
-// or ReservedNameReason); empty when it can.
-const char* NameRefusal(std::string_view name);
+// A name checked to be one entry's name in a folder here, and turned into UTF-16, both once.
+struct CheckedName {
+  std::wstring Wide;               // the name in UTF-16, when it can be an entry's name
+  std::optional<Refusal> Refused;  // why it cannot: NotUsable, ReservedName
+};
+CheckedName CheckName(std::string_view name);
+
+// Why a name cannot be one entry's name in a folder here (NotUsable, ReservedName); nothing
+// when it can.
+std::optional<Refusal> NameRefusal(std::string_view name);
 
 // A folder path that the path parser takes as it stands: no component with a trailing dot or
 // space, a device name, a stream colon or a wildcard, and no device namespace ("\\.\",
@@ -63,7 +74,7 @@ std::optional<std::wstring> EntryPathIn(const std::wstring& folder, std::string_
 
 // The folder at `runFolder`, opened for a run (see Folder): a handle that does not share
 // delete, so that the folder cannot be renamed, moved or replaced while it is held.
-std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why);
+OpenedFolder OpenRunFolder(const std::string& runFolder);
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
 

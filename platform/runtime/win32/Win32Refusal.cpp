@@ -7,17 +7,17 @@
 namespace hizuke::win32 {
 namespace {
 
-// The words a Win32 error stands for.
-constexpr TRefusalCodes<DWORD> kReasons[] = {
-    {NameTakenReason, {ERROR_ALREADY_EXISTS, ERROR_FILE_EXISTS}},
-    {ReadOnlyReason, {ERROR_WRITE_PROTECT}},
-    {PermissionReason, {ERROR_ACCESS_DENIED}},
-    {NoSuchFileReason, {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND}},
-    {InUseReason, {ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION}},
-    {NoSpaceReason, {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL}},
-    {NotUsableReason, {ERROR_INVALID_NAME, ERROR_BAD_PATHNAME, ERROR_DIRECTORY}},
-    {NameTooLongReason, {ERROR_FILENAME_EXCED_RANGE}},
-    {DeviceErrorReason,
+// The refusals a Win32 error stands for.
+constexpr TRefusalCodes<DWORD> kRefusals[] = {
+    {Refusal::NameTaken, {ERROR_ALREADY_EXISTS, ERROR_FILE_EXISTS}},
+    {Refusal::ReadOnly, {ERROR_WRITE_PROTECT}},
+    {Refusal::Permission, {ERROR_ACCESS_DENIED}},
+    {Refusal::NoSuchFile, {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND}},
+    {Refusal::InUse, {ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION}},
+    {Refusal::NoSpace, {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL}},
+    {Refusal::NotUsable, {ERROR_INVALID_NAME, ERROR_BAD_PATHNAME, ERROR_DIRECTORY}},
+    {Refusal::NameTooLong, {ERROR_FILENAME_EXCED_RANGE}},
+    {Refusal::DeviceError,
      {ERROR_NOT_READY, ERROR_CRC, ERROR_GEN_FAILURE, ERROR_IO_DEVICE, ERROR_DEV_NOT_EXIST}},
 };
 
@@ -39,37 +39,29 @@ DWORD WhyNotMovable(const std::wstring& path) {
 }
 
 // The names' refusal, the source's before the target's.
-const char* NamesRefusal(const std::string& from, const std::string& to) {
-  if (const char* refusal = NameRefusal(from); *refusal != '\0') return refusal;
+std::optional<Refusal> NamesRefusal(const std::string& from, const std::string& to) {
+  if (const std::optional<Refusal> refusal = NameRefusal(from)) return refusal;
   return NameRefusal(to);
 }
 
 }  // namespace
 
-const char* ReasonFor(DWORD error) { return RefusalFor(kReasons, error); }
+Refusal RefusalOfError(DWORD error) { return RefusalFor(kRefusals, error); }
 
-RenameResult RenameReporting(const std::wstring& folder, const std::string& from,
-                             const std::string& to) {
-  if (const char* refusal = NamesRefusal(from, to); *refusal != '\0') return {false, refusal};
-  const std::wstring source = *EntryPathIn(folder, from);
-  const std::wstring target = *EntryPathIn(folder, to);
-  if (MoveFileW(source.c_str(), target.c_str())) return {true, {}};
-  return {false, ReasonFor(GetLastError())};
-}
-
-std::string RenameRefusalFor(const std::wstring& folder, HANDLE held, const std::string& from,
-                             const std::string& to, const RenamePlan& plan) {
-  if (const char* refusal = NamesRefusal(from, to); *refusal != '\0') return refusal;
-  if (from == to) return NotUsableReason;
-  if (!plan.SourceThere) return NoSuchFileReason;
-  if (OnReadOnlyVolume(held)) return ReadOnlyReason;
+std::optional<Refusal> RenameRefusalFor(const std::wstring& folder, HANDLE held,
+                                        const std::string& from, const std::string& to,
+                                        const RenamePlan& plan) {
+  if (const std::optional<Refusal> refusal = NamesRefusal(from, to)) return refusal;
+  if (from == to) return Refusal::NotUsable;
+  if (!plan.SourceThere) return Refusal::NoSuchFile;
+  if (OnReadOnlyVolume(held)) return Refusal::ReadOnly;
   if (plan.SourceOnDisk) {
     if (const DWORD error = WhyNotMovable(*EntryPathIn(folder, from)); error != ERROR_SUCCESS) {
-      return ReasonFor(error);
+      return RefusalOfError(error);
     }
   }
-  if (plan.TargetTaken) return NameTakenReason;
-  return {};
+  if (plan.TargetTaken) return Refusal::NameTaken;
+  return std::nullopt;
 }
 
 }  // namespace hizuke::win32

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/runtime/Language.h"
 #include "platform/runtime/NameCase.h"
 #include "platform/runtime/win32/Win32Parts.h"
 #include "platform/runtime/win32/Win32Refusal.h"
@@ -115,7 +116,7 @@ std::string UpperCaseKey(const std::string& name) {
   return std::string(reinterpret_cast<const char*>(upper.data()), upper.size() * sizeof(wchar_t));
 }
 
-class Win32RunFolder final : public Folder {
+class Win32RunFolder final : public Folder, private FolderQuestions {
  public:
   Win32RunFolder(HANDLE handle, std::string path, std::wstring wide, std::wstring lockName)
       : handle_(handle),
@@ -135,18 +136,31 @@ class Win32RunFolder final : public Folder {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
     return OpenFolderSearch(path_ + mask, attributes);
   }
+  bool CanName(const std::string& name) const override { return HasExactPlainForm(name); }
+  // Each name is checked and turned into UTF-16 once; then the one call, which refuses a
+  // taken name.
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
-    return RenameReporting(wide_, from, to);
-  }
-  std::string RenameRefusalFor(const std::string& from, const std::string& to,
-                               const RenamePlan& plan) override {
-    return win32::RenameRefusalFor(wide_, handle_, from, to, plan);
+    const CheckedName source = CheckName(from);
+    if (source.Refused) return {source.Refused};
+    const CheckedName target = CheckName(to);
+    if (target.Refused) return {target.Refused};
+    const std::wstring sourcePath = wide_ + source.Wide;
+    const std::wstring targetPath = wide_ + target.Wide;
+    if (MoveFileW(sourcePath.c_str(), targetPath.c_str())) return {};
+    return {RefusalOfError(GetLastError())};
   }
   TMemoryStream ReadWholeFile(const std::string& name) override {
     return win32::ReadWholeFile(EntryPathIn(wide_, name), path_ + name);
   }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return win32::LastWriteDosTime(EntryPathIn(wide_, name));
+  }
+  FolderQuestions& Questions() override { return *this; }
+
+ private:
+  std::optional<Refusal> RenameRefusalFor(const std::string& from, const std::string& to,
+                                          const RenamePlan& plan) override {
+    return win32::RenameRefusalFor(wide_, handle_, from, to, plan);
   }
   bool EntryExists(const std::string& name) override {
     const std::optional<std::wstring> path = EntryPathIn(wide_, name);
@@ -156,8 +170,9 @@ class Win32RunFolder final : public Folder {
     if (!ignoresCase_) ignoresCase_ = IgnoresCase(*this);
     return *ignoresCase_ ? UpperCaseKey(name) : name;
   }
+  // MoveFileW never replaces: there is nothing to choose.
+  const char* RenameMethod() override { return MessageId("the OS's rename"); }
 
- private:
   HANDLE handle_;
   std::string path_;
   std::wstring wide_;
@@ -167,24 +182,20 @@ class Win32RunFolder final : public Folder {
 
 }  // namespace
 
-std::unique_ptr<Folder> OpenRunFolder(const std::string& runFolder, std::string* why) {
-  const auto refuse = [why](const char* reason) -> std::unique_ptr<Folder> {
-    if (why != nullptr) *why = reason;
-    return nullptr;
-  };
-  if (!IsPlainFolderPath(runFolder)) return refuse(NotUsableReason);
+OpenedFolder OpenRunFolder(const std::string& runFolder) {
+  if (!IsPlainFolderPath(runFolder)) return Refusal::NotUsable;
   std::string path = runFolder;
   if (!LastCharIs(path, '\\', AnsiCharWidth)) path.push_back('\\');
   const std::wstring wide = *WideFromAnsi(path);
   const HANDLE handle = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return refuse(ReasonFor(GetLastError()));
+  if (handle == INVALID_HANDLE_VALUE) return RefusalOfError(GetLastError());
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     CloseHandle(handle);
-    return refuse(NoSuchFolderReason);
+    return Refusal::NoSuchFolder;
   }
   return std::make_unique<Win32RunFolder>(handle, std::move(path), wide, LockName(info, wide));
 }

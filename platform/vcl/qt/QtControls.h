@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/vcl/Button.h"
+#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/DirectoryListBox.h"
 #include "platform/vcl/DriveComboBox.h"
 #include "platform/vcl/FileListBox.h"
@@ -88,6 +89,10 @@ class QtDriveComboBox : public QComboBox, public TDriveComboBox {
   void ShowDrives(const std::vector<std::string>& texts) override;
   void ShowChosen(int row) override { setCurrentIndex(row); }
 };
+
+// The control classes a layout may name, as Qt makes them on their parent widget.
+using QtControlClasses = TControlClasses<QWidget*, QtButton, QtBitBtn, QtImage, QtDirectoryListBox,
+                                         QtFileListBox, QtDriveComboBox>;
 
 // The lines a row leaves blank under its text, so that the "_" of a last-write time, the
 // lowest ink, is never flush with the next row's text (where it would read as a bar over it).

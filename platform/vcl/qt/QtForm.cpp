@@ -4,19 +4,12 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/qt/QtControls.h"
 #include "platform/vcl/qt/QtProgressBar.h"
 #include "platform/vcl/qt/QtText.h"
 #include "platform/vcl/qt/QtWaitBox.h"
 
 namespace hizuke {
-namespace {
-
-using QtControlClasses = TControlClasses<QWidget*, QtButton, QtBitBtn, QtImage, QtDirectoryListBox,
-                                         QtFileListBox, QtDriveComboBox>;
-
-}  // namespace
 
 struct TFormWindow::Toolkit {
   explicit Toolkit(TForm& form) : Form(form) {}

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ControlClasses.h"
 #include "platform/vcl/win32/Win32Controls.h"
 #include "platform/vcl/win32/Win32ProgressBar.h"
 #include "platform/vcl/win32/Win32Scale.h"
@@ -19,15 +18,12 @@ constexpr char FormClass[] = "HizukeForm";
 constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-using Win32ControlClasses =
-    TControlClasses<Win32Place, Win32Button, Win32BitBtn, Win32Image, Win32DirectoryListBox,
-                    Win32FileListBox, Win32DriveComboBox>;
-
-void RegisterFormClass() {
-  static const bool registered = [] {
+// The class of every form's window, with the form's own window procedure.
+void RegisterFormClass(WNDPROC procedure) {
+  static const bool registered = [procedure] {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -44,7 +40,8 @@ void RegisterFormClass() {
 // designed controls as its children, and their notifications passed on to them. It is a
 // scaled form: the design's pixels are at 96 per inch, and every place, size and font height
 // is multiplied by the display's density over 96, when the window is made and whenever it
-// moves to a monitor of another density.
+// moves to a monitor of another density. The window is made with its form's window procedure
+// and the form passed to it, so that every message from the first on creation reaches it.
 struct TFormWindow::Toolkit {
   explicit Toolkit(TForm& form);
   Toolkit(const Toolkit&) = delete;
@@ -62,10 +59,12 @@ struct TFormWindow::Toolkit {
   void PlaceFrame(POINT topLeft);
   void ChangeScale(const Win32Scale& scale);
 
-  // What the design gives a control's place and font, kept to lay it out again.
+  // What the design gives a control's place and font, and the texts its font must show
+  // whole, kept to lay it out again.
   struct Designed {
     TRect Bounds;
     TFontDesign Font;
+    std::vector<TextRoom> Fit;
   };
 
   TForm& Form;
@@ -90,20 +89,23 @@ HWND Win32HandleOf(const TControl& control) {
   return dynamic_cast<const Win32Control&>(control).Handle();
 }
 
+// WM_NCCREATE gives the window its handle, before CreateWindowExA returns.
 TFormWindow::Toolkit::Toolkit(TForm& form) : Form(form) {
-  RegisterFormClass();
-  Handle = CreateWindowExA(FormExStyle, FormClass, "", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
-  if (Handle == nullptr) throw EDesignError("the form's window cannot be made");
-  SetWindowLongPtrA(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+  RegisterFormClass(&WindowProc);
+  // Owned by the application's window, which has the taskbar's button.
+  if (CreateWindowExA(FormExStyle, FormClass, "", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, Win32ApplicationWindow(), nullptr,
+                      GetModuleHandleA(nullptr), this) == nullptr) {
+    throw EDesignError("the form's window cannot be made");
+  }
   Scale = ScaleOf(Handle);
 }
 
+// The form is going: what its window is told while it is destroyed goes to the default
+// procedure, not to controls whose form is half destroyed.
 TFormWindow::Toolkit::~Toolkit() {
   if (Handle != nullptr) {
-    SetWindowLongPtrA(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+    SetWindowLongPtrA(Handle, GWLP_USERDATA, 0);
     DestroyWindow(Handle);
   }
   Controls.clear();
@@ -113,7 +115,7 @@ TFormWindow::Toolkit::~Toolkit() {
 void TFormWindow::ApplyDesign(const TFormDesign& design) {
   Toolkit& window = *toolkit_;
   const TControlDesign& self = design.Form;
-  window.FormDesign = {self.Bounds, self.Font};
+  window.FormDesign = {self.Bounds, self.Font, {}};
   window.PlaceFrame({window.Scale(self.Bounds.Left), window.Scale(self.Bounds.Top)});
   window.Fonts.push_back(MakeFont(self.Font, window.Scale));
   SendMessageA(window.Handle, WM_SETFONT, reinterpret_cast<WPARAM>(window.Fonts.back()), FALSE);
@@ -126,8 +128,9 @@ void TFormWindow::ApplyDesign(const TFormDesign& design) {
 
 TControl& TFormWindow::CreateControl(const TFormDesign& design, const TControlDesign& control) {
   Toolkit& window = *toolkit_;
-  window.ControlDesigns.push_back({control.Bounds, EffectiveFont(design, control)});
-  window.Fonts.push_back(MakeFont(window.ControlDesigns.back().Font, window.Scale));
+  const TFontDesign font = EffectiveFont(design, control);
+  window.ControlDesigns.push_back({control.Bounds, font, TextsToFit(design, font)});
+  window.Fonts.push_back(MakeFont(font, window.Scale, window.ControlDesigns.back().Fit));
   const int id = FirstControlId + static_cast<int>(window.Controls.size());
   const Win32Place place{window.Handle, id, control.Bounds, window.Fonts.back(), window.Scale};
   window.Controls.push_back(Win32ControlClasses::Make(place, window.Form, control));
@@ -229,7 +232,7 @@ void TFormWindow::Toolkit::ChangeScale(const Win32Scale& scale) {
   Fonts = {MakeFont(FormDesign.Font, Scale)};
   SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.front()), FALSE);
   for (std::size_t i = 0; i < Controls.size(); ++i) {
-    Fonts.push_back(MakeFont(ControlDesigns[i].Font, Scale));
+    Fonts.push_back(MakeFont(ControlDesigns[i].Font, Scale, ControlDesigns[i].Fit));
     const int id = FirstControlId + static_cast<int>(i);
     ControlAt(i).Rescale({Handle, id, ControlDesigns[i].Bounds, Fonts.back(), Scale});
   }
@@ -247,10 +250,22 @@ Win32Control* TFormWindow::Toolkit::ControlWithId(int id) const {
   return &ControlAt(static_cast<std::size_t>(index));
 }
 
+// The form comes with WM_NCCREATE, as CreateWindowExA was given it, and stays with the window
+// until WM_NCDESTROY. The few messages before (WM_GETMINMAXINFO) have no form to go to.
 LRESULT CALLBACK TFormWindow::Toolkit::WindowProc(HWND window, UINT message, WPARAM wParam,
                                                   LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* made = static_cast<Toolkit*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    made->Handle = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+  }
   auto* self = reinterpret_cast<Toolkit*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    self->Handle = nullptr;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
   return self->OnMessage(message, wParam, lParam);
 }
 

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/CaptureTime.h"
+#include "engine/DatedName.h"
+
+namespace hizuke {
+
+// The window's pattern: the entries a run looks at.
+inline constexpr std::string_view RunPattern = "*.jpg";
+
+using NameTest = bool (*)(std::string_view name);
+
+// Names of at most 12 bytes, whatever their characters.
+bool IsShortName(std::string_view name);
+
+// What a run selects and how it dates what it selects: one value that whoever starts a run
+// hands to it, so that a new kind of file or a new way to date one is a field here, set where
+// the run is started and read where it is used (SelectNames, RenameShortToLong), and nothing
+// on the way between changes. The default is the window's: "*.jpg", the 12-byte test and
+// the dated shape, the time tag and then the last-write time.
+struct RunOptions {
+  // The folder is searched with each pattern in turn, and the run takes the names in that
+  // order. No name may match two of them (a second pattern is a kind of file of its own).
+  std::vector<std::string> Patterns{std::string(RunPattern)};
+  // The names "Short to Long" takes, and those "Long to Short" takes.
+  NameTest ShortNames = IsShortName;
+  NameTest DatedNames = IsDatedName;
+  // Whether a file without a time tag is asked for its EXIF time before its last-write time.
+  ExifUse Exif = ExifUse::Ignore;
+};
+
+}  // namespace hizuke
