@@ -10,7 +10,8 @@
 hizuke_suite(runtime_tests
   PORTABLE runtime/BoundedCallTest.cpp runtime/CodePageTest.cpp runtime/DateTimeTest.cpp
            runtime/StrToIntTest.cpp runtime/WildcardTest.cpp
-  POSIX runtime/LanguageTest.cpp
+  POSIX runtime/FormatCharacterTest.cpp runtime/LanguageTest.cpp
+  LIBRARIES ${HIZUKE_ICU}
   DEFINITIONS ${HIZUKE_JA_CATALOGUE_DEFINITION})
 # In a zone with summer time, so that the offset of a file's own time shows.
 hizuke_suite(contract_tests
@@ -19,9 +20,9 @@ hizuke_suite(contract_tests
   ENVIRONMENT TZ=America/New_York)
 hizuke_suite(posix_tests CLI
   POSIX runtime/posix/DrivesTest.cpp runtime/posix/HostileEntriesTest.cpp
-        runtime/posix/LongPathTest.cpp runtime/posix/PosixFileTest.cpp
-        runtime/posix/PosixSearchTest.cpp runtime/posix/RenameMethodTest.cpp
-        runtime/posix/WholeFileReadTest.cpp)
+        runtime/posix/LongPathTest.cpp runtime/posix/OpenedEntriesTest.cpp
+        runtime/posix/PosixFileTest.cpp runtime/posix/PosixSearchTest.cpp
+        runtime/posix/RenameMethodTest.cpp runtime/posix/WholeFileReadTest.cpp)
 # Real file systems mounted for the test (tmpfs, and FUSE ones where /dev/fuse is usable);
 # each skipped, with its reason, where it cannot be mounted.
 hizuke_suite(filesystem_tests CLI
@@ -36,7 +37,7 @@ hizuke_suite(win32_tests CLI
 # The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests
   PORTABLE engine/DatedNameTest.cpp engine/ExifTimeTest.cpp engine/HeifTimeTest.cpp
-           engine/TimeTagTest.cpp
+           engine/TagAcrossPiecesTest.cpp engine/TimeTagTest.cpp
   POSIX engine/CaptureTimeTest.cpp engine/ExifToolTest.cpp engine/FaultSweepTest.cpp
         engine/HeifExifToolTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp
   DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

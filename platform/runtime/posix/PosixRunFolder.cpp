@@ -19,8 +19,16 @@ namespace {
 
 class PosixRunFolder final : public Folder, private FolderQuestions {
  public:
-  PosixRunFolder(int fd, std::string path) : fd_(fd), path_(std::move(path)), rename_(fd) {}
-  ~PosixRunFolder() override { close(fd_); }
+  PosixRunFolder(int fd, std::string path, ReadCall read, RegularOnly regularOnly)
+      : fd_(fd),
+        path_(std::move(path)),
+        rename_(fd),
+        read_(read),
+        descriptors_(DescriptorsFor(fd, regularOnly)) {}
+  ~PosixRunFolder() override {
+    Close(descriptors_);
+    close(fd_);
+  }
   PosixRunFolder(const PosixRunFolder&) = delete;
   PosixRunFolder& operator=(const PosixRunFolder&) = delete;
 
@@ -50,13 +58,10 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
     if (!rename_.Method) ChoseTheFlag(rename_);
     return {};
   }
-  TMemoryStream ReadWholeFile(const std::string& name) override {
-    return posix::ReadWholeFile(fd_, path_, name);
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
+    return posix::OpenSequential(descriptors_, path_, name, read_);
   }
-  TMemoryStream ReadWholeFileObserved(const std::string& name, ReadObserver& observer) override {
-    return posix::ReadWholeFile(fd_, path_, name, &observer);
-  }
-  void WillRead(const std::string& name) override { readAhead_.Hint(fd_, name); }
+  void WillRead(const std::string& name) override { readAhead_.Hint(descriptors_, name); }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return posix::LastWriteDosTime(fd_, name);
   }
@@ -94,18 +99,20 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
   int fd_;
   std::string path_;
   RenamePlace rename_;
+  ReadCall read_;
+  FolderDescriptors descriptors_;
   ReadAhead readAhead_;
   std::optional<bool> ignoresCase_;
 };
 
 }  // namespace
 
-OpenedFolder OpenRunFolder(const std::string& runFolder) {
+OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCall read, RegularOnly regularOnly) {
   const int fd = OpenFolderPath(runFolder, O_RDONLY);
   if (fd < 0) return RefusalOfError(errno);
   std::string path = runFolder;
   if (!path.empty() && path.back() != '/') path.push_back('/');
-  return std::make_unique<PosixRunFolder>(fd, std::move(path));
+  return std::make_unique<PosixRunFolder>(fd, std::move(path), read, regularOnly);
 }
 
 }  // namespace hizuke::posix

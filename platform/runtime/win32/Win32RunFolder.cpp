@@ -149,8 +149,8 @@ class Win32RunFolder final : public Folder, private FolderQuestions {
     if (MoveFileW(sourcePath.c_str(), targetPath.c_str())) return {};
     return {RefusalOfError(GetLastError())};
   }
-  TMemoryStream ReadWholeFile(const std::string& name) override {
-    return win32::ReadWholeFile(EntryPathIn(wide_, name), path_ + name);
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
+    return win32::OpenSequential(EntryPathIn(wide_, name), path_ + name);
   }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return win32::LastWriteDosTime(EntryPathIn(wide_, name));
