@@ -218,6 +218,8 @@ int FittedHeight(LOGFONTW wanted, const std::vector<TextRoom>& fit, const Win32S
 // face drawn wider than the design's would not show them whole.
 HFONT MakeFont(const TFontDesign& font, const Win32Scale& scale,
                const std::vector<TextRoom>& fit = {});
+// The size of the text in the font, as the screen draws it.
+SIZE TextExtent(HFONT font, const std::string& text);
 // The lines a drawn row leaves blank under its text at that scale: one of the design.
 inline int BlankUnderRowText(const Win32Scale& scale) { return scale(1); }
 // The font a row's text is drawn in: the list's own, made smaller only as far as needed for

@@ -6,7 +6,9 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DesignError.h"
+#include "platform/vcl/win32/Win32Controls.h"
 #include "platform/vcl/win32/Win32Form.h"
+#include "platform/vcl/win32/Win32WindowClass.h"
 
 namespace hizuke {
 namespace {
@@ -22,30 +24,6 @@ constexpr int ButtonHeight = 25;
 constexpr UINT_PTR PollTimer = 1;
 constexpr DWORD BoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD BoxExStyle = WS_EX_DLGMODALFRAME;
-
-void RegisterBoxClass(WNDPROC procedure) {
-  static const bool registered = [procedure] {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = Win32WaitBox::WindowClass;
-    return RegisterClassExA(&windowClass) != 0;
-  }();
-  if (!registered) throw EDesignError("the wait box's window class cannot be registered");
-}
-
-SIZE TextSize(HFONT font, const std::string& text) {
-  const HDC screen = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(screen, font);
-  SIZE size{};
-  GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &size);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  return size;
-}
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -78,7 +56,9 @@ bool IsClick(UINT message) {
 
 Win32WaitBox::Win32WaitBox(TForm& owner, HWND form, HFONT font, const Win32Scale& scale)
     : TWaitBox(owner), form_(form), font_(font), scale_(scale) {
-  RegisterBoxClass(&BoxProc);
+  if (!RegisterWindowClass(WindowClass, &BoxProc)) {
+    throw EDesignError("the wait box's window class cannot be registered");
+  }
   for (TControl* control : StillUsable()) usable_.push_back(Win32HandleOf(*control));
 }
 
@@ -104,7 +84,7 @@ void Win32WaitBox::ShowBox(const std::string& text, const std::string& detail) {
 // The text, the path under it (shortened in its middle by the control where it is too long),
 // and the Cancel button at the right, the box centred over the form.
 void Win32WaitBox::MakeChildren(const std::string& text, const std::string& detail) {
-  const SIZE line = TextSize(font_, text);
+  const SIZE line = TextExtent(font_, text);
   const int width = std::clamp<int>(line.cx, scale_(NarrowestText), scale_(WidestText));
   const int margin = scale_(Margin);
   const int detailTop = margin + line.cy + scale_(LineGap);

@@ -160,12 +160,7 @@ TEST(ScaledWindowTest, TheLastWriteMarkKeepsClearOfTheNextRow) {
     // The underscores' columns: up to the end of their text in the row's font.
     const auto font = reinterpret_cast<HFONT>(SendMessageA(files, WM_GETFONT, 0, 0));
     const HFONT rowFont = MakeRowFont(font, rowHeight, {dpi});
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, rowFont);
-    SIZE extent{};
-    GetTextExtentPoint32A(screen, marks.c_str(), static_cast<int>(marks.size()), &extent);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
+    const SIZE extent = TextExtent(rowFont, marks);
     DeleteObject(rowFont);
     const std::vector<bool> ink = InkOfDrawnRow(files, 0, rowHeight, 0, Scaled(2, dpi) + extent.cx);
     const auto lowest = std::find(ink.rbegin(), ink.rend(), true);
