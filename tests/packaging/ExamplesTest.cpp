@@ -4,8 +4,8 @@
 // (or, in a dry run, would rename) pictures there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/support/ExifJpeg.h"
@@ -25,18 +25,40 @@ std::string Slurp(const std::string& path) {
   return bytes.str();
 }
 
-// The lines of `text` that are a command: "hizuke-cli ..." after an indent, an environment
-// variable or a prompt, as each source writes its examples.
+bool IsAssignment(const std::string& word) {
+  const std::size_t equals = word.find('=');
+  return equals != std::string::npos && equals > 0 && equals + 1 < word.size() &&
+         std::all_of(word.begin(), word.begin() + equals,
+                     [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// "hizuke-cli ..." after an indent or a "$ " prompt and any VAR=value words, its comment and
+// trailing blanks taken off; empty when the line is no such command.
+std::string CommandOf(std::string line) {
+  line.erase(0, line.find_first_not_of(" \t"));
+  if (line.starts_with("$ ")) line.erase(0, 2);
+  line.erase(std::min(line.find('#'), line.size()));
+  line.erase(line.find_last_not_of(" \t\r") + 1);
+  const std::size_t program = line.find("hizuke-cli ");
+  if (program == std::string::npos || program + 11 >= line.size() || line[program + 11] == ' ') {
+    return {};
+  }
+  std::istringstream prefix(line.substr(0, program));
+  for (std::string word; prefix >> word;) {
+    if (!IsAssignment(word)) return {};
+  }
+  return line;
+}
+
+// The lines of `text` that are a command, as each source writes its examples.
 Names CommandsIn(const std::string& text) {
-  static const std::regex command(
-      R"(^(?:\s*|\s*\$ )((?:[A-Z]+=\S+ )*hizuke-cli \S.*?)\s*(?:#.*)?$)");
   Names commands;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
+    const std::string command = CommandOf(line);
     // A synopsis ("hizuke-cli [-n] ...") is no example.
-    if (std::regex_match(line, match, command) && line.find_first_of("[|<") == std::string::npos) {
-      commands.push_back(match[1]);
+    if (!command.empty() && line.find_first_of("[|<") == std::string::npos) {
+      commands.push_back(command);
     }
   }
   return commands;
@@ -47,7 +69,8 @@ Names CommandsIn(const std::string& text) {
 Names ManPageExamples(const std::string& page) {
   std::string text = Slurp(page);
   const std::size_t examples = std::min(text.find(".SH EXAMPLES"), text.find(".SH 例"));
-  text = std::regex_replace(text.substr(examples), std::regex(R"(\\-)"), "-");
+  text.erase(0, examples);
+  for (std::size_t dash; (dash = text.find("\\-")) != std::string::npos;) text.erase(dash, 1);
   return CommandsIn(text);
 }
 
@@ -98,11 +121,17 @@ Example Parse(const std::string& command) {
   return example;
 }
 
-// The R of "N selected, R renamed" or "R would be renamed".
+// The R of "N selected, R renamed" or "R would be renamed"; -1 without a summary.
 int RenamedIn(const std::string& out) {
-  std::smatch match;
-  static const std::regex summary(R"((\d+) selected, (\d+) (?:would be )?renamed)");
-  return std::regex_search(out, match, summary) ? std::stoi(match[2]) : -1;
+  const std::string selected = " selected, ";
+  const std::size_t at = out.find(selected);
+  if (at == std::string::npos) return -1;
+  const std::size_t count = at + selected.size();
+  const std::size_t end = out.find_first_not_of("0123456789", count);
+  if (end == count || end == std::string::npos) return -1;
+  const std::string rest = out.substr(end);
+  if (!rest.starts_with(" renamed") && !rest.starts_with(" would be renamed")) return -1;
+  return std::stoi(out.substr(count, end - count));
 }
 
 void ExpectWorks(const std::string& source, const std::string& command) {
