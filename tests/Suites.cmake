@@ -22,7 +22,8 @@ hizuke_suite(posix_tests CLI
   POSIX runtime/posix/DrivesTest.cpp runtime/posix/HostileEntriesTest.cpp
         runtime/posix/LongPathTest.cpp runtime/posix/OpenedEntriesTest.cpp
         runtime/posix/PosixFileTest.cpp runtime/posix/PosixSearchTest.cpp
-        runtime/posix/RenameMethodTest.cpp runtime/posix/WholeFileReadTest.cpp)
+        runtime/posix/OffsetReadTest.cpp runtime/posix/RenameMethodTest.cpp
+        runtime/posix/WholeFileReadTest.cpp)
 # Real file systems mounted for the test (tmpfs, and FUSE ones where /dev/fuse is usable);
 # each skipped, with its reason, where it cannot be mounted.
 hizuke_suite(filesystem_tests CLI
