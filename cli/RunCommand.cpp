@@ -49,8 +49,11 @@ RunKind KindOf(const Command& command) {
   return command.Chosen == Action::ShortToLong ? RunKind::ShortToLong : RunKind::LongToShort;
 }
 
+// The window's options, and what the command line adds to them: HEIF pictures, and the
+// camera's time when the command asks for it.
 RunOptions OptionsOf(const Command& command) {
   RunOptions options;
+  AddHeifPictures(options);
   options.Exif = command.Exif ? ExifUse::Read : ExifUse::Ignore;
   return options;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/DatedName.h"
+#include "platform/runtime/Wildcard.h"
 
 namespace hizuke {
 namespace {
@@ -60,12 +61,18 @@ FileOutcome RenameTo(Folder& folder, const std::string& name, std::string newNam
 }
 
 // Tells the run-time layer of the names after the `at`th, up to `ahead` names on, that it
-// has not been told of yet (`hinted` counts the names told or being read).
+// has not been told of yet (`hinted` counts the names told or being read). A HEIF file is
+// not: the layer would fetch all of it, and its reader wants a few kilobytes.
 void HintNext(Folder& folder, const std::vector<std::string>& names, std::size_t at,
-              std::size_t ahead, std::size_t& hinted) {
+              std::size_t ahead, std::size_t& hinted, const RunOptions& options) {
   for (hinted = std::max(hinted, at + 1); hinted < names.size() && hinted <= at + ahead; ++hinted) {
-    folder.WillRead(names[hinted]);
+    if (!options.ReadsAsHeif(names[hinted])) folder.WillRead(names[hinted]);
   }
+}
+
+CaptureTime CaptureTimeOf(Folder& folder, const std::string& name, const RunOptions& options) {
+  if (options.ReadsAsHeif(name)) return ReadHeifCaptureTime(folder, name, options.Exif);
+  return ReadCaptureTime(folder, name, options.Exif);
 }
 
 }  // namespace
@@ -75,6 +82,18 @@ bool HoldForRun(Folder& folder, RunHost& host) {
 }
 
 bool IsShortName(std::string_view name) { return name.size() <= 12; }
+
+bool RunOptions::ReadsAsHeif(std::string_view name) const {
+  return std::any_of(HeifPatterns.begin(), HeifPatterns.end(),
+                     [&](const std::string& pattern) { return MatchesMask(name, pattern); });
+}
+
+void AddHeifPictures(RunOptions& options) {
+  for (const std::string_view pattern : HeifPicturePatterns) {
+    options.Patterns.emplace_back(pattern);
+    options.HeifPatterns.emplace_back(pattern);
+  }
+}
 
 std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOptions& options,
                                      RunHost* host) {
@@ -98,7 +117,7 @@ std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOpti
 }
 
 FileOutcome RenameShortToLong(Folder& folder, const std::string& name, const RunOptions& options) {
-  const CaptureTime capture = ReadCaptureTime(folder, name, options.Exif);
+  const CaptureTime capture = CaptureTimeOf(folder, name, options);
   FileOutcome outcome =
       RenameTo(folder, name, ComposeDatedName(capture.Time, capture.Source, name));
   outcome.Source = capture.Source;
@@ -119,7 +138,7 @@ void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options)
   const std::size_t ahead = kind == RunKind::ShortToLong ? ReadAheadNames : 0;
   std::size_t hinted = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    HintNext(folder, names, i, ahead, hinted);
+    HintNext(folder, names, i, ahead, hinted, options);
     FileOutcome outcome;
     try {
       outcome = kind == RunKind::ShortToLong ? RenameShortToLong(folder, names[i], options)

@@ -12,6 +12,9 @@ namespace hizuke {
 
 // The window's pattern: the entries a run looks at.
 inline constexpr std::string_view RunPattern = "*.jpg";
+// The patterns of HEIF pictures (a phone's IMG_1234.HEIC), which the command line takes as
+// well.
+inline constexpr std::string_view HeifPicturePatterns[] = {"*.heic", "*.heif"};
 
 using NameTest = bool (*)(std::string_view name);
 
@@ -32,6 +35,16 @@ struct RunOptions {
   NameTest DatedNames = IsDatedName;
   // Whether a file without a time tag is asked for its EXIF time before its last-write time.
   ExifUse Exif = ExifUse::Ignore;
+  // Those of Patterns whose files are HEIF containers, dated from their Exif item alone
+  // (ReadHeifCaptureTime) instead of being read whole. None may match a name by its short
+  // alias, as none with four letters after the dot can (an alias's extension has three), so
+  // that a name is one of their files exactly when it matches one of them (ReadsAsHeif).
+  std::vector<std::string> HeifPatterns{};
+
+  bool ReadsAsHeif(std::string_view name) const;
 };
+
+// HeifPicturePatterns added to the options' patterns, as HEIF patterns.
+void AddHeifPictures(RunOptions& options);
 
 }  // namespace hizuke

@@ -37,8 +37,8 @@ hizuke_suite(win32_tests CLI
 
 # The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests
-  PORTABLE engine/DatedNameTest.cpp engine/ExifTimeTest.cpp engine/HeifTimeTest.cpp
-           engine/TagAcrossPiecesTest.cpp engine/TimeTagTest.cpp
+  PORTABLE engine/DatedNameTest.cpp engine/ExifTimeTest.cpp engine/HeifRunTest.cpp
+           engine/HeifTimeTest.cpp engine/TagAcrossPiecesTest.cpp engine/TimeTagTest.cpp
   POSIX engine/CaptureTimeTest.cpp engine/ExifToolTest.cpp engine/FaultSweepTest.cpp
         engine/HeifExifToolTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp
   DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
