@@ -45,10 +45,11 @@ hizuke_suite(engine_tests
 
 hizuke_suite(cli_tests CLI
   PORTABLE cli/CommandLineTest.cpp
-  POSIX cli/CliExifTest.cpp cli/CliLanguageTest.cpp cli/CliProgramTest.cpp
+  POSIX cli/CliExifTest.cpp cli/CliHeifTest.cpp cli/CliLanguageTest.cpp cli/CliProgramTest.cpp
         cli/CliProgressTest.cpp cli/CliReportTest.cpp cli/CrashConsistencyTest.cpp
   WIN32 cli/CliCodePageTest.cpp support/ExeDriver.cpp
-  LIBRARIES hizuke_cli_parts)
+  LIBRARIES hizuke_cli_parts
+  DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # The window over Win32, driven through window messages, and hizuke.exe itself with the
 # manifest it carries: one program, as each Wine start costs a good part of a second.
