@@ -8,8 +8,8 @@
 # The run-time layer: its OS-neutral pieces, then what it promises on every OS, then each OS's
 # own cases.
 hizuke_suite(runtime_tests
-  PORTABLE runtime/CodePageTest.cpp runtime/DateTimeTest.cpp runtime/StrToIntTest.cpp
-           runtime/WildcardTest.cpp
+  PORTABLE runtime/BoundedCallTest.cpp runtime/CodePageTest.cpp runtime/DateTimeTest.cpp
+           runtime/StrToIntTest.cpp runtime/WildcardTest.cpp
   POSIX runtime/FormatCharacterTest.cpp runtime/LanguageTest.cpp
   LIBRARIES ${HIZUKE_ICU}
   DEFINITIONS ${HIZUKE_JA_CATALOGUE_DEFINITION})
@@ -54,8 +54,9 @@ hizuke_suite(cli_tests CLI
 # The window over Win32, driven through window messages, and hizuke.exe itself with the
 # manifest it carries: one program, as each Wine start costs a good part of a second.
 hizuke_suite(window_tests CLI WINDOW
-  WIN32 vcl/win32/ScaledWindowTest.cpp vcl/win32/TextFitTest.cpp vcl/win32/WindowFixture.cpp
-        vcl/win32/WindowFontTest.cpp vcl/win32/WindowTest.cpp app/HizukeExeTest.cpp app/ManifestReader.cpp
+  WIN32 vcl/win32/HungDriveTest.cpp vcl/win32/ScaledWindowTest.cpp vcl/win32/TextFitTest.cpp
+        vcl/win32/WaitBoxTest.cpp vcl/win32/WindowFixture.cpp vcl/win32/WindowFontTest.cpp
+        vcl/win32/WindowTest.cpp app/HizukeExeTest.cpp app/ManifestReader.cpp
         app/ManifestTest.cpp support/ExeDriver.cpp ${HIZUKE_RESOURCES}
   LIBRARIES hizuke_ui version uxtheme ole32)
 # The texts in English: the run-time layer, hizuke-cli.exe, the window's error box and

@@ -14,6 +14,9 @@ constexpr const char* kInvalidInteger = MessageId("'%s' is not a whole number");
 constexpr const char* kDateEncode = MessageId("The value cannot be converted to a date");
 constexpr const char* kStreamRead = MessageId("Error reading from the stream");
 constexpr const char* kOutOfMemory = MessageId("Out of memory while expanding the memory stream");
+constexpr const char* kInOut = MessageId("I/O error %s");
+// The OS's code for a drive that is not ready.
+constexpr const char* kNotReady = "21";
 
 // The argument is spliced in as raw bytes, after the pattern's translation: a path or a tag
 // value is shown exactly as it stands in the file system or the file, whatever its encoding.
@@ -34,6 +37,8 @@ std::string DateEncodeMessage() { return Translated(kDateEncode); }
 std::string StreamReadMessage() { return Translated(kStreamRead); }
 
 std::string OutOfMemoryMessage() { return Translated(kOutOfMemory); }
+
+std::string DriveNotReadyMessage() { return WithArgument(kInOut, kNotReady); }
 
 std::string Printable(std::string_view text) {
   std::string shown;
