@@ -156,10 +156,13 @@ class CheckedSource final : public ByteSource {
   std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size) override {
     Require(size > 0 && offset < bytes_.Size() && size <= bytes_.Size() - offset);
     ++Reads;
-    return bytes_.ReadAt(offset, into, std::min(size, piece_));
+    const std::size_t got = bytes_.ReadAt(offset, into, std::min(size, piece_));
+    Bytes += got;
+    return got;
   }
 
   int Reads = 0;
+  std::uint64_t Bytes = 0;
 
  private:
   BytesInMemory bytes_;
@@ -195,15 +198,16 @@ class FuzzFolder {
 };
 
 // As a run dates a HEIF file: the same time as the reader finds in memory, else the file's
-// last-write time, and never more bytes read than the file has.
-void CheckHeifAsARunReadsIt(std::string_view bytes, std::optional<TDateTime> time) {
+// last-write time, and just the bytes it reads in memory (`bytesRead`), no more.
+void CheckHeifAsARunReadsIt(std::string_view bytes, std::optional<TDateTime> time,
+                            std::uint64_t bytesRead) {
   static FuzzFolder folder;
   std::ofstream(folder.PathOf("IMG_1.HEIC"), std::ios::binary | std::ios::trunc)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   const CaptureTime read = ReadHeifCaptureTime(folder.Held(), "IMG_1.HEIC", ExifUse::Read);
   Require(time ? read.Source == TimeSource::FromExif && read.Time == *time
                : read.Source == TimeSource::FromLastWrite);
-  Require(read.BytesRead <= bytes.size());
+  Require(read.BytesRead == bytesRead);
 }
 
 // The reader asks only for bytes inside the file, finds the same time however the source
@@ -217,7 +221,7 @@ void CheckHeifTime(std::string_view bytes) {
   // Below a block of read-ahead, the file is read once.
   Require(bytes.size() > 4096 || whole.Reads <= 1);
   CheckExifTime(time);
-  CheckHeifAsARunReadsIt(bytes, time);
+  CheckHeifAsARunReadsIt(bytes, time, whole.Bytes);
 }
 
 bool heifOnly = false;
