@@ -3,7 +3,6 @@
 // (see Floor.h) and against the tools users would pick for it, in every state the corpus's
 // pages may be in (see PageStates.h), and reports its peak memory. See --help.
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "bench/CameraCorpus.h"
 #include "bench/Corpus.h"
 #include "bench/Floor.h"
+#include "bench/HeifBench.h"
 #include "bench/PageCache.h"
 #include "bench/PageStates.h"
 #include "bench/Report.h"
@@ -41,6 +41,8 @@ struct Options {
   bool Exiftool = true;
   bool Peers = true;
   bool Exif = false;
+  bool Heif = false;
+  bool Cold = false;  // --cold was given
   std::vector<PageState> States = AllPageStates();
   std::string WriteDocs;    // the file whose table this run rewrites
   std::string CommandLine;  // the options, as given, for the table's heading
@@ -50,6 +52,8 @@ const char* kUsage =
     "Usage: hizuke-bench [--camera] [--states LIST] [--cold] [--read-back] [--dir FOLDER]\n"
     "                    [--scale S] [--files N] [--rounds R] [--cli PATH] [--wine WRAPPER]\n"
     "                    [--keep] [--no-exiftool] [--no-peers] [--exif] [--write-docs FILE]\n"
+    "       hizuke-bench --heif [--cold] [--dir FOLDER] [--files N] [--rounds R] [--cli PATH]\n"
+    "                    [--wine WRAPPER] [--write-docs FILE]\n"
     "  --camera  camera-sized pictures (200 KB to 8 MB, EXIF on all), written from sources\n"
     "            made once with ImageMagick and exiftool and kept in the build tree\n"
     "  --states  the page-cache states to time, of copy, read-back, own-cold-run and cold\n"
@@ -71,6 +75,10 @@ const char* kUsage =
     "  --no-exiftool  leave exiftool out even where it is installed\n"
     "  --no-peers     leave jhead and exiv2 out even where they are installed\n"
     "  --exif    give half the files without a tag an EXIF time, and time hizuke-cli --exif\n"
+    "  --heif    phone pictures instead: HEIC files of about 2 MB (default 1000) made by\n"
+    "            scripts/make-heif-corpus and kept in --dir (default: bench-heif beside the\n"
+    "            binary's folder), hizuke-cli --any-length --exif against exiftool's\n"
+    "            '-FileName<DateTimeOriginal'; warm, or with --cold dropped before each run\n"
     "  --write-docs   put the table of this run into FILE, between its markers\n";
 
 std::filesystem::path BuildTree() {
@@ -125,6 +133,7 @@ Options ParseOptions(int argc, char** argv) {
       options.States = StatesNamed(value());
     } else if (word == "--cold") {
       options.States = {PageState::Cold};
+      options.Cold = true;
     } else if (word == "--read-back") {
       options.States = {PageState::ReadBack};
     } else if (word == "--no-exiftool") {
@@ -133,6 +142,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Peers = false;
     } else if (word == "--exif") {
       options.Exif = true;
+    } else if (word == "--heif") {
+      options.Heif = true;
     } else if (word == "--write-docs") {
       options.WriteDocs = value();
     } else if (word == "--help") {
@@ -154,8 +165,12 @@ Options ParseOptions(int argc, char** argv) {
     }
   }
   if (options.Folder.empty()) {
-    options.Folder = (BuildTree() / (options.Camera ? "bench-camera" : "bench-corpus")).string();
+    const char* folder = options.Heif     ? "bench-heif"
+                         : options.Camera ? "bench-camera"
+                                          : "bench-corpus";
+    options.Folder = (BuildTree() / folder).string();
   }
+  if (options.Files == 0 && options.Heif) options.Files = 1000;
   if (options.Files == 0) {
     // Every state has a copy of the corpus, and the warm ones stay cached at once: 600
     // camera pictures make 1.3 GB a state.
@@ -232,23 +247,6 @@ double CliStartup(const Options& options) {
   const int runs = options.Wine.empty() ? 101 : 21;
   for (int i = 0; i < runs; ++i) seconds.push_back(TimedCli(Cli(options, {"--help"}, {})));
   return Median(seconds);
-}
-
-// Every contender runs on one CPU of those this benchmark may use, the one it started on
-// (children inherit the mask), so that a fresh child process and the in-process floor meet
-// the same core and caches, and `taskset -c 12-14 hizuke-bench` keeps to those CPUs.
-int PinToOneCpu() {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
-  int cpu = sched_getcpu();
-  if (cpu < 0 || !CPU_ISSET(cpu, &allowed)) {
-    for (cpu = 0; cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed); ++cpu) {
-    }
-  }
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  return sched_setaffinity(0, sizeof set, &set) == 0 ? cpu : -1;
 }
 
 std::vector<std::string> Paths(const Corpus& corpus) {
@@ -657,6 +655,11 @@ void RemoveCorpus(const Options& options, const std::vector<StateRun>& runs) {
 
 int Main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
+  if (options.Heif) {
+    return RunHeifBench({options.Cli, options.Wine, options.Folder,
+                         HIZUKE_SOURCE_DIR "/scripts/make-heif-corpus", options.Files,
+                         options.Rounds, options.Cold, options.WriteDocs, options.CommandLine});
+  }
   RunFacts facts;
   facts.Affinity = AffinityText();
   facts.Cpu = PinToOneCpu();
