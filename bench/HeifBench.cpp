@@ -78,7 +78,7 @@ Contender Hizuke(const HeifBenchOptions& options, const Corpus& corpus) {
   // A phone's names (IMG_1234.HEIC) have 13 bytes: --any-length takes them.
   return {"hizuke-cli",
           [run] {
-            return run({"--any-length", "--exif", "short-to-long"});
+            return run({"--any-length", "short-to-long"});
           },
           [run, &corpus] {
             run({"--any-length", "long-to-short"});

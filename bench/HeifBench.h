@@ -21,7 +21,7 @@ struct HeifBenchOptions {
 // The exit status when a tool the benchmark needs is not installed, as a test's skip.
 inline constexpr int kNotHere = 77;
 
-// Times hizuke-cli --any-length --exif short-to-long against exiftool's
+// Times hizuke-cli --any-length short-to-long against exiftool's
 // '-FileName<DateTimeOriginal' on the same phone pictures (scripts/make-heif-corpus --bench: HEIC
 // files of about 2 MB, each with its own DateTimeOriginal), in interleaved rounds, each contender
 // pinned to one CPU; both must give every file the same dated name. Prints the figures and, when

@@ -37,17 +37,20 @@ hizuke_suite(win32_tests CLI
 
 # The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests
-  PORTABLE engine/DatedNameTest.cpp engine/ExifTimeTest.cpp engine/HeifRunTest.cpp
-           engine/HeifTimeTest.cpp engine/TagAcrossPiecesTest.cpp engine/TimeTagTest.cpp
-  POSIX engine/CaptureTimeTest.cpp engine/ExifToolTest.cpp engine/FaultSweepTest.cpp
+  PORTABLE engine/CompanionsTest.cpp engine/DatedNameTest.cpp engine/ExifTimeTest.cpp
+           engine/HeifRunTest.cpp engine/HeifTimeTest.cpp engine/TagAcrossPiecesTest.cpp
+           engine/TimeTagTest.cpp
+  POSIX engine/CaptureTimeTest.cpp engine/CompanionKillTest.cpp engine/ExifToolTest.cpp
+        engine/FaultSweepTest.cpp
         engine/HeifExifToolTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp
   DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 hizuke_suite(cli_tests CLI
   PORTABLE cli/CommandLineTest.cpp
-  POSIX cli/CliExifTest.cpp cli/CliHeifTest.cpp cli/CliLanguageTest.cpp cli/CliProgramTest.cpp
-        cli/CliProgressTest.cpp cli/CliReportTest.cpp cli/CrashConsistencyTest.cpp
-  WIN32 cli/CliCodePageTest.cpp support/ExeDriver.cpp
+  POSIX cli/CliCompanionsTest.cpp cli/CliExifTest.cpp cli/CliHeifTest.cpp cli/CliLanguageTest.cpp
+        cli/CliProgramTest.cpp cli/CliProgressTest.cpp cli/CliReportTest.cpp
+        cli/ConsoleHostTest.cpp cli/CrashConsistencyTest.cpp packaging/ExamplesTest.cpp
+  WIN32 cli/CliCodePageTest.cpp cli/CliTodaysFoldersTest.cpp support/ExeDriver.cpp
   LIBRARIES hizuke_cli_parts
   DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 

@@ -20,8 +20,8 @@ HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev gettext locales
   xvfb x11-utils openbox xdotool)
 
 # What the packages and their checks need: the .deb's dependencies (dpkg-shlibdeps), man
-# pages, bash completion, AppStream data, lintian, and the icons' renderer.
-HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion appstream lintian
+# pages, bash and zsh completion, AppStream data, lintian, and the icons' renderer.
+HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion zsh appstream lintian
   librsvg2-bin)
 
 # What scripts/bench needs besides: the peers it times hizuke against, and what makes its

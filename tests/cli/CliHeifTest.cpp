@@ -91,10 +91,10 @@ TEST_F(CliHeifTest, ARunDatesEveryFileAsExiftoolDoes) {
                                    : kLastWriteMinute + "_" + name;
   }
 
-  const auto dry = Cli({"-n", "--exif", "short-to-long", folder.Path()});
+  const auto dry = Cli({"-n", "short-to-long", folder.Path()});
   EXPECT_EQ(dry.ExitCode, 0) << dry.Err;
   const auto planned = Planned(dry.Out);
-  const auto run = Cli({"--exif", "short-to-long", folder.Path()});
+  const auto run = Cli({"short-to-long", folder.Path()});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   Names names = folder.Names();
   int wrong = 0;
@@ -125,7 +125,7 @@ std::string Heic(const std::string& when) {
 }
 
 // The listing tells where each time came from; a HEIF name over 12 bytes is left alone as a
-// JPEG's is, and said to be; without --exif a HEIF file takes its last-write time, as a
+// JPEG's is, and said to be; with --no-exif a HEIF file takes its last-write time, as a
 // JPEG without a tag does.
 TEST(CliHeifFilesTest, TheListingAndTheNotesTellOfHeifFiles) {
   TempFolder folder;
@@ -134,15 +134,16 @@ TEST(CliHeifFilesTest, TheListingAndTheNotesTellOfHeifFiles) {
   folder.WriteFile("IMG_0003.HEIC", Heic("2024:06:15 14:32:10"));
   folder.WriteFile("a.jpg", "TimeDate:0\r");
   for (const std::string& name : folder.Names()) folder.SetLastWrite(name, kLastWrite);
-  const auto plain = Cli({"-n", "short-to-long", folder.Path()});
+  const auto plain = Cli({"-n", "--no-exif", "short-to-long", folder.Path()});
   // The patterns in turn: *.jpg, *.heic, *.heif.
   EXPECT_EQ(plain.Out,
             "a.jpg -> 1970-01-01 00;00 a.jpg\n"
             "IMG_1.HEIC -> 2025-12-18 04;33_IMG_1.HEIC\n"
             "IMG_2.heif -> 2025-12-18 04;33_IMG_2.heif\n"
             "3 selected, 3 would be renamed, 0 would be kept\n");
-  EXPECT_EQ(plain.Err, "hizuke-cli: 1 name longer than 12 bytes was left alone\n");
-  const auto listed = Cli({"-v", "--exif", "short-to-long", folder.Path()});
+  EXPECT_EQ(plain.Err,
+            "hizuke-cli: 1 name longer than 12 bytes was left alone (--any-length takes it)\n");
+  const auto listed = Cli({"-v", "short-to-long", folder.Path()});
   EXPECT_EQ(listed.ExitCode, 0) << listed.Err;
   const std::string out = listed.Out;
   EXPECT_NE(out.find("IMG_1.HEIC -> 2024-06-15 14;32 IMG_1.HEIC  (time from exif)\n"),
@@ -163,7 +164,7 @@ TEST(CliHeifFilesTest, AnEntryThatCannotBeOpenedIsTheOpenError) {
   folder.MakeFolder("IMG_1.HEIC");
   folder.WriteFile("IMG_2.heic", "TimeDate:0\r not a HEIF file");
   folder.SetLastWrite("IMG_2.heic", kLastWrite);
-  const auto run = Cli({"-k", "--exif", "short-to-long", folder.Path()});
+  const auto run = Cli({"-k", "short-to-long", folder.Path()});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Err, "hizuke-cli: " + folder.PathOf("IMG_1.HEIC") + ": Cannot open file " +
                          folder.PathOf("IMG_1.HEIC") + ".\n");

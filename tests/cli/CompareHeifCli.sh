@@ -31,11 +31,11 @@ touch -d '2025-12-18 04:33:20' "$work"/linux/* "$work"/windows/*
 listing() { (cd "$1" && LC_ALL=C ls -1A); }
 original="$(listing "$work/linux")"
 
-# "old -> new" of each planned rename, without the words around it, which are in each
-# system's language and code page.
-plans() { tr -d '\r' | LC_ALL=C sed -n 's/^\([^ ]*\) -> \(.*\)  (.*$/\1 -> \2/p' | LC_ALL=C sort; }
-"$linux_cli" -n --exif short-to-long "$work/linux" | plans >"$work/linux-plan"
-(cd "$work/windows" && "$root/scripts/lib/wine-run" "$windows_cli" -n --exif short-to-long) |
+# "old -> new" of each planned rename, without the words after it (with -v, where each time
+# came from), which are in each system's language and code page.
+plans() { tr -d '\r' | LC_ALL=C sed -n 's/  (.*$//; s/^\([^ ]*\) -> /\1 -> /p' | LC_ALL=C sort; }
+"$linux_cli" -n short-to-long "$work/linux" | plans >"$work/linux-plan"
+(cd "$work/windows" && "$root/scripts/lib/wine-run" "$windows_cli" -n short-to-long) |
   plans >"$work/windows-plan"
 if [ "$(wc -l <"$work/linux-plan")" -ne "$(wc -l <<<"$original")" ]; then
   echo "the dry run did not plan a name for every file" >&2
@@ -47,8 +47,8 @@ if ! diff "$work/linux-plan" "$work/windows-plan"; then
   exit 1
 fi
 
-"$linux_cli" --exif short-to-long "$work/linux" >/dev/null
-(cd "$work/windows" && "$root/scripts/lib/wine-run" "$windows_cli" --exif short-to-long) >/dev/null
+"$linux_cli" short-to-long "$work/linux" >/dev/null
+(cd "$work/windows" && "$root/scripts/lib/wine-run" "$windows_cli" short-to-long) >/dev/null
 if ! diff <(listing "$work/linux") <(listing "$work/windows"); then
   echo "the two builds' dated names differ (< Linux, > Windows)" >&2
   exit 1

@@ -89,6 +89,12 @@ if(HIZUKE_BASH)
     COMMAND ${HIZUKE_BASH} ${tests}/packaging/BashCompletionTest.sh
             ${PROJECT_SOURCE_DIR}/packaging/completion/hizuke-cli.bash $<TARGET_FILE:hizuke-cli>)
 endif()
+find_program(HIZUKE_ZSH zsh)
+if(HIZUKE_ZSH)
+  add_test(NAME packaging.zsh_completion
+    COMMAND ${HIZUKE_BASH} ${tests}/packaging/ZshCompletionTest.sh
+            ${PROJECT_SOURCE_DIR}/packaging/completion/_hizuke-cli $<TARGET_FILE:hizuke-cli>)
+endif()
 find_program(HIZUKE_APPSTREAMCLI appstreamcli)
 if(HIZUKE_APPSTREAMCLI AND HIZUKE_METAINFO)
   add_test(NAME packaging.metainfo

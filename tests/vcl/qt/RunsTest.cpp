@@ -108,6 +108,27 @@ class RunsTest : public QObject {
     QCOMPARE(folder_->ReadFile("DSC00012.JPG"), std::string("\xFF\xD8 TimeDate:924080700\r\n"));
   }
 
+  // The window keeps its own sources, selection and names, whatever the command line takes:
+  // the last-write time of a picture that has only EXIF, the *.jpg names of at most 12 bytes,
+  // each file alone, and the dates taken off those files only.
+  void TheWindowKeepsItsSourcesSelectionAndNames() {
+    const std::vector<std::string> others = {"DSC0001.ARW", "DSC0001.xmp", "DSC0001.JPG.xmp",
+                                             "photo.jpeg", "IMG_20240615_143210.jpg"};
+    folder_->WriteFile("DSC0001.JPG", CameraJpeg("2024:06:10 09:07:31"));
+    for (const std::string& name : others)
+      folder_->WriteFile(name, CameraJpeg("2024:06:10 09:07:31"));
+    for (const std::string& name : folder_->Names()) {
+      folder_->SetLastWrite(name, LocalTime(2024, 7, 1, 20, 15, 0));
+    }
+    ClickButton(*form_->Button1);
+    QVERIFY(folder_->Exists("2024-07-01 20;15_DSC0001.JPG"));
+    for (const std::string& name : others) QVERIFY2(folder_->Exists(name), name.c_str());
+    ClickButton(*form_->Button2);
+    QVERIFY(folder_->Exists("DSC0001.JPG"));
+    for (const std::string& name : others) QVERIFY2(folder_->Exists(name), name.c_str());
+    QCOMPARE(folder_->Names().size(), others.size() + Originals.size() + 2);
+  }
+
   // Another run (another window, or the command line) holds the folder when the button is
   // clicked: a box of the window's says what the click waits for, naming the folder, while
   // the window goes on painting and takes no other command. Once the other run ends, the
