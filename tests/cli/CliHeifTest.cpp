@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/runtime/DateTime.h"
+#include "tests/support/CompanionFolders.h"
 #include "tests/support/ExifJpeg.h"
 #include "tests/support/HeifCorpus.h"
 #include "tests/support/HeifFile.h"
@@ -155,6 +156,53 @@ TEST(CliHeifFilesTest, TheListingAndTheNotesTellOfHeifFiles) {
   EXPECT_NE(out.find("IMG_0003.HEIC: left alone (longer than 12 bytes)\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("\n3 selected, 3 renamed, 0 kept\n"), std::string::npos) << out;
+}
+
+// A live photo's video goes with its picture, as any file named after it does: dated with
+// it, undated with it, left alone with --no-companions; beside a JPEG of the same name it
+// could go with either, and is left alone and said to be. A phone's own names have 13 bytes
+// (IMG_1234.HEIC), and --any-length takes them.
+TEST(CliHeifFilesTest, ALivePhotosVideoGoesWithItsPicture) {
+  const std::string when = "2024:06:15 14:32:10";
+  const std::string dated = "2024-06-15 14;32 ";
+  const auto make = [&](const TempFolder& folder) {
+    folder.WriteFile("IMG_1.HEIC", Heic(when));
+    folder.WriteFile("IMG_1.MOV", "a live photo's video");
+    folder.WriteFile("IMG_2.HEIC", Heic(when));
+    folder.WriteFile("IMG_2.JPG", test::CameraJpeg(when));
+    folder.WriteFile("IMG_2.MOV", "a video of one of them");
+    folder.WriteFile("IMG_1234.HEIC", Heic(when));
+    folder.WriteFile("IMG_1234.MOV", "a phone's own name");
+  };
+  TempFolder folder;
+  make(folder);
+  const test::Contents before = test::ContentsOf(folder);
+  const auto run = Cli({"-v", "short-to-long", folder.Path()});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(test::ContentsOf(folder),
+            test::Prefixed(before, {"IMG_1.HEIC", "IMG_1.MOV", "IMG_2.HEIC", "IMG_2.JPG"}, dated));
+  EXPECT_NE(run.Out.find("IMG_2.MOV: left alone (it could go with more than one picture)\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("3 selected, 3 renamed with 1 companion, 0 kept\n"), std::string::npos)
+      << run.Out;
+  const auto back = Cli({"long-to-short", folder.Path()});
+  EXPECT_EQ(back.ExitCode, 0) << back.Err;
+  EXPECT_EQ(test::ContentsOf(folder), before);
+
+  const auto phone = Cli({"--any-length", "short-to-long", folder.Path()});
+  EXPECT_EQ(phone.ExitCode, 0) << phone.Err;
+  EXPECT_EQ(test::ContentsOf(folder), test::Prefixed(before,
+                                                     {"IMG_1.HEIC", "IMG_1.MOV", "IMG_2.HEIC",
+                                                      "IMG_2.JPG", "IMG_1234.HEIC", "IMG_1234.MOV"},
+                                                     dated));
+  EXPECT_EQ(Cli({"--any-length", "long-to-short", folder.Path()}).ExitCode, 0);
+  EXPECT_EQ(test::ContentsOf(folder), before);
+
+  const auto alone = Cli({"--no-companions", "short-to-long", folder.Path()});
+  EXPECT_EQ(alone.ExitCode, 0) << alone.Err;
+  EXPECT_EQ(test::ContentsOf(folder),
+            test::Prefixed(before, {"IMG_1.HEIC", "IMG_2.HEIC", "IMG_2.JPG"}, dated));
 }
 
 // A HEIF name that is no file is the open error naming it, and the run goes on past it with
