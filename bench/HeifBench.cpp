@@ -121,9 +121,17 @@ void Prove(std::vector<Contender>& contenders, const HeifBenchOptions& options,
   }
 }
 
+// What the run was, for the table's heading: where it ran and beside what load.
+struct RunFacts {
+  int Cpu = -1;
+  std::string Affinity;  // the CPUs it was given, before it pinned itself to one
+  double LoadMin = 0;
+  double LoadMax = 0;
+};
+
 std::string Table(const HeifBenchOptions& options, const Corpus& corpus,
-                  const std::vector<Contender>& contenders, const Spread& ratio, int cpu,
-                  double loadMin, double loadMax) {
+                  const std::vector<Contender>& contenders, const Spread& ratio,
+                  const RunFacts& facts) {
   char text[1024];
   std::string block;
   std::snprintf(text, sizeof text,
@@ -131,8 +139,8 @@ std::string Table(const HeifBenchOptions& options, const Corpus& corpus,
                 "contender pinned to CPU %d (of %s); load average %.1f to %.1f; %s.\n\n",
                 options.CommandLine.c_str(), Today().c_str(), corpus.Files.size(),
                 static_cast<double>(corpus.TotalBytes()) / 1e9, options.Rounds,
-                options.Cold ? "the pages dropped before every run" : "the files cached", cpu,
-                AffinityText().c_str(), loadMin, loadMax, MachineDescription().c_str());
+                options.Cold ? "the pages dropped before every run" : "the files cached", facts.Cpu,
+                facts.Affinity.c_str(), facts.LoadMin, facts.LoadMax, MachineDescription().c_str());
   block += text;
   block += "| dating run | median | min | max | files/s |\n|---|---|---|---|---|\n";
   for (const Contender& contender : contenders) {
@@ -161,8 +169,10 @@ int RunHeifBench(const HeifBenchOptions& options) {
     }
   }
   const std::string exiftool = FindOnPath("exiftool");
-  const int cpu = PinToOneCpu();
-  double loadMin = LoadAverage(), loadMax = loadMin;
+  RunFacts facts;
+  facts.Affinity = AffinityText();
+  facts.Cpu = PinToOneCpu();
+  facts.LoadMin = facts.LoadMax = LoadAverage();
   const Corpus corpus = HeifCorpus(options);
   sync();
   std::vector<Contender> contenders = {Hizuke(options, corpus), Exiftool(exiftool, corpus)};
@@ -175,13 +185,13 @@ int RunHeifBench(const HeifBenchOptions& options) {
       contender.Undating();
     }
     const double load = LoadAverage();
-    loadMin = std::min(loadMin, load);
-    loadMax = std::max(loadMax, load);
+    facts.LoadMin = std::min(facts.LoadMin, load);
+    facts.LoadMax = std::max(facts.LoadMax, load);
     std::printf("round %d of %d done\n", round + 1, options.Rounds);
     std::fflush(stdout);
   }
   const Spread ratio = RoundRatios(contenders[1].Seconds, contenders[0].Seconds);
-  const std::string table = Table(options, corpus, contenders, ratio, cpu, loadMin, loadMax);
+  const std::string table = Table(options, corpus, contenders, ratio, facts);
   std::printf("\n%s", table.c_str());
   if (!options.WriteDocs.empty()) {
     std::string key = options.Cold ? "heif-cold" : "heif";
