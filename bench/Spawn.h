@@ -27,6 +27,12 @@ double PeakRssMiB(const std::string& self, const std::vector<std::string>& argv,
 // The launcher's side: runs argv[0..] and prints its peak resident memory in KiB last.
 int RunAsLauncher(char** argv);
 
+// Every contender runs on one CPU of those this benchmark may use, the one it started on
+// (children inherit the mask), so that a fresh child process and the in-process floor meet
+// the same core and caches, and `taskset -c 12-14 hizuke-bench` keeps to those CPUs. The
+// CPU, or -1 when the mask cannot be set.
+int PinToOneCpu();
+
 bool IsExecutable(const std::string& path);
 std::string FindOnPath(const std::string& program);
 

@@ -3,7 +3,6 @@
 // (see Floor.h) and against the tools users would pick for it, in every state the corpus's
 // pages may be in (see PageStates.h), and reports its peak memory. See --help.
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "bench/CameraCorpus.h"
 #include "bench/Corpus.h"
 #include "bench/Floor.h"
+#include "bench/HeifBench.h"
 #include "bench/PageCache.h"
 #include "bench/PageStates.h"
 #include "bench/Report.h"
@@ -43,6 +43,8 @@ struct Options {
   bool Exif = false;
   bool Raw = false;                // a RAW beside each picture, which hizuke renames with it
   bool WithoutCompanions = false;  // hizuke-cli --no-companions timed in the same rounds
+  bool Heif = false;
+  bool Cold = false;  // --cold was given
   std::vector<PageState> States = AllPageStates();
   std::string WriteDocs;    // the file whose table this run rewrites
   std::string CommandLine;  // the options, as given, for the table's heading
@@ -53,6 +55,8 @@ const char* kUsage =
     "                    [--scale S] [--files N] [--rounds R] [--cli PATH] [--wine WRAPPER]\n"
     "                    [--keep] [--no-exiftool] [--no-peers] [--exif] [--raw]\n"
     "                    [--without-companions] [--write-docs FILE]\n"
+    "       hizuke-bench --heif [--cold] [--dir FOLDER] [--files N] [--rounds R] [--cli PATH]\n"
+    "                    [--wine WRAPPER] [--write-docs FILE]\n"
     "  --camera  camera-sized pictures (200 KB to 8 MB, EXIF on all), written from sources\n"
     "            made once with ImageMagick and exiftool and kept in the build tree\n"
     "  --states  the page-cache states to time, of copy, read-back, own-cold-run and cold\n"
@@ -77,6 +81,10 @@ const char* kUsage =
     "  --raw     a RAW of 16 KB beside each picture (default corpus only): hizuke-cli renames\n"
     "            it with its picture, the floors rename it without reading it; no exiftool\n"
     "  --without-companions  also time hizuke-cli --no-companions in the same rounds\n"
+    "  --heif    phone pictures instead: HEIC files of about 2 MB (default 1000) made by\n"
+    "            scripts/make-heif-corpus and kept in --dir (default: bench-heif beside the\n"
+    "            binary's folder), hizuke-cli --any-length against exiftool's\n"
+    "            '-FileName<DateTimeOriginal'; warm, or with --cold dropped before each run\n"
     "  --write-docs   put the table of this run into FILE, between its markers\n";
 
 std::filesystem::path BuildTree() {
@@ -131,6 +139,7 @@ Options ParseOptions(int argc, char** argv) {
       options.States = StatesNamed(value());
     } else if (word == "--cold") {
       options.States = {PageState::Cold};
+      options.Cold = true;
     } else if (word == "--read-back") {
       options.States = {PageState::ReadBack};
     } else if (word == "--no-exiftool") {
@@ -144,6 +153,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Exiftool = false;  // it would rename the RAWs by their own dates
     } else if (word == "--without-companions") {
       options.WithoutCompanions = true;
+    } else if (word == "--heif") {
+      options.Heif = true;
     } else if (word == "--write-docs") {
       options.WriteDocs = value();
     } else if (word == "--help") {
@@ -167,8 +178,12 @@ Options ParseOptions(int argc, char** argv) {
   if (options.Raw && options.Camera)
     throw std::invalid_argument("--raw goes with the default corpus");
   if (options.Folder.empty()) {
-    options.Folder = (BuildTree() / (options.Camera ? "bench-camera" : "bench-corpus")).string();
+    const char* folder = options.Heif     ? "bench-heif"
+                         : options.Camera ? "bench-camera"
+                                          : "bench-corpus";
+    options.Folder = (BuildTree() / folder).string();
   }
+  if (options.Files == 0 && options.Heif) options.Files = 1000;
   if (options.Files == 0) {
     // Every state has a copy of the corpus, and the warm ones stay cached at once: 600
     // camera pictures make 1.3 GB a state.
@@ -255,23 +270,6 @@ double CliStartup(const Options& options) {
   const int runs = options.Wine.empty() ? 101 : 21;
   for (int i = 0; i < runs; ++i) seconds.push_back(TimedCli(Cli(options, {"--help"}, {})));
   return Median(seconds);
-}
-
-// Every contender runs on one CPU of those this benchmark may use, the one it started on
-// (children inherit the mask), so that a fresh child process and the in-process floor meet
-// the same core and caches, and `taskset -c 12-14 hizuke-bench` keeps to those CPUs.
-int PinToOneCpu() {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
-  int cpu = sched_getcpu();
-  if (cpu < 0 || !CPU_ISSET(cpu, &allowed)) {
-    for (cpu = 0; cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed); ++cpu) {
-    }
-  }
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  return sched_setaffinity(0, sizeof set, &set) == 0 ? cpu : -1;
 }
 
 std::vector<std::string> Paths(const Corpus& corpus) {
@@ -696,6 +694,11 @@ void RemoveCorpus(const Options& options, const std::vector<StateRun>& runs) {
 
 int Main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
+  if (options.Heif) {
+    return RunHeifBench({options.Cli, options.Wine, options.Folder,
+                         HIZUKE_SOURCE_DIR "/scripts/make-heif-corpus", options.Files,
+                         options.Rounds, options.Cold, options.WriteDocs, options.CommandLine});
+  }
   RunFacts facts;
   facts.Affinity = AffinityText();
   facts.Cpu = PinToOneCpu();

@@ -49,11 +49,13 @@ RunKind KindOf(const Command& command) {
   return command.Chosen == Action::ShortToLong ? RunKind::ShortToLong : RunKind::LongToShort;
 }
 
-// The window's options, and what the command line adds to them: *.jpeg files, the camera's
-// time, companions, names of any length and a time shift, as the command asks.
+// The window's options, and what the command line adds to them: *.jpeg files and HEIF
+// pictures, the camera's time, companions, names of any length and a time shift, as the
+// command asks.
 RunOptions OptionsOf(const Command& command) {
   RunOptions options;
   options.Patterns.emplace_back(JpegPattern);
+  AddHeifPictures(options);
   options.Exif = command.Exif ? ExifUse::Read : ExifUse::Ignore;
   options.ShiftMinutes = command.ShiftMinutes;
   options.Companions = command.Companions;

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/runtime/RunTime.h"
+
 namespace hizuke {
 
 // A file's bytes read by position, for a reader that needs a few small pieces of a large
-// file rather than all of it (the boxes at the start of a HEIF file and its Exif item). The
-// run-time layer can give one for an entry of the run's folder, opened once relative to the
-// folder and read with pread or ReadFile at an offset; tests and the fuzzer give bytes in
+// file rather than all of it (the boxes at the start of a HEIF file and its Exif item). A run
+// gives one over an entry of its folder (RandomAccessBytes); tests and the fuzzer give bytes in
 // memory.
 class ByteSource {
  public:
@@ -36,6 +37,27 @@ class BytesInMemory final : public ByteSource {
 
  private:
   std::string_view bytes_;
+};
+
+// A file of the run's folder opened for reads at an offset (Folder::OpenRandomAccess), read
+// with pread or ReadFile at the offset asked; its failures are the run-time layer's
+// EReadError. Counts what it read.
+class RandomAccessBytes final : public ByteSource {
+ public:
+  explicit RandomAccessBytes(RandomAccessFile& file) : file_(file) {}
+
+  std::uint64_t Size() const override { return file_.Size(); }
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size) override {
+    const std::size_t got = file_.ReadAt(offset, into, size);
+    bytesRead_ += got;
+    return got;
+  }
+
+  std::uint64_t BytesRead() const { return bytesRead_; }
+
+ private:
+  RandomAccessFile& file_;
+  std::uint64_t bytesRead_ = 0;
 };
 
 }  // namespace hizuke

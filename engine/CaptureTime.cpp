@@ -5,7 +5,9 @@
 #include <new>
 #include <optional>
 
+#include "engine/ByteSource.h"
 #include "engine/ExifTime.h"
+#include "engine/HeifTime.h"
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
@@ -68,6 +70,15 @@ FileTimes ReadFileTimes(Folder& folder, const std::string& name, ExifUse exif) {
   return times;
 }
 
+// The last-write time, as the open told it or else as the folder tells it now: the time of a
+// file whose bytes gave none.
+CaptureTime LastWriteTime(Folder& folder, const std::string& name,
+                          std::optional<std::uint32_t> told, std::uint64_t bytesRead) {
+  const auto packed = told ? told : folder.LastWriteDosTime(name);
+  if (!packed) throw EConvertError(DateEncodeMessage());
+  return {FileDateToDateTime(*packed), TimeSource::FromLastWrite, bytesRead};
+}
+
 }  // namespace
 
 TDateTime TagSecondsToDateTime(std::int32_t seconds) {
@@ -103,9 +114,24 @@ CaptureTime ReadCaptureTime(Folder& folder, const std::string& name, ExifUse exi
     return {TagSecondsToDateTime(*times.TagSeconds), TimeSource::FromTag, times.BytesRead};
   }
   if (times.Exif) return {*times.Exif, TimeSource::FromExif, times.BytesRead};
-  const auto packed = times.LastWrite ? times.LastWrite : folder.LastWriteDosTime(name);
-  if (!packed) throw EConvertError(DateEncodeMessage());
-  return {FileDateToDateTime(*packed), TimeSource::FromLastWrite, times.BytesRead};
+  return LastWriteTime(folder, name, times.LastWrite, times.BytesRead);
+}
+
+CaptureTime ReadHeifCaptureTime(Folder& folder, const std::string& name, ExifUse exif) {
+  std::optional<TDateTime> time;
+  std::optional<std::uint32_t> lastWrite;
+  std::uint64_t bytesRead = 0;
+  {
+    const std::unique_ptr<RandomAccessFile> file = folder.OpenRandomAccess(name);
+    if (exif == ExifUse::Read) {
+      RandomAccessBytes bytes(*file);
+      time = HeifCaptureTime(bytes);
+      bytesRead = bytes.BytesRead();
+    }
+    lastWrite = file->LastWriteDosTime();
+  }
+  if (time) return {*time, TimeSource::FromExif, bytesRead};
+  return LastWriteTime(folder, name, lastWrite, bytesRead);
 }
 
 }  // namespace hizuke

@@ -51,4 +51,13 @@ std::string QuotedTagValue(std::string_view value, CharWidthRule width);
 CaptureTime ReadCaptureTime(Folder& folder, const std::string& name,
                             ExifUse exif = ExifUse::Ignore);
 
+// The time of a HEIF (HEIC) file, the entry `name` of the run's folder: when asked, the EXIF
+// time of its Exif item (HeifCaptureTime), else its last-write time. No time tag is looked
+// for: no camera writes one into a HEIF file, and finding one would mean reading all of it.
+// The file is opened for reads at an offset, and only the boxes on the way to the Exif item
+// and the item are read; nothing at all when EXIF is not asked for. Raises the run-time
+// layer's errors for a file that cannot be opened or read and for a last-write time that has
+// no packed form; a container without a usable time is passed over, never an error.
+CaptureTime ReadHeifCaptureTime(Folder& folder, const std::string& name, ExifUse exif);
+
 }  // namespace hizuke

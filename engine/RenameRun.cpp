@@ -8,6 +8,7 @@
 
 #include "engine/DatedName.h"
 #include "engine/GroupRename.h"
+#include "platform/runtime/Wildcard.h"
 
 namespace hizuke {
 namespace {
@@ -62,12 +63,18 @@ FileOutcome RenameTo(Folder& folder, const std::string& name, std::string newNam
 }
 
 // Tells the run-time layer of the names after the `at`th, up to `ahead` names on, that it
-// has not been told of yet (`hinted` counts the names told or being read).
+// has not been told of yet (`hinted` counts the names told or being read). A HEIF file is
+// not: the layer would fetch all of it, and its reader wants a few kilobytes.
 void HintNext(Folder& folder, const std::vector<std::string>& names, std::size_t at,
-              std::size_t ahead, std::size_t& hinted) {
+              std::size_t ahead, std::size_t& hinted, const RunOptions& options) {
   for (hinted = std::max(hinted, at + 1); hinted < names.size() && hinted <= at + ahead; ++hinted) {
-    folder.WillRead(names[hinted]);
+    if (!options.ReadsAsHeif(names[hinted])) folder.WillRead(names[hinted]);
   }
+}
+
+CaptureTime CaptureTimeOf(Folder& folder, const std::string& name, const RunOptions& options) {
+  if (options.ReadsAsHeif(name)) return ReadHeifCaptureTime(folder, name, options.Exif);
+  return ReadCaptureTime(folder, name, options.Exif);
 }
 
 }  // namespace
@@ -77,6 +84,18 @@ bool HoldForRun(Folder& folder, RunHost& host) {
 }
 
 bool IsShortName(std::string_view name) { return name.size() <= 12; }
+
+bool RunOptions::ReadsAsHeif(std::string_view name) const {
+  return std::any_of(HeifPatterns.begin(), HeifPatterns.end(),
+                     [&](const std::string& pattern) { return MatchesMask(name, pattern); });
+}
+
+void AddHeifPictures(RunOptions& options) {
+  for (const std::string_view pattern : HeifPicturePatterns) {
+    options.Patterns.emplace_back(pattern);
+    options.HeifPatterns.emplace_back(pattern);
+  }
+}
 
 bool IsUndatedName(std::string_view name) { return !IsDatedShape(name); }
 
@@ -103,7 +122,7 @@ std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOpti
 
 FileOutcome RenameShortToLong(Folder& folder, const std::string& name, const RunOptions& options,
                               CompanionIndex* companions) {
-  const CaptureTime capture = ReadCaptureTime(folder, name, options.Exif);
+  const CaptureTime capture = CaptureTimeOf(folder, name, options);
   const TDateTime time = ShiftedTime(capture.Time, options.ShiftMinutes);
   std::string newName = ComposeDatedName(time, capture.Source, name);
   const PrefixChange dating{std::string(), newName.substr(0, DatedPrefixLength)};
@@ -139,7 +158,7 @@ void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options)
   const std::size_t ahead = kind == RunKind::ShortToLong ? ReadAheadNames : 0;
   std::size_t hinted = 0;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    HintNext(folder, names, i, ahead, hinted);
+    HintNext(folder, names, i, ahead, hinted, options);
     FileOutcome outcome;
     try {
       outcome = kind == RunKind::ShortToLong ? RenameShortToLong(folder, names[i], options, index)

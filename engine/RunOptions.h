@@ -15,6 +15,9 @@ namespace hizuke {
 inline constexpr std::string_view RunPattern = "*.jpg";
 // The other name JPEG files are given, which the command line takes as well.
 inline constexpr std::string_view JpegPattern = "*.jpeg";
+// The patterns of HEIF pictures (a phone's IMG_1234.HEIC), which the command line takes as
+// well.
+inline constexpr std::string_view HeifPicturePatterns[] = {"*.heic", "*.heif"};
 
 using NameTest = bool (*)(std::string_view name);
 using NameRestore = std::string (*)(std::string_view datedName);
@@ -47,6 +50,16 @@ struct RunOptions {
   // Whether the other entries named after a picture (its RAW, its sidecars) are renamed with
   // it, as one group (engine/Companions.h).
   bool Companions = false;
+  // Those of Patterns whose files are HEIF containers, dated from their Exif item alone
+  // (ReadHeifCaptureTime) instead of being read whole. None may match a name by its short
+  // alias, as none with four letters after the dot can (an alias's extension has three), so
+  // that a name is one of their files exactly when it matches one of them (ReadsAsHeif).
+  std::vector<std::string> HeifPatterns{};
+
+  bool ReadsAsHeif(std::string_view name) const;
 };
+
+// HeifPicturePatterns added to the options' patterns, as HEIF patterns.
+void AddHeifPictures(RunOptions& options);
 
 }  // namespace hizuke

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 // One libFuzzer target over the engine's parsers: the tag scan and its value, the
-// text-to-number rules, the dated-name round trip, and the EXIF and HEIF readers. Any broken
-// property aborts; a read outside the input is the sanitizer's to catch. Run with --heif
-// (scripts/fuzz SECONDS heif), it looks at the HEIF reader alone.
+// text-to-number rules, the dated-name round trip, and the EXIF and HEIF readers, the HEIF
+// one also as a run reads a file: written to a folder and read at offsets through the
+// run-time layer. Any broken property aborts; a read outside the input is the sanitizer's
+// to catch. Run with --heif (scripts/fuzz SECONDS heif), it looks at the HEIF reader alone.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +25,8 @@
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
+#include "platform/runtime/Paths.h"
+#include "platform/runtime/RunTime.h"
 #include "platform/runtime/StrToInt.h"
 #include "tests/support/TagInPieces.h"
 
@@ -148,15 +156,59 @@ class CheckedSource final : public ByteSource {
   std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size) override {
     Require(size > 0 && offset < bytes_.Size() && size <= bytes_.Size() - offset);
     ++Reads;
-    return bytes_.ReadAt(offset, into, std::min(size, piece_));
+    const std::size_t got = bytes_.ReadAt(offset, into, std::min(size, piece_));
+    Bytes += got;
+    return got;
   }
 
   int Reads = 0;
+  std::uint64_t Bytes = 0;
 
  private:
   BytesInMemory bytes_;
   std::size_t piece_;
 };
+
+// A folder of this process's own, in memory where the system has a folder there, removed
+// when the process ends, held open as a run holds its folder.
+class FuzzFolder {
+ public:
+  FuzzFolder() {
+    const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    path_ = base / ("hizuke-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path_);
+    RunTime& system = RunTime::Default();
+    OpenedFolder opened = system.OpenFolder(MakeRunFolder(path_.string(), system));
+    Require(static_cast<bool>(opened));
+    folder_ = opened.Take();
+  }
+  ~FuzzFolder() {
+    folder_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  Folder& Held() { return *folder_; }
+  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+  std::unique_ptr<Folder> folder_;
+};
+
+// As a run dates a HEIF file: the same time as the reader finds in memory, else the file's
+// last-write time, and just the bytes it reads in memory (`bytesRead`), no more.
+void CheckHeifAsARunReadsIt(std::string_view bytes, std::optional<TDateTime> time,
+                            std::uint64_t bytesRead) {
+  static FuzzFolder folder;
+  std::ofstream(folder.PathOf("IMG_1.HEIC"), std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const CaptureTime read = ReadHeifCaptureTime(folder.Held(), "IMG_1.HEIC", ExifUse::Read);
+  Require(time ? read.Source == TimeSource::FromExif && read.Time == *time
+               : read.Source == TimeSource::FromLastWrite);
+  Require(read.BytesRead == bytesRead);
+}
 
 // The reader asks only for bytes inside the file, finds the same time however the source
 // cuts its reads, and a time it finds is a real one.
@@ -169,6 +221,7 @@ void CheckHeifTime(std::string_view bytes) {
   // Below a block of read-ahead, the file is read once.
   Require(bytes.size() > 4096 || whole.Reads <= 1);
   CheckExifTime(time);
+  CheckHeifAsARunReadsIt(bytes, time, whole.Bytes);
 }
 
 bool heifOnly = false;

@@ -22,7 +22,8 @@ hizuke_suite(posix_tests CLI
   POSIX runtime/posix/DrivesTest.cpp runtime/posix/HostileEntriesTest.cpp
         runtime/posix/LongPathTest.cpp runtime/posix/OpenedEntriesTest.cpp
         runtime/posix/PosixFileTest.cpp runtime/posix/PosixSearchTest.cpp
-        runtime/posix/RenameMethodTest.cpp runtime/posix/WholeFileReadTest.cpp)
+        runtime/posix/OffsetReadTest.cpp runtime/posix/RenameMethodTest.cpp
+        runtime/posix/WholeFileReadTest.cpp)
 # Real file systems mounted for the test (tmpfs, and FUSE ones where /dev/fuse is usable);
 # each skipped, with its reason, where it cannot be mounted.
 hizuke_suite(filesystem_tests CLI
@@ -37,7 +38,8 @@ hizuke_suite(win32_tests CLI
 # The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests
   PORTABLE engine/CompanionsTest.cpp engine/DatedNameTest.cpp engine/ExifTimeTest.cpp
-           engine/HeifTimeTest.cpp engine/TagAcrossPiecesTest.cpp engine/TimeTagTest.cpp
+           engine/HeifRunTest.cpp engine/HeifTimeTest.cpp engine/TagAcrossPiecesTest.cpp
+           engine/TimeTagTest.cpp
   POSIX engine/CaptureTimeTest.cpp engine/CompanionKillTest.cpp engine/ExifToolTest.cpp
         engine/FaultSweepTest.cpp
         engine/HeifExifToolTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp
@@ -45,7 +47,7 @@ hizuke_suite(engine_tests
 
 hizuke_suite(cli_tests CLI
   PORTABLE cli/CommandLineTest.cpp
-  POSIX cli/CliCompanionsTest.cpp cli/CliExifTest.cpp cli/CliLanguageTest.cpp
+  POSIX cli/CliCompanionsTest.cpp cli/CliExifTest.cpp cli/CliHeifTest.cpp cli/CliLanguageTest.cpp
         cli/CliProgramTest.cpp cli/CliProgressTest.cpp cli/CliReportTest.cpp
         cli/ConsoleHostTest.cpp cli/CrashConsistencyTest.cpp packaging/ExamplesTest.cpp
   WIN32 cli/CliCodePageTest.cpp cli/CliTodaysFoldersTest.cpp support/ExeDriver.cpp

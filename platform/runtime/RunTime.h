@@ -8,8 +8,8 @@
 //   kind                                 form
 //   -----------------------------------  ----------------------------------------------------
 //   a failure that ends the run: a file  an exception, one of Exceptions.h, its message ready
-//   that cannot be opened or read to     to show (OpenSequential, SequentialFile::Read)
-//   its end
+//   that cannot be opened or read to     to show (OpenSequential, SequentialFile::Read,
+//   its end, or at an offset             OpenRandomAccess, RandomAccessFile::ReadAt)
 //   a refusal: the OS will not rename    a Refusal value (Refusal.h), its words from
 //   the entry or open the folder; it     RefusalText, translated where they are shown
 //   ends nothing                         (RenameFile, OpenFolder, RenameRefusalFor)
@@ -67,6 +67,23 @@ class SequentialFile {
   // The entry's own last-write time, packed, as Folder::LastWriteDosTime would give it, when
   // the layer learnt it at no cost while it opened the file (the entry is the file, not a
   // link to one); nothing otherwise.
+  virtual std::optional<std::uint32_t> LastWriteDosTime() const { return std::nullopt; }
+};
+
+// A file of a run's folder opened for reads at any offset, held open until the object goes,
+// as SequentialFile is (on Windows shared with no one): for a reader that needs a few small
+// pieces of a large file, as a HEIF file's boxes and its Exif item are, rather than all of it.
+class RandomAccessFile {
+ public:
+  virtual ~RandomAccessFile() = default;
+  // The file's size when it was opened: no byte past it is read.
+  virtual std::uint64_t Size() const = 0;
+  // Copies the file's bytes from `offset` on into `into`, at most `size` of them, and says
+  // how many: at least one when `size` is not 0 and `offset` is below Size(), 0 at or past
+  // Size(). A byte below Size() that is gone (the file was cut short meanwhile), or a read
+  // that fails, raises EReadError.
+  virtual std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size) = 0;
+  // As SequentialFile::LastWriteDosTime.
   virtual std::optional<std::uint32_t> LastWriteDosTime() const { return std::nullopt; }
 };
 
@@ -153,6 +170,10 @@ class Folder {
   // for anything that is not a regular file that can be opened.
   virtual std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) = 0;
 
+  // The entry `name` opened for reads at an offset, by the same rules and with the same
+  // errors as OpenSequential.
+  virtual std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::string& name) = 0;
+
   // A hint that `name` is read soon, after the names hinted before it: the layer may start
   // fetching its bytes. Changes no result and raises nothing.
   virtual void WillRead(const std::string& name) { (void)name; }
@@ -236,6 +257,9 @@ class FolderWrapper : public Folder {
   }
   std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
     return target_->OpenSequential(name);
+  }
+  std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::string& name) override {
+    return target_->OpenRandomAccess(name);
   }
   void WillRead(const std::string& name) override { target_->WillRead(name); }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {

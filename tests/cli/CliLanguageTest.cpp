@@ -305,8 +305,8 @@ TEST(CliLanguageTest, TheHelpIsInTheUsersLanguage) {
                        "                   long-to-short [DIR]\n"
                        "        hizuke-cli --help | --version\n"
                        "\n"
-                       "DIR にある *.jpg と *.jpeg のファイル (と、それぞれの写真の"
-                       "関連ファイル) の\n",
+                       "DIR にある *.jpg、*.jpeg、*.heic、*.heif のファイル (と、それぞれの"
+                       "写真の\n",
                        0),
         0u)
         << help.Out;

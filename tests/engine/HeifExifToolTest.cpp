@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
-#include <sstream>
 
 #include "engine/ExifTime.h"
 #include "engine/HeifTime.h"
 #include "tests/support/ByteSources.h"
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/HeifCorpus.h"
 #include "tests/support/HeifFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -30,32 +29,6 @@ std::string Shown(const std::optional<TDateTime>& time) {
   return time ? FormatDateTime("yyyy-mm-dd hh:nn:ss", *time) : "none";
 }
 
-// exiftool's capture time of each file in `folder`, by name: DateTimeOriginal, else
-// CreateDate (tag 0x9004), from the Exif IFD of the main document, each taken only when it is
-// a usable time. The main document is the primary picture's: exiftool gives every other
-// picture of a file a document of its own, and would take a tag from one of those where the
-// primary's Exif lacks it. XMP is no EXIF and is not asked for.
-std::map<std::string, std::string> ExiftoolTimes(const std::string& exiftool,
-                                                 const std::string& folder) {
-  const auto result =
-      test::RunProgram({exiftool, "-T", "-f", "-FileName", "-Main:ExifIFD:DateTimeOriginal",
-                        "-Main:ExifIFD:CreateDate", "-ext", "heic", "-ext", "heif", "."},
-                       folder);
-  EXPECT_EQ(result.ExitCode, 0) << result.Err;
-  std::map<std::string, std::string> times;
-  std::istringstream lines(result.Out);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::string name, original, created;
-    std::getline(fields, name, '\t');
-    std::getline(fields, original, '\t');
-    std::getline(fields, created, '\t');
-    const auto time = ParseExifDateTime(original);
-    times[name] = Shown(time ? time : ParseExifDateTime(created));
-  }
-  return times;
-}
-
 struct Comparison {
   int Files = 0;
   int Differ = 0;
@@ -66,7 +39,7 @@ struct Comparison {
 // Our reader's answer for each file of `names` beside exiftool's, one line a file.
 Comparison Compare(const TempFolder& folder, const std::vector<std::string>& names,
                    const std::string& exiftool) {
-  const auto theirs = ExiftoolTimes(exiftool, folder.Path());
+  const auto theirs = test::ExiftoolHeifTimes(exiftool, folder.Path());
   Comparison comparison;
   for (const std::string& name : names) {
     test::FileBytes file(folder.PathOf(name));
@@ -74,7 +47,7 @@ Comparison Compare(const TempFolder& folder, const std::vector<std::string>& nam
     const std::string ours = Shown(HeifCaptureTime(watched));
     EXPECT_EQ(watched.OutsideAsks, 0) << name;
     const auto their = theirs.find(name);
-    const std::string exiftoolTime = their != theirs.end() ? their->second : "not read";
+    const std::string exiftoolTime = their != theirs.end() ? Shown(their->second) : "not read";
     EXPECT_EQ(ours, exiftoolTime) << name;
     ++comparison.Files;
     comparison.Differ += ours != exiftoolTime;
@@ -90,22 +63,12 @@ Comparison Compare(const TempFolder& folder, const std::vector<std::string>& nam
   return comparison;
 }
 
-bool IsHeifName(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  });
-  return name.ends_with(".heic") || name.ends_with(".heif");
-}
-
 class HeifExifToolTest : public testing::Test {
  protected:
   void SetUp() override {
+    const std::string missing = test::MissingHeifTools();
+    if (!missing.empty()) GTEST_SKIP() << missing;
     exiftool_ = test::FindOnPath("exiftool");
-    if (exiftool_.empty() || test::FindOnPath("heif-enc").empty() ||
-        test::FindOnPath("convert").empty()) {
-      GTEST_SKIP() << "exiftool, heif-enc or ImageMagick's convert is not installed (apt-get "
-                      "install libimage-exiftool-perl libheif-examples imagemagick)";
-    }
   }
 
   TempFolder folder_;
@@ -117,7 +80,7 @@ TEST_F(HeifExifToolTest, OnPicturesHeifEncMade) {
       {HIZUKE_SOURCE_DIR "/scripts/make-heif-corpus", folder_.Path()}, "/", {.Seconds = 120});
   ASSERT_EQ(made.ExitCode, 0) << made.Err;
   std::vector<std::string> names = folder_.Names();
-  std::erase_if(names, [](const std::string& name) { return !IsHeifName(name); });
+  std::erase_if(names, [](const std::string& name) { return !test::IsHeifName(name); });
   const Comparison comparison = Compare(folder_, names, exiftool_);
   EXPECT_GE(comparison.Files, 50);
   // Both kinds, so that neither answer could pass for all.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/HeifFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLanguage.h"
@@ -81,6 +82,10 @@ void MakeFolder(const TempFolder& folder, Kind kind) {
   if (kind == Kind::Phone) {
     folder.WriteFile("IMG_20240615_143210.jpg", test::CameraJpeg("2024:06:15 14:32:10"));
     folder.WriteFile("PXL_20240616_101500123.jpg", test::CameraJpeg("2024:06:16 10:15:00"));
+    folder.WriteFile("IMG_1234.HEIC",
+                     test::HeifFile(test::PictureWithExif(test::TiffBlock(
+                         false, {}, {test::DateTimeOriginal("2024:06:17 08:30:00")}))));
+    folder.WriteFile("IMG_1234.MOV", "a live photo's video");
     return;
   }
   for (const char* name : {"DSC00001.JPG", "DSC00002.JPG", "DSC00003.JPG"}) {
@@ -147,6 +152,10 @@ void ExpectWorks(const std::string& source, const std::string& command) {
   const auto run = test::RunProgram(argv, folder.Path(), {60, 0, environment});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_GT(RenamedIn(run.Out), 0) << run.Out << run.Err;
+  // A phone's folder: both of its JPEGs and its HEIC.
+  if (example.Folder == Kind::Phone) {
+    EXPECT_EQ(RenamedIn(run.Out), 3) << run.Out;
+  }
 }
 
 TEST(ExamplesTest, EveryExampleWorksOnTheFolderItNames) {

@@ -12,9 +12,9 @@
 namespace hizuke::test {
 
 // The real run-time layer with the faults the OS will not produce on demand: a read that
-// breaks off for chosen files, renames refused for chosen source files, and entries whose
-// names the folder cannot name (as a name the code page cannot hold on Windows), all given
-// by their full paths.
+// breaks off for chosen files (read whole or at offsets), renames refused for chosen source files,
+// and entries whose names the folder cannot name (as a name the code page cannot hold on Windows),
+// all given by their full paths.
 class FaultyRunTime : public RunTimeWrapper {
  public:
   FaultyRunTime() : RunTimeWrapper(RunTime::Default()) {}
@@ -41,6 +41,12 @@ class FaultyRunTime : public RunTimeWrapper {
       if (faults_.FailReads.count(Path() + name) == 0) return file;
       return std::make_unique<FailingRead>(std::move(file));
     }
+    std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::string& name) override {
+      ++faults_.Reads;
+      std::unique_ptr<RandomAccessFile> file = FolderWrapper::OpenRandomAccess(name);
+      if (faults_.FailReads.count(Path() + name) == 0) return file;
+      return std::make_unique<FailingReadAt>(std::move(file));
+    }
     RenameResult RenameFile(const std::string& from, const std::string& to) override {
       ++faults_.Renames;
       if (faults_.RefuseRenames.count(Path() + from) != 0) return {Refusal::Permission};
@@ -62,6 +68,19 @@ class FaultyRunTime : public RunTimeWrapper {
 
    private:
     std::unique_ptr<SequentialFile> file_;
+  };
+
+  // A file whose every read at an offset breaks off.
+  class FailingReadAt final : public RandomAccessFile {
+   public:
+    explicit FailingReadAt(std::unique_ptr<RandomAccessFile> file) : file_(std::move(file)) {}
+    std::uint64_t Size() const override { return file_->Size(); }
+    std::size_t ReadAt(std::uint64_t, char*, std::size_t) override {
+      throw EReadError(StreamReadMessage());
+    }
+
+   private:
+    std::unique_ptr<RandomAccessFile> file_;
   };
 };
 

@@ -30,6 +30,10 @@ class PosixSeams {
   static OpenedFolder OpenFolderReadingWith(const std::string& runFolder, posix::ReadCall read) {
     return posix::PosixTestHelper::OpenFolderReadingWith(runFolder, read);
   }
+  static OpenedFolder OpenFolderReadingAtWith(const std::string& runFolder,
+                                              posix::ReadAtCall readAt) {
+    return posix::PosixTestHelper::OpenFolderReadingAtWith(runFolder, readAt);
+  }
   static OpenedFolder OpenFolderLookingFirst(const std::string& runFolder) {
     return posix::PosixTestHelper::OpenFolderLookingFirst(runFolder);
   }

@@ -50,13 +50,16 @@ if(HIZUKE_HOST_CLI)
 endif()
 
 # The HEIF reader's answers on the files of the differential corpus, beside the Linux
-# build's: the same time and the same bytes read for each (skipped without heif-enc).
+# build's: the same time and the same bytes read for each; and hizuke-cli.exe's runs over the
+# same files, the same names as the Linux build's (both skipped without heif-enc).
 if(HIZUKE_HOST_CLI)
   get_filename_component(host_bin ${HIZUKE_HOST_CLI} DIRECTORY)
   add_test(NAME windows.heif_matches_linux
     COMMAND ${tests}/engine/CompareHeif.sh ${host_bin}/heif-times $<TARGET_FILE:heif-times>)
-  set_tests_properties(windows.heif_matches_linux PROPERTIES SKIP_RETURN_CODE 77
-    ENVIRONMENT "${HIZUKE_TEST_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
+  add_test(NAME windows.heif_cli_matches_linux
+    COMMAND ${tests}/cli/CompareHeifCli.sh ${HIZUKE_HOST_CLI} $<TARGET_FILE:hizuke-cli>)
+  set_tests_properties(windows.heif_matches_linux windows.heif_cli_matches_linux PROPERTIES
+    SKIP_RETURN_CODE 77 ENVIRONMENT "${HIZUKE_TEST_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
 endif()
 
 # The window's programs carry the resources, and so the manifest, of hizuke.exe. Wine draws

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
@@ -104,36 +105,96 @@ int OpenPath(int folder, const std::string& name, struct stat& status, bool& fol
   return path;
 }
 
+// A regular file of the folder open for reading, with what its status told at the open: its
+// size, and the entry's own last-write time where the entry is the file itself. Closed when
+// it goes.
+class HeldFile {
+ public:
+  HeldFile(OpenedFile file, std::uint64_t size, std::optional<std::uint32_t> lastWrite)
+      : file_(file), size_(size), lastWrite_(lastWrite) {}
+  ~HeldFile() { Close(file_); }
+  HeldFile(HeldFile&& other) noexcept
+      : file_(std::exchange(other.file_, {})), size_(other.size_), lastWrite_(other.lastWrite_) {}
+  HeldFile& operator=(HeldFile&&) = delete;
+
+  int Fd() const { return file_.Fd; }
+  std::uint64_t Size() const { return size_; }
+  std::optional<std::uint32_t> LastWrite() const { return lastWrite_; }
+
+ private:
+  OpenedFile file_;
+  std::uint64_t size_;  // only the size seen at the open is read
+  std::optional<std::uint32_t> lastWrite_;
+};
+
+// The entry opened for reading, only when it is a regular file; the open error, naming it by
+// its full path, for anything else. The bytes are copied, never mapped: a mapping came out
+// ahead only where a write had just left the pages in large folios, and far behind where
+// read-ahead had brought them in one page to a folio, as a cold run leaves them; a mapping
+// costs per page, a copy per byte. The entry's status gives its own last-write time without
+// another look.
+HeldFile OpenForReading(const FolderDescriptors& at, const std::string& folderPath,
+                        const std::string& name) {
+  struct stat status;
+  bool entryIsTheFile = false;
+  const OpenedFile file = OpenRegularFile(at, name, status, &entryIsTheFile);
+  if (file.Fd < 0) throw EFOpenError(FileOpenMessage(folderPath + name));
+  return HeldFile(file, static_cast<std::uint64_t>(status.st_size),
+                  entryIsTheFile ? PackedLocalTime(status.st_mtim.tv_sec) : std::nullopt);
+}
+
+// One read of at most `want` bytes (at least 1), tried again when a signal interrupted it
+// before it read anything. A file that shrank under us is as unreadable as one that failed.
+template <class Call>
+std::size_t ReadOnce(Call call) {
+  for (;;) {
+    const ssize_t got = call();
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) throw EReadError(StreamReadMessage());
+    return static_cast<std::size_t>(got);
+  }
+}
+
 class PosixSequentialFile final : public SequentialFile {
  public:
-  PosixSequentialFile(OpenedFile file, std::uint64_t size, std::optional<std::uint32_t> lastWrite,
-                      ReadCall read)
-      : file_(file), fd_(file.Fd), left_(size), lastWrite_(lastWrite), read_(read) {}
-  ~PosixSequentialFile() override { Close(file_); }
-  PosixSequentialFile(const PosixSequentialFile&) = delete;
-  PosixSequentialFile& operator=(const PosixSequentialFile&) = delete;
+  PosixSequentialFile(HeldFile file, ReadCall read)
+      : file_(std::move(file)), left_(file_.Size()), read_(read) {}
 
   std::size_t Read(char* into, std::size_t size) override {
     if (left_ == 0 || size == 0) return 0;
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, left_));
-    for (;;) {
-      const ssize_t got = read_(fd_, into, want);
-      if (got < 0 && errno == EINTR) continue;
-      // A file that shrank under us is as unreadable as one that failed.
-      if (got <= 0) throw EReadError(StreamReadMessage());
-      left_ -= static_cast<std::uint64_t>(got);
-      return static_cast<std::size_t>(got);
-    }
+    const std::size_t got = ReadOnce([&] { return read_(file_.Fd(), into, want); });
+    left_ -= got;
+    return got;
   }
 
-  std::optional<std::uint32_t> LastWriteDosTime() const override { return lastWrite_; }
+  std::optional<std::uint32_t> LastWriteDosTime() const override { return file_.LastWrite(); }
 
  private:
-  OpenedFile file_;
-  int fd_;
-  std::uint64_t left_;  // only the size seen at the open is read
-  std::optional<std::uint32_t> lastWrite_;
+  HeldFile file_;
+  std::uint64_t left_;
   ReadCall read_;
+};
+
+class PosixRandomAccessFile final : public RandomAccessFile {
+ public:
+  PosixRandomAccessFile(HeldFile file, ReadAtCall readAt)
+      : file_(std::move(file)), readAt_(readAt) {}
+
+  std::uint64_t Size() const override { return file_.Size(); }
+
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size) override {
+    if (offset >= file_.Size() || size == 0) return 0;
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, file_.Size() - offset));
+    return ReadOnce([&] { return readAt_(file_.Fd(), into, want, static_cast<off_t>(offset)); });
+  }
+
+  std::optional<std::uint32_t> LastWriteDosTime() const override { return file_.LastWrite(); }
+
+ private:
+  HeldFile file_;
+  ReadAtCall readAt_;
 };
 
 }  // namespace
@@ -191,17 +252,13 @@ OpenedFile OpenRegularFile(const FolderDescriptors& at, const std::string& name,
 std::unique_ptr<SequentialFile> OpenSequential(const FolderDescriptors& at,
                                                const std::string& folderPath,
                                                const std::string& name, ReadCall read) {
-  struct stat status;
-  bool entryIsTheFile = false;
-  const OpenedFile file = OpenRegularFile(at, name, status, &entryIsTheFile);
-  if (file.Fd < 0) throw EFOpenError(FileOpenMessage(folderPath + name));
-  // The bytes are copied, never mapped: a mapping came out ahead only where a write had just
-  // left the pages in large folios, and far behind where read-ahead had brought them in one
-  // page to a folio, as a cold run leaves them; a mapping costs per page, a copy per byte.
-  // The entry's status gives its own last-write time without another look.
-  return std::make_unique<PosixSequentialFile>(
-      file, static_cast<std::uint64_t>(status.st_size),
-      entryIsTheFile ? PackedLocalTime(status.st_mtim.tv_sec) : std::nullopt, read);
+  return std::make_unique<PosixSequentialFile>(OpenForReading(at, folderPath, name), read);
+}
+
+std::unique_ptr<RandomAccessFile> OpenRandomAccess(const FolderDescriptors& at,
+                                                   const std::string& folderPath,
+                                                   const std::string& name, ReadAtCall readAt) {
+  return std::make_unique<PosixRandomAccessFile>(OpenForReading(at, folderPath, name), readAt);
 }
 
 }  // namespace hizuke::posix

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,14 @@
 
 namespace hizuke::posix {
 
-// The call that copies a file's bytes: read(2), or in the tests one that fails as a device
-// does (PosixTestHelper.h).
+// The calls that copy a file's bytes: read(2) and pread(2), or in the tests ones that fail as
+// a device does (PosixTestHelper.h).
 using ReadCall = ssize_t (*)(int fd, void* into, std::size_t size);
+using ReadAtCall = ssize_t (*)(int fd, void* into, std::size_t size, off_t offset);
+struct ReadCalls {
+  ReadCall Read = &::read;
+  ReadAtCall ReadAt = &::pread;
+};
 
 // How a folder makes sure that it opens nothing but regular files: where the kernel takes
 // openat2's flag for it (OPENAT2_REGULAR), the kernel refuses anything else before it opens
@@ -34,9 +40,9 @@ enum class RegularOnly {
   LookFirst,         // the look first, as on a kernel without the flag
 };
 
-// The folder at `runFolder`, opened for a run (see Folder), its files read with `read` and
+// The folder at `runFolder`, opened for a run (see Folder), its files read with `reads` and
 // opened as `regularOnly` says; the refusal when it cannot be opened for listing.
-OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCall read,
+OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCalls reads,
                            RegularOnly regularOnly = RegularOnly::KernelWhereItCan);
 
 // A search of the folder part of `pattern` for the lists that show folders.
@@ -135,6 +141,10 @@ OpenedFile OpenRegularFile(const FolderDescriptors& at, const std::string& name,
 std::unique_ptr<SequentialFile> OpenSequential(const FolderDescriptors& at,
                                                const std::string& folderPath,
                                                const std::string& name, ReadCall read);
+// The same, for reads at an offset with `readAt` (see RandomAccessFile).
+std::unique_ptr<RandomAccessFile> OpenRandomAccess(const FolderDescriptors& at,
+                                                   const std::string& folderPath,
+                                                   const std::string& name, ReadAtCall readAt);
 
 std::optional<std::uint32_t> LastWriteDosTime(int folder, const std::string& name);
 // A modification time in local time, in the packed form; nothing when it has none.

@@ -19,11 +19,11 @@ namespace {
 
 class PosixRunFolder final : public Folder, private FolderQuestions {
  public:
-  PosixRunFolder(int fd, std::string path, ReadCall read, RegularOnly regularOnly)
+  PosixRunFolder(int fd, std::string path, ReadCalls reads, RegularOnly regularOnly)
       : fd_(fd),
         path_(std::move(path)),
         rename_(fd),
-        read_(read),
+        reads_(reads),
         descriptors_(DescriptorsFor(fd, regularOnly)) {}
   ~PosixRunFolder() override {
     Close(descriptors_);
@@ -59,7 +59,10 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
     return {};
   }
   std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
-    return posix::OpenSequential(descriptors_, path_, name, read_);
+    return posix::OpenSequential(descriptors_, path_, name, reads_.Read);
+  }
+  std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::string& name) override {
+    return posix::OpenRandomAccess(descriptors_, path_, name, reads_.ReadAt);
   }
   void WillRead(const std::string& name) override { readAhead_.Hint(descriptors_, name); }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
@@ -99,7 +102,7 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
   int fd_;
   std::string path_;
   RenamePlace rename_;
-  ReadCall read_;
+  ReadCalls reads_;
   FolderDescriptors descriptors_;
   ReadAhead readAhead_;
   std::optional<bool> ignoresCase_;
@@ -107,12 +110,12 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
 
 }  // namespace
 
-OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCall read, RegularOnly regularOnly) {
+OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCalls reads, RegularOnly regularOnly) {
   const int fd = OpenFolderPath(runFolder, O_RDONLY);
   if (fd < 0) return RefusalOfError(errno);
   std::string path = runFolder;
   if (!path.empty() && path.back() != '/') path.push_back('/');
-  return std::make_unique<PosixRunFolder>(fd, std::move(path), read, regularOnly);
+  return std::make_unique<PosixRunFolder>(fd, std::move(path), reads, regularOnly);
 }
 
 }  // namespace hizuke::posix

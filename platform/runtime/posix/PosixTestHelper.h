@@ -44,15 +44,19 @@ class PosixTestHelper {
   // The folder at `runFolder` (with its trailing delimiter) opened as a run opens it, whose
   // files are read with `read` instead of read(2): a read that fails partway through a file
   // or is interrupted, as a failing device or a signal makes it. The programs' folders read
-  // with read(2) itself, given them when they are opened.
+  // with read(2) and pread(2) themselves, given them when they are opened.
   static OpenedFolder OpenFolderReadingWith(const std::string& runFolder, ReadCall read) {
-    return OpenRunFolder(runFolder, read);
+    return OpenRunFolder(runFolder, {read, &::pread});
+  }
+  // The same for the reads at an offset: `readAt` instead of pread(2).
+  static OpenedFolder OpenFolderReadingAtWith(const std::string& runFolder, ReadAtCall readAt) {
+    return OpenRunFolder(runFolder, {&::read, readAt});
   }
 
   // The folder at `runFolder` opened as a run opens it on a kernel without openat2's flag for
   // regular files: each entry looked at first, then reopened through /proc/self/fd.
   static OpenedFolder OpenFolderLookingFirst(const std::string& runFolder) {
-    return OpenRunFolder(runFolder, &::read, RegularOnly::LookFirst);
+    return OpenRunFolder(runFolder, ReadCalls{}, RegularOnly::LookFirst);
   }
 };
 

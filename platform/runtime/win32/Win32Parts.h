@@ -81,6 +81,9 @@ std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int a
 // SequentialFile); errors name it as `shown`.
 std::unique_ptr<SequentialFile> OpenSequential(const std::optional<std::wstring>& path,
                                                const std::string& shown);
+// The same, for reads at an offset (see RandomAccessFile).
+std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::optional<std::wstring>& path,
+                                                   const std::string& shown);
 
 std::optional<std::uint32_t> LastWriteDosTime(const std::optional<std::wstring>& path);
 

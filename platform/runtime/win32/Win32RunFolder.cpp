@@ -152,6 +152,9 @@ class Win32RunFolder final : public Folder, private FolderQuestions {
   std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
     return win32::OpenSequential(EntryPathIn(wide_, name), path_ + name);
   }
+  std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::string& name) override {
+    return win32::OpenRandomAccess(EntryPathIn(wide_, name), path_ + name);
+  }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return win32::LastWriteDosTime(EntryPathIn(wide_, name));
   }

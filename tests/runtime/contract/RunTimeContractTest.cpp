@@ -254,6 +254,7 @@ TEST(FolderContractTest, ANameIsOneEntryOfTheFolderAndNothingElse) {
     EXPECT_FALSE(held->Questions().EntryExists(name));
     EXPECT_EQ(held->LastWriteDosTime(name), std::nullopt);
     EXPECT_THROW(held->OpenSequential(name), EFOpenError);
+    EXPECT_THROW(held->OpenRandomAccess(name), EFOpenError);
     EXPECT_FALSE(held->RenameFile(name, "x.jpg"));
     EXPECT_FALSE(held->RenameFile("x.jpg", name));
   }
@@ -340,6 +341,44 @@ TEST(ReadContractTest, ReadsEveryByteOfAFileInPiecesOfAnySize) {
   EXPECT_EQ(file->Read(into.data(), 0), 0u);
 }
 
+// Read at any offset, in any order and pieces of any size, a file gives the bytes it holds
+// there, never more than asked, and nothing at or past its end.
+TEST(ReadContractTest, ReadsAtAnyOffsetGiveTheBytesThere) {
+  TempFolder folder;
+  const std::string bytes = RandomBytes(3 * 1024 * 1024 + 17, 9);
+  folder.WriteFile("big.heic", bytes);
+  folder.WriteFile("empty.heic", "");
+  const auto held = Opened(folder.Path());
+  const std::unique_ptr<RandomAccessFile> file = held->OpenRandomAccess("big.heic");
+  ASSERT_EQ(file->Size(), bytes.size());
+  struct Ask {
+    std::uint64_t Offset;
+    std::size_t Size;
+  };
+  const std::size_t end = bytes.size();
+  // The end first, then the start, the middle, across the end, at it and past it, nothing.
+  for (const Ask ask : {Ask{end - 5, 5}, Ask{0, 4096}, Ask{1234567, 70000}, Ask{0, 1},
+                        Ask{end - 100, 4096}, Ask{end - 1, 1}, Ask{end, 10}, Ask{end + 4096, 10},
+                        Ask{std::uint64_t{1} << 62, 10}, Ask{77, 0}}) {
+    SCOPED_TRACE(std::to_string(ask.Offset) + " + " + std::to_string(ask.Size));
+    std::string into(ask.Size + 16, '#');
+    std::size_t done = 0;
+    while (done < ask.Size) {
+      const std::size_t got = file->ReadAt(ask.Offset + done, into.data() + done, ask.Size - done);
+      if (got == 0) break;
+      done += got;
+    }
+    const std::string there = ask.Offset < end ? bytes.substr(ask.Offset, ask.Size) : "";
+    EXPECT_EQ(into.substr(0, done), there);
+    EXPECT_EQ(into.substr(done), std::string(into.size() - done, '#'));
+  }
+  const std::unique_ptr<RandomAccessFile> empty = held->OpenRandomAccess("empty.heic");
+  char byte = '#';
+  EXPECT_EQ(empty->Size(), 0u);
+  EXPECT_EQ(empty->ReadAt(0, &byte, 1), 0u);
+  EXPECT_EQ(byte, '#');
+}
+
 // Files open at once are read each from its own start, whatever the order of the reads.
 TEST(ReadContractTest, FilesOpenAtOnceKeepTheirOwnBytes) {
   TempFolder folder;
@@ -389,6 +428,9 @@ TEST(ReadContractTest, AnythingButARegularFileIsTheOpenErrorNamingThePath) {
     EXPECT_THAT([&] { held->OpenSequential(name); },
                 ThrowsMessage<EFOpenError>(FileOpenMessage(folder.PathOf(name))))
         << name;
+    EXPECT_THAT([&] { held->OpenRandomAccess(name); },
+                ThrowsMessage<EFOpenError>(FileOpenMessage(folder.PathOf(name))))
+        << name;
     held->WillRead(name);
   }
 #ifndef _WIN32
@@ -411,6 +453,9 @@ class LastWriteContractTest : public testing::Test {
     const auto held = Opened(folder_.Path());
     const auto packed = held->LastWriteDosTime("a.jpg");
     if (const auto told = held->OpenSequential("a.jpg")->LastWriteDosTime()) {
+      EXPECT_EQ(told, packed);
+    }
+    if (const auto told = held->OpenRandomAccess("a.jpg")->LastWriteDosTime()) {
       EXPECT_EQ(told, packed);
     }
     return packed ? DecodeDateTime(FileDateToDateTime(*packed)) : DateTimeFields{};

@@ -116,13 +116,18 @@ TEST(OpenedEntriesTest, NoFifoSocketOrDeviceIsEverOpened) {
   folder.MakeSymlink("zero.jpg", "/dev/zero");
   folder.WriteFile("b.txt", "TimeDate:0\r");
   folder.MakeSymlink("link.jpg", "b.txt");
-  Names hostile = {"fifo.jpg", "sock.jpg", "null.jpg", "zero.jpg", "/dev/null", "/dev/zero"};
+  // A HEIF file is opened for reads at an offset, by the same rules.
+  folder.WriteFile("a.heic", "no box");
+  folder.MakeFifo("fifo.heic");
+  folder.MakeSymlink("zero.heic", "/dev/zero");
+  Names hostile = {"fifo.jpg",  "sock.jpg",  "null.jpg",  "zero.jpg",
+                   "/dev/null", "/dev/zero", "fifo.heic", "zero.heic"};
   // The suite runs as root, which may make a device node of its own.
   if (mknod(folder.PathOf("tty.jpg").c_str(), S_IFCHR | 0600, makedev(5, 0)) == 0) {
     hostile.push_back("tty.jpg");
   }
   const bool regularOnly = KernelOpensRegularOnly(folder.Path());
-  for (const Names& words : {Names{"-n", "-k"}, Names{"-k"}}) {
+  for (const Names& words : {Names{"-n", "-k"}, Names{"-n", "-k", "--exif"}, Names{"-k"}}) {
     const std::string log = folder.Path() + ".strace";
     Names argv = {kStrace, "-f", "-qq",          "-e", "trace=open,openat,openat2",
                   "-o",    log,  HIZUKE_CLI_PATH};
@@ -130,7 +135,7 @@ TEST(OpenedEntriesTest, NoFifoSocketOrDeviceIsEverOpened) {
     argv.insert(argv.end(), {"short-to-long", folder.Path()});
     // The leak checker cannot work under a tracer.
     const auto run = test::RunProgram(argv, "/", {60, 0, {"ASAN_OPTIONS=detect_leaks=0"}});
-    SCOPED_TRACE(words.front());
+    SCOPED_TRACE(words.front() + " " + words.back());
     EXPECT_EQ(run.ExitCode, 1) << run.Err;
     for (const std::string& name : hostile) {
       if (name[0] == '/') continue;
@@ -144,6 +149,7 @@ TEST(OpenedEntriesTest, NoFifoSocketOrDeviceIsEverOpened) {
     // What is read is opened: the file, and the link's target through the link.
     EXPECT_GE(opens.Read.count("a.jpg"), 1u);
     EXPECT_GE(opens.Read.count("link.jpg"), 1u);
+    EXPECT_GE(opens.Read.count("a.heic"), 1u);
     // Where the kernel refuses all but regular files itself, no entry is looked at first.
     if (regularOnly) {
       EXPECT_EQ(opens.Looked.size(), 0u) << *opens.Looked.begin();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 
 #include "engine/CaptureTime.h"
 #include "engine/RenameRun.h"
@@ -67,10 +68,14 @@ TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
     const test::HeldOpen held(folder.PathOf("a.jpg"));
     ASSERT_TRUE(held.IsOpen());
     EXPECT_THROW(opened->OpenSequential("a.jpg"), EFOpenError);
+    EXPECT_THROW(opened->OpenRandomAccess("a.jpg"), EFOpenError);
   }
   EXPECT_EQ(test::ReadWholeFile(*opened, "a.jpg"), "bytes");
-  EXPECT_THROW(opened->OpenSequential("f.jpg"), EFOpenError);
-  EXPECT_THROW(opened->OpenSequential("missing.jpg"), EFOpenError);
+  EXPECT_EQ(opened->OpenRandomAccess("a.jpg")->Size(), 5u);
+  for (const char* name : {"f.jpg", "missing.jpg"}) {
+    EXPECT_THROW(opened->OpenSequential(name), EFOpenError) << name;
+    EXPECT_THROW(opened->OpenRandomAccess(name), EFOpenError) << name;
+  }
 }
 
 // A file is held open, shared with no one, for the whole of its read, piece by piece: no other
@@ -90,6 +95,43 @@ TEST(Win32RunTimeTest, AFileBeingReadCannotBeOpenedByAnotherProgram) {
     EXPECT_FALSE(test::HeldOpen(folder.PathOf("a.jpg")).IsOpen()) << "opened after its last byte";
   }
   EXPECT_TRUE(test::HeldOpen(folder.PathOf("a.jpg")).IsOpen());
+}
+
+// The same for a file read at offsets: held unshared from its open to its close, however far
+// apart its reads, and each read takes its bytes from the offset it names, past 4 GiB too
+// (the offset's high half goes with the call).
+TEST(Win32RunTimeTest, AFileReadAtOffsetsCannotBeOpenedByAnotherProgram) {
+  TempFolder folder;
+  const std::string path = folder.PathOf("a.heic");
+  const std::uint64_t past4G = (std::uint64_t{1} << 32) + 12345;
+  {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD wrote = 0;
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(past4G);
+    // A sparse file where the file system has them: the bytes between are never written.
+    const bool written = WriteFile(file, "head", 4, &wrote, nullptr) &&
+                         SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+                         WriteFile(file, "tail", 4, &wrote, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(written);
+  }
+  const auto opened = Opened(folder.Path());
+  {
+    const std::unique_ptr<RandomAccessFile> file = opened->OpenRandomAccess("a.heic");
+    ASSERT_EQ(file->Size(), past4G + 4);
+    char piece[4] = {};
+    for (const auto& [at, there] :
+         {std::pair{past4G, "tail"}, std::pair{std::uint64_t{0}, "head"}}) {
+      ASSERT_EQ(file->ReadAt(at, piece, sizeof piece), sizeof piece) << at;
+      EXPECT_EQ(std::string(piece, sizeof piece), there) << at;
+      EXPECT_FALSE(test::HeldOpen(path).IsOpen()) << "opened between reads";
+    }
+    EXPECT_EQ(file->ReadAt(past4G + 4, piece, sizeof piece), 0u);
+  }
+  EXPECT_TRUE(test::HeldOpen(path).IsOpen());
 }
 
 TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {

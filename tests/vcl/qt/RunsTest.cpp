@@ -19,6 +19,7 @@
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/qt/QtProgressBar.h"
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/HeifFile.h"
 #include "tests/support/OtherRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLanguage.h"
@@ -81,6 +82,21 @@ class RunsTest : public QObject {
     std::sort(shortNames.begin(), shortNames.end(), NameLess);
     QCOMPARE(shortNames, Originals);
     QCOMPARE(shown, JpegsOnDisk());
+  }
+
+  // The window takes "*.jpg" alone: a phone's HEIC beside them, EXIF time and all, keeps its
+  // name through both runs.
+  void AHeifPictureIsLeftAlone() {
+    const std::string heic =
+        HeifFile(PictureWithExif(TiffBlock(false, {}, {DateTimeOriginal("2024:06:15 14:32:10")})));
+    folder_->WriteFile("IMG_1.HEIC", heic);
+    ClickButton(*form_->Button1);
+    ExpectOneBarPerRenameThenNone(3);
+    ClickButton(*form_->Button2);
+    QCOMPARE(Shown(*form_->FileListBox1), Originals);
+    QCOMPARE(folder_->Names(), (std::vector<std::string>{"DSC00012.JPG", "IMG_1.HEIC", "a.jpg",
+                                                         "b.jpg", "notes.txt"}));
+    QCOMPARE(folder_->ReadFile("IMG_1.HEIC"), heic);
   }
 
   void LongToShortGivesTheShortNamesBack() {
