@@ -122,6 +122,10 @@ void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options)
     try {
       outcome = kind == RunKind::ShortToLong ? RenameShortToLong(folder, names[i], options)
                                              : RenameLongToShort(folder, names[i]);
+    } catch (const EFolderChanged&) {
+      // Every step after it would reach the other folder: no host goes on past it.
+      host.GoesOnAfter(names[i], nullptr);
+      throw;
     } catch (const Exception& error) {
       if (host.GoesOnAfter(names[i], &error)) continue;
       throw;

@@ -39,8 +39,9 @@ FileOutcome RenameLongToShort(Folder& folder, const std::string& name);
 
 // One run on a folder this run holds (HoldForRun): selects the names, and when there are
 // any, shows progress while each is given to the kind's per-file step. An error ends the run
-// at the file that raised it, unless the host goes on past it (GoesOnAfter); the progress
-// has ended when it goes on to the caller.
+// at the file that raised it, unless the host goes on past it (GoesOnAfter); a folder that is
+// no longer the one opened (EFolderChanged) ends it whatever the host says. The progress has
+// ended when the error goes on to the caller.
 void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options = {});
 
 // The two runs over the host's current folder: open it, hold it for the run, Run, and have

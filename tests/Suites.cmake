@@ -25,7 +25,7 @@ hizuke_suite(posix_tests CLI
 # Real file systems mounted for the test (tmpfs, and FUSE ones where /dev/fuse is usable);
 # each skipped, with its reason, where it cannot be mounted.
 hizuke_suite(filesystem_tests CLI
-  POSIX runtime/posix/FileSystemsTest.cpp
+  POSIX runtime/posix/BackingSwapTest.cpp runtime/posix/FileSystemsTest.cpp
   LIBRARIES hizuke_cli_parts
   TIMEOUT 120)
 hizuke_suite(win32_tests CLI

@@ -14,6 +14,8 @@ constexpr const char* kInvalidInteger = MessageId("'%s' is not a whole number");
 constexpr const char* kDateEncode = MessageId("The value cannot be converted to a date");
 constexpr const char* kStreamRead = MessageId("Error reading from the stream");
 constexpr const char* kOutOfMemory = MessageId("Out of memory while expanding the memory stream");
+constexpr const char* kFolderChanged =
+    MessageId("Folder %s was replaced by another folder while the run worked in it");
 
 // The argument is spliced in as raw bytes, after the pattern's translation: a path or a tag
 // value is shown exactly as it stands in the file system or the file, whatever its encoding.
@@ -34,6 +36,10 @@ std::string DateEncodeMessage() { return Translated(kDateEncode); }
 std::string StreamReadMessage() { return Translated(kStreamRead); }
 
 std::string OutOfMemoryMessage() { return Translated(kOutOfMemory); }
+
+std::string FolderChangedMessage(std::string_view folder) {
+  return WithArgument(kFolderChanged, folder);
+}
 
 std::string Printable(std::string_view text) {
   std::string shown;

@@ -15,6 +15,7 @@ std::string InvalidIntegerMessage(std::string_view text);
 std::string DateEncodeMessage();
 std::string StreamReadMessage();
 std::string OutOfMemoryMessage();
+std::string FolderChangedMessage(std::string_view folder);
 
 // UTF-8 text, such as the designed layout's captions, in the platform's code page (the
 // identity where the code page is UTF-8). A link-time seam: each OS's run-time layer defines
