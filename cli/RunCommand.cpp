@@ -56,8 +56,9 @@ RunOptions OptionsOf(const Command& command) {
   return options;
 }
 
-// The runs of one command on the folder it holds, each the engine's one run. A full run that
-// renamed nothing ends the runs: the next would select the same names again.
+// The runs of one command on the folder it holds, each the engine's one run. Each run takes
+// only names that the runs before it did not try (ConsoleHost::TriedBefore), so that a full
+// run, whatever it renamed, is followed by one over the names after it, and the runs end.
 Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command,
                const RunOptions& options) {
   do {
@@ -69,7 +70,7 @@ Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command,
     } catch (const std::exception& e) {
       return {StopLine(e, folder.Path() + host.Stopper().value_or(""))};
     }
-  } while (command.All && host.RunSelected() == MaxRunNames && host.RunRenamed() > 0);
+  } while (command.All && host.RunSelected() == MaxRunNames);
   return {};
 }
 

@@ -86,7 +86,7 @@ std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOpti
     std::string name;
     while (names.size() < MaxRunNames && search->Next(name)) {
       if (test(name)) {
-        names.push_back(name);
+        if (host == nullptr || !host->TriedBefore(name)) names.push_back(name);
       } else if (host != nullptr) {
         host->PassedOver(name);
       }
