@@ -3,8 +3,10 @@
 // summary; never in a pipe, nor with --no-progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <vector>
 
 #include "cli/Progress.h"
 #include "tests/support/Mounts.h"
@@ -62,6 +64,47 @@ TEST(ProgressTest, NothingInTheFirstHalfSecondThenTenTimesASecondAtMost) {
   EXPECT_TRUE(pace.Due(start + 2s));
 }
 
+// The lines a terminal shows once it has been sent `bytes`: a carriage return goes back to
+// the line's start, a line feed on to the next line, and every other character is written
+// over what was there, in one column, or two for the kanji, kana and punctuation of the
+// Japanese line (UTF-8 sequences of three bytes).
+std::vector<std::string> Screen(const std::string& bytes) {
+  std::vector<std::vector<std::string>> lines(1);
+  std::size_t column = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const char byte = bytes[at];
+    if (byte == '\r' || byte == '\n') {
+      if (byte == '\n') lines.emplace_back();
+      column = 0;
+      ++at;
+      continue;
+    }
+    const bool wide = static_cast<unsigned char>(byte) >= 0xE3;
+    const std::size_t length = wide ? 3 : 1;
+    std::vector<std::string>& cells = lines.back();
+    cells.resize(std::max(cells.size(), column + (wide ? 2 : 1)), " ");
+    cells[column] = bytes.substr(at, length);
+    if (wide) cells[column + 1] = "";  // the second column of the character before
+    column += wide ? 2 : 1;
+    at += length;
+  }
+  std::vector<std::string> shown;
+  for (const auto& cells : lines) {
+    std::string line;
+    for (const std::string& cell : cells) line += cell;
+    line.erase(line.find_last_not_of(' ') + 1);
+    shown.push_back(line);
+  }
+  return shown;
+}
+
+TEST(ProgressTest, TheScreenShowsWhatWasWrittenLast) {
+  EXPECT_EQ(Screen("12345\rab\n"), (std::vector<std::string>{"ab345", ""}));
+  EXPECT_EQ(Screen("\r12/40 files\r            \rdone\r\n"),
+            (std::vector<std::string>{"done", ""}));
+  EXPECT_EQ(Screen("ファイル\rab"), (std::vector<std::string>{"abァイル"}));
+}
+
 // A FUSE pass-through, where each call goes through a program of its own, is as slow as a
 // camera card: a run over a few thousand files takes seconds there.
 class CliProgressTest : public testing::Test {
@@ -110,6 +153,8 @@ TEST_F(CliProgressTest, ALongRunOnATerminalShowsItsProgressAndErasesIt) {
   EXPECT_EQ(drawn.find_first_not_of(' ', last + 1), drawn.size() - 1) << "not erased";
   EXPECT_EQ(drawn.back(), '\r');
   EXPECT_EQ(run.Out.substr(end), summary + "\r\n");
+  // As the terminal shows it: the summary alone on its line, nothing of the progress beside.
+  EXPECT_EQ(Screen(run.Out), (std::vector<std::string>{summary, ""}));
 }
 
 // Kanji and kana fill two columns each: the spaces that erase the line cover all it filled,
@@ -140,6 +185,7 @@ TEST_F(CliProgressTest, AJapaneseLineIsErasedWhole) {
     at += wide ? 3 : 1;
   }
   EXPECT_EQ(spaces, columns) << last;
+  EXPECT_EQ(Screen(run.Out), (std::vector<std::string>{summary.substr(0, summary.size() - 2), ""}));
 }
 
 TEST_F(CliProgressTest, NoneInAPipeNorWhenTurnedOff) {

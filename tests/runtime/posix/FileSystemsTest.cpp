@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -242,6 +243,52 @@ TEST(SparseFileTest, ALargeSparseFileOnASmallTmpfsIsDatedWithoutFillingIt) {
   EXPECT_TRUE(host.Outcomes[0].Renamed()) << host.Outcomes[0].Refused;
   EXPECT_EQ(host.Outcomes[0].NewName, "2000-01-01 10;00 a.jpg");
   EXPECT_EQ(freeBlocks(), before);
+}
+
+// exFAT answers every hard link with EPERM (FUSE's word for a file system without them), the
+// errno with which Linux refuses a link to another user's file where protected_hardlinks is
+// set. Taken for that, an ordinary user's own pictures there would all be kept; they are
+// renamed by the checked rename. Root may link anything: the run is user nobody's, on a
+// mount that gives its files to nobody.
+TEST(OrdinaryUserTest, AUsersOwnPicturesAreRenamedWhereEveryLinkIsRefused) {
+  const test::TestMount exfat(FileSystemKind::Exfat, "uid=65534,gid=65534,allow_other");
+  if (!exfat.Mounted()) GTEST_SKIP() << exfat.WhyNot();
+  ASSERT_EQ(chmod(std::filesystem::path(exfat.Path()).parent_path().c_str(), 0755), 0);
+  for (const char* name : {"a.jpg", "DSC00012.JPG"}) {
+    std::ofstream(exfat.Path() + "/" + name, std::ios::binary) << "TimeDate:946720800\r";
+  }
+  Names argv = test::AsNobody;
+  argv.insert(argv.end(), {HIZUKE_CLI_PATH, "-v", "short-to-long", exfat.Path()});
+  const auto run = test::RunProgram(argv, "/", {60, 0, {"TZ=JST-9", test::EnglishEnvironment}});
+  if (run.ExitCode == 127) GTEST_SKIP() << "setpriv cannot change to user nobody here";
+  EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("2 selected, 2 renamed, 0 kept\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("rename method: checked rename (no hard links)\n"), std::string::npos)
+      << run.Out;
+}
+
+// A first rename that fails chooses no method, whichever step it failed at: exFAT refuses
+// the name "b?.jpg" only once the flag and the link have been refused; the rename after it,
+// which works, chooses. On tmpfs the flag's own refusal of a name too long chooses nothing.
+TEST(FirstRenameTest, AFailedFirstRenameLeavesTheMethodUnchosen) {
+  for (const auto& [kind, method] : {std::pair{FileSystemKind::Exfat, RenameMethod::CheckedRename},
+                                     std::pair{FileSystemKind::Tmpfs, RenameMethod::NoReplace}}) {
+    SCOPED_TRACE(test::NameOf(kind));
+    const test::TestMount mount(kind);
+    if (!mount.Mounted()) {
+      std::printf("  skipped: %s\n", mount.WhyNot().c_str());
+      continue;
+    }
+    std::ofstream(mount.Path() + "/a.jpg") << "A";
+    test::PosixSeams::ForgetRenameMethods();
+    const auto held = test::Opened(mount.Path());
+    const std::string refused = kind == FileSystemKind::Exfat ? "b?.jpg" : std::string(300, 'b');
+    EXPECT_FALSE(held->RenameFile("a.jpg", refused));
+    EXPECT_EQ(test::PosixSeams::RenameMethodOf(mount.Path()), std::nullopt);
+    EXPECT_TRUE(held->RenameFile("a.jpg", "c.jpg"));
+    EXPECT_EQ(test::PosixSeams::RenameMethodOf(mount.Path()), method);
+    test::PosixSeams::ForgetRenameMethods();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

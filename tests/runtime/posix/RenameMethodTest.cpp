@@ -171,17 +171,23 @@ TEST_F(RenameMethodTest, FolderEntriesAreRenamedWhereOnlyFilesCanBeLinked) {
 
 // The old name cannot be removed once the new one is linked (a permission, a device that
 // fails): the new name is taken back, and the file keeps its old one, its only name again.
+// The errno is the refusal's: a bare EPERM, in which nothing else is seen, is a permission.
 TEST_F(RenameMethodTest, AnUnlinkThatFailsAfterTheLinkTakesTheNewNameBack) {
   folder_.WriteFile("a.jpg", "A");
   test::PosixSeams::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
-  test::PosixSeams::SetUnlinkFault([] { return EIO; });
-  const RenameResult result = Rename("a.jpg", "new.jpg");
-  test::PosixSeams::SetUnlinkFault(nullptr);
-  EXPECT_FALSE(result.Renamed());
-  EXPECT_EQ(result.Refused, Refusal::DeviceError);
-  EXPECT_EQ(folder_.Names(), Names{"a.jpg"});
-  EXPECT_EQ(folder_.ReadFile("a.jpg"), "A");
-  EXPECT_EQ(StatOf(folder_, "a.jpg").st_nlink, nlink_t{1});
+  static int error = 0;
+  for (const auto& [errno_, refusal] :
+       {std::pair{EIO, Refusal::DeviceError}, std::pair{EPERM, Refusal::Permission}}) {
+    error = errno_;
+    test::PosixSeams::SetUnlinkFault([] { return error; });
+    const RenameResult result = Rename("a.jpg", "new.jpg");
+    test::PosixSeams::SetUnlinkFault(nullptr);
+    EXPECT_FALSE(result.Renamed());
+    EXPECT_EQ(result.Refused, refusal) << errno_;
+    EXPECT_EQ(folder_.Names(), Names{"a.jpg"});
+    EXPECT_EQ(folder_.ReadFile("a.jpg"), "A");
+    EXPECT_EQ(StatOf(folder_, "a.jpg").st_nlink, nlink_t{1});
+  }
 }
 
 // Two runs on one file, the second between the first's link and its unlink, as two programs
