@@ -77,6 +77,7 @@ std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int a
 // The whole file at `path` (nothing: a name that was refused); errors name it as `shown`.
 TMemoryStream ReadWholeFile(const std::optional<std::wstring>& path, const std::string& shown);
 
-std::optional<std::uint32_t> LastWriteDosTime(const std::optional<std::wstring>& path);
+// The last-write time of the entry `name` of the folder whose handle is `folder`.
+std::optional<std::uint32_t> LastWriteDosTime(HANDLE folder, std::string_view name);
 
 }  // namespace hizuke::win32
