@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// Windows refuses to move a folder above one a run holds open; a Unix program under Wine is
+// not held to that, and Wine renames by the path each handle was opened by. With the parents
+// of the run's folder swapped from the Unix side for those of another folder with the same
+// names, the run stops before it renames more than one picture of the other folder.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/DatedName.h"
+#include "engine/RenameRun.h"
+#include "platform/runtime/Exceptions.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempFolder.h"
+
+namespace hizuke {
+namespace {
+
+using test::TempFolder;
+
+constexpr int kPictures = 300;
+constexpr std::size_t kSwapAfter = 20;
+
+// The Unix path Wine gives a Windows path; "" outside Wine.
+std::string UnixPathOf(const std::string& path) {
+  using UnixName = char* CDECL(const WCHAR*);
+  const FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+  auto* unixName = reinterpret_cast<UnixName*>(reinterpret_cast<void*>(found));
+  std::wstring wide(path.begin(), path.end());  // the test's paths are ASCII
+  char* name = unixName != nullptr ? unixName(wide.c_str()) : nullptr;
+  if (name == nullptr) return "";
+  std::string result = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return result;
+}
+
+int DatedNamesIn(const TempFolder& base, const std::string& folder) {
+  int dated = 0;
+  WIN32_FIND_DATAA entry;
+  const HANDLE search = FindFirstFileA(base.PathOf(folder + "\\*").c_str(), &entry);
+  for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &entry)) {
+    if (IsDatedName(entry.cFileName)) ++dated;
+  }
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  return dated;
+}
+
+// Once the run has renamed some of its pictures, a Unix shell swaps the two parents, as a
+// user's file manager or script on the Linux side may; the run goes on once it is done.
+class SwappingHost final : public test::RecordingHost {
+ public:
+  SwappingHost(const TempFolder& base, std::string unixBase)
+      : RecordingHost(base.PathOf("a\\run")), base_(base), unixBase_(std::move(unixBase)) {}
+  void StepProgress(const FileOutcome& outcome) override {
+    RecordingHost::StepProgress(outcome);
+    if (Outcomes.size() == kSwapAfter) Swapped = SwapParents();
+  }
+  bool Swapped = false;
+
+ private:
+  bool SwapParents() const {
+    std::wstring command = L"/bin/sh -c \"cd '" + std::wstring(unixBase_.begin(), unixBase_.end()) +
+                           L"' && mv a t && mv b a && mv t b\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // A Unix process's handle does not tell its end: the swap is done once the run's own
+    // marker is under "b".
+    for (int i = 0; i < 1000; ++i) {
+      if (base_.Exists("b\\run\\marker.txt") && base_.Exists("a\\run")) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+  const TempFolder& base_;
+  std::string unixBase_;
+};
+
+TEST(ParentSwapTest, ARunStopsBeforeItRenamesInTheFolderSwappedIn) {
+  const TempFolder base;
+  const std::string unixBase = UnixPathOf(base.Path());
+  if (unixBase.empty()) GTEST_SKIP() << "not under Wine: Windows keeps the parents in place";
+  for (const std::string side : {"a", "b"}) {
+    base.MakeFolder(side);
+    base.MakeFolder(side + "\\run");
+    for (int i = 0; i < kPictures; ++i) {
+      base.WriteFile(side + "\\run\\" + test::NumberedName("p", i, ".jpg"),
+                     "TimeDate:946720800\r " + side);
+    }
+  }
+  base.WriteFile("a\\run\\marker.txt", "the run's own folder");
+  SwappingHost host(base, unixBase);
+  EXPECT_THAT([&] { RunShortToLong(RunTime::Default(), host); },
+              testing::ThrowsMessage<EFolderChanged>(testing::HasSubstr(base.PathOf("a\\run"))));
+  ASSERT_TRUE(host.Swapped) << "the Unix shell did not swap the folders";
+  // The run's own folder is under "b" now, the other one under "a".
+  const int otherDated = DatedNamesIn(base, "a\\run");
+  const int ownDated = DatedNamesIn(base, "b\\run");
+  std::printf("  renamed after the swap: %d of the other folder's; %d of the run's own\n",
+              otherDated, ownDated);
+  EXPECT_LE(otherDated, 1);
+  EXPECT_EQ(ownDated, static_cast<int>(kSwapAfter));
+  EXPECT_EQ(host.Events.back(), "reread");
+}
+
+}  // namespace
+}  // namespace hizuke
