@@ -2,7 +2,8 @@
 // A pass-through FUSE file system (bindfs) answers every call on the run's descriptor by the
 // folder's path on its own side. Another folder swapped in there, with the same names, would
 // have the run date that folder's pictures: the run stops at its next call instead, having
-// touched at most one entry of the other folder, names the folder and exits 1.
+// touched at most one entry of the other folder, names the folder and exits 1, also when told
+// to go on past the files that fail (-k): the folder is not a file.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -62,7 +63,7 @@ TEST(BackingSideSwapTest, ARunStopsBeforeItTouchesTheFolderSwappedIn) {
                         (backing + "/other").c_str(), RENAME_EXCHANGE) == 0;
   });
   const std::string folder = bindfs.Path() + "/run";
-  const auto run = test::RunProgram({HIZUKE_CLI_PATH, "short-to-long", folder}, "/",
+  const auto run = test::RunProgram({HIZUKE_CLI_PATH, "-k", "short-to-long", folder}, "/",
                                     {60, 0, {"TZ=JST-9", test::EnglishEnvironment}});
   swapper.join();
   ASSERT_TRUE(swapped);

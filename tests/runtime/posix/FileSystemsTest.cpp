@@ -291,6 +291,20 @@ TEST(FirstRenameTest, AFailedFirstRenameLeavesTheMethodUnchosen) {
   }
 }
 
+// A method remembered that the file system does not take (its device number handed to a new
+// mount) is forgotten by the first rename that finds it refused, even when that rename fails
+// in the end: no folder opened after it starts with that method again.
+TEST(FirstRenameTest, AMethodTheFileSystemRefusesIsForgottenByARenameThatFails) {
+  const test::TestMount exfat(FileSystemKind::Exfat);
+  if (!exfat.Mounted()) GTEST_SKIP() << exfat.WhyNot();
+  std::ofstream(exfat.Path() + "/a.jpg") << "A";
+  test::PosixSeams::ForgetRenameMethods();
+  test::PosixSeams::RememberRenameMethod(exfat.Path(), RenameMethod::NoReplace);
+  EXPECT_FALSE(test::Opened(exfat.Path())->RenameFile("a.jpg", "b?.jpg"));
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(exfat.Path()), std::nullopt);
+  test::PosixSeams::ForgetRenameMethods();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     On, FileSystemsTest,
     testing::Values(Case{FileSystemKind::Tmpfs, RenameMethod::NoReplace, 200},

@@ -75,6 +75,8 @@ TEST_F(RenameMethodTest, NoMethodNeverReplacesAnotherFile) {
     EXPECT_TRUE(held->RenameFile("d.jpg", "e.jpg"));
     EXPECT_EQ(folder.Names(), (Names{"b.jpg", "c.jpg", "dangling.jpg", "e.jpg", "link.jpg"}));
     EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
+    // Each works here, and a method known is the one used: none is chosen again.
+    EXPECT_EQ(test::PosixSeams::RenameMethodOf(folder.Path()), method);
     test::PosixSeams::ForgetRenameMethods();
   }
 }

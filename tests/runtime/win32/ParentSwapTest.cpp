@@ -35,6 +35,33 @@ std::string UnixPathOf(const std::string& path) {
   return result;
 }
 
+// Starts `command` in a Unix shell in the Unix folder `where`, as a program on the Linux side
+// would run it, and does not wait for it.
+bool StartUnixShell(const std::string& where, const std::string& command) {
+  const std::string line = "/bin/sh -c \"cd '" + where + "' && " + command + "\"";
+  std::wstring wide(line.begin(), line.end());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+// Whether `done` comes true within ten seconds.
+template <class Condition>
+bool WaitFor(Condition done) {
+  for (int i = 0; i < 1000; ++i) {
+    if (done()) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
 int DatedNamesIn(const TempFolder& base, const std::string& folder) {
   int dated = 0;
   WIN32_FIND_DATAA entry;
@@ -60,24 +87,10 @@ class SwappingHost final : public test::RecordingHost {
 
  private:
   bool SwapParents() const {
-    std::wstring command = L"/bin/sh -c \"cd '" + std::wstring(unixBase_.begin(), unixBase_.end()) +
-                           L"' && mv a t && mv b a && mv t b\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-      return false;
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (!StartUnixShell(unixBase_, "mv a t && mv b a && mv t b")) return false;
     // A Unix process's handle does not tell its end: the swap is done once the run's own
     // marker is under "b".
-    for (int i = 0; i < 1000; ++i) {
-      if (base_.Exists("b\\run\\marker.txt") && base_.Exists("a\\run")) return true;
-      Sleep(10);
-    }
-    return false;
+    return WaitFor([&] { return base_.Exists("b\\run\\marker.txt") && base_.Exists("a\\run"); });
   }
   const TempFolder& base_;
   std::string unixBase_;
@@ -108,6 +121,36 @@ TEST(ParentSwapTest, ARunStopsBeforeItRenamesInTheFolderSwappedIn) {
   EXPECT_LE(otherDated, 1);
   EXPECT_EQ(ownDated, static_cast<int>(kSwapAfter));
   EXPECT_EQ(host.Events.back(), "reread");
+}
+
+// With its parent moved away and nothing in its place, the folder's path leads nowhere, and
+// Wine's renames by that path would all fail: the run stops there too, with the folder's error.
+TEST(ParentSwapTest, ARunStopsWhenItsFolderIsMovedAwayFromUnix) {
+  const TempFolder base;
+  const std::string unixBase = UnixPathOf(base.Path());
+  if (unixBase.empty()) GTEST_SKIP() << "not under Wine";
+  base.MakeFolder("a");
+  base.MakeFolder("a\\run");
+  for (int i = 0; i < 3; ++i) {
+    base.WriteFile("a\\run\\" + test::NumberedName("p", i, ".jpg"), "TimeDate:946720800\r");
+  }
+  struct MovingHost final : test::RecordingHost {
+    MovingHost(const TempFolder& base, const std::string& unixBase)
+        : RecordingHost(base.PathOf("a\\run")), base_(base), unixBase_(unixBase) {}
+    void StepProgress(const FileOutcome& outcome) override {
+      RecordingHost::StepProgress(outcome);
+      if (Outcomes.size() == 1) {
+        Moved = StartUnixShell(unixBase_, "mv a c") && WaitFor([&] { return base_.Exists("c"); });
+      }
+    }
+    const TempFolder& base_;
+    const std::string& unixBase_;
+    bool Moved = false;
+  } host(base, unixBase);
+  EXPECT_THROW(RunShortToLong(RunTime::Default(), host), EFolderChanged);
+  ASSERT_TRUE(host.Moved);
+  EXPECT_EQ(host.Outcomes.size(), 1u);
+  EXPECT_EQ(DatedNamesIn(base, "c\\run"), 1);
 }
 
 }  // namespace
