@@ -10,9 +10,9 @@ namespace hizuke::cli {
 
 void Console::Write(std::FILE* to, std::string_view line) {
   EraseProgress();
-  const std::string shown = Printable(line);
-  std::fwrite(shown.data(), 1, shown.size(), to);
-  std::fputc('\n', to);
+  std::string shown = Printable(line);
+  shown.push_back('\n');
+  WriteText(to, shown);
 }
 
 void Console::Note(std::string_view line) {
@@ -26,7 +26,7 @@ void Console::DrawProgress(const std::string& text) {
   std::string line(1, '\r');
   line += text;
   if (columns < drawn_) line.append(drawn_ - columns, ' ');
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  WriteText(stderr, line);
   std::fflush(stderr);
   drawn_ = std::max(columns, std::size_t{1});
 }
@@ -37,7 +37,7 @@ void Console::EraseProgress() {
   std::string blank(1, '\r');
   blank.append(drawn_, ' ');
   blank.push_back('\r');
-  std::fwrite(blank.data(), 1, blank.size(), stderr);
+  WriteText(stderr, blank);
   std::fflush(stderr);
   drawn_ = 0;
 }

@@ -13,6 +13,12 @@ void CountLongName(Census& census, const std::string& name, const LeftAlone& lef
   leftAlone(name, MessageId("longer than 12 bytes"));
 }
 
+// A name the folder cannot name, which both runs pass over.
+void CountUnnamed(Census& census, const std::string& name, const LeftAlone& leftAlone) {
+  ++census.Unnamed;
+  leftAlone(name, MessageId("characters the code page cannot hold"));
+}
+
 void CountJpegNames(Census& census, Folder& folder, const LeftAlone& leftAlone) {
   std::string name;
   const auto jpegs = folder.FindFirst("*.jpeg", faAnyFile);
@@ -33,7 +39,9 @@ Census TakeCensus(Folder& folder, RunKind kind, const RunOptions& options,
   for (const std::string& pattern : options.Patterns) {
     const auto pictures = folder.FindFirst(pattern, faAnyFile);
     while (pictures->Next(name)) {
-      if (test(name)) {
+      if (!folder.CanName(name)) {
+        CountUnnamed(census, name, leftAlone);
+      } else if (test(name)) {
         ++census.Selectable;
       } else if (shortToLong) {
         CountLongName(census, name, leftAlone);
@@ -44,12 +52,19 @@ Census TakeCensus(Folder& folder, RunKind kind, const RunOptions& options,
   return census;
 }
 
-Census CensusAfterDating(Folder& folder, const std::vector<std::string>& passedOver,
-                         std::size_t keptShort, const LeftAlone& leftAlone) {
+Census CensusAfterRun(Folder& folder, RunKind kind, const std::vector<std::string>& passedOver,
+                      std::size_t kept, const LeftAlone& leftAlone) {
+  const bool shortToLong = kind == RunKind::ShortToLong;
   Census census;
-  census.Selectable = keptShort;
-  for (const std::string& name : passedOver) CountLongName(census, name, leftAlone);
-  CountJpegNames(census, folder, leftAlone);
+  census.Selectable = kept;
+  for (const std::string& name : passedOver) {
+    if (!folder.CanName(name)) {
+      CountUnnamed(census, name, leftAlone);
+    } else if (shortToLong) {
+      CountLongName(census, name, leftAlone);
+    }
+  }
+  if (shortToLong) CountJpegNames(census, folder, leftAlone);
   return census;
 }
 

@@ -16,20 +16,22 @@ struct Census {
   std::size_t Selectable = 0;  // names that pass the run's test
   std::size_t LongNames = 0;   // *.jpg names over 12 bytes that are not dated names
   std::size_t JpegNames = 0;   // *.jpeg names, which the run pattern does not take
+  std::size_t Unnamed = 0;     // *.jpg names the folder cannot name (Folder::CanName)
 };
 
 using LeftAlone = std::function<void(const std::string& name, const char* why)>;
 
-// Counts the folder's entries that the options' patterns find for a run of `kind`; for
-// "Short to Long", also those that run leaves alone, each told to `leftAlone` with the reason.
+// Counts the folder's entries that the options' patterns find for a run of `kind`, and those
+// both runs leave alone because the folder cannot name them; for "Short to Long", also the
+// others that run leaves alone. Each one left alone is told to `leftAlone` with the reason.
 Census TakeCensus(Folder& folder, RunKind kind, const RunOptions& options,
                   const LeftAlone& leftAlone);
 
-// The same counts after a dating run whose search saw every *.jpg name and which stopped on
-// no error, without that search again: the long names are the ones it passed over (a run
-// renames none of them and makes only dated names), and the short ones left are the
-// `keptShort` it selected and did not rename. Only the *.jpeg names are looked for.
-Census CensusAfterDating(Folder& folder, const std::vector<std::string>& passedOver,
-                         std::size_t keptShort, const LeftAlone& leftAlone);
+// The same counts after a run of `kind` whose search saw every name and which stopped on no
+// error, without that search again: the names left alone are the ones it passed over (a run
+// renames none of them, and dating makes only dated names), and the selectable ones left are
+// the `kept` it selected and did not rename. Only the *.jpeg names are looked for.
+Census CensusAfterRun(Folder& folder, RunKind kind, const std::vector<std::string>& passedOver,
+                      std::size_t kept, const LeftAlone& leftAlone);
 
 }  // namespace hizuke::cli

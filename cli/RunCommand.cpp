@@ -76,21 +76,22 @@ Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command,
 
 void PrintNotes(Console& console, const Command& command, const ConsoleHost& host,
                 const Census& census) {
-  const std::string longNames = std::to_string(census.LongNames);
-  if (!command.Verbose && census.LongNames > 0) {
-    console.Note(FormatText(
-        TranslatedPlural("%s name longer than 12 bytes was left alone",
-                         "%s names longer than 12 bytes were left alone", census.LongNames),
-        {longNames}));
-  }
-  const std::string jpegNames = std::to_string(census.JpegNames);
-  if (!command.Verbose && census.JpegNames > 0) {
-    console.Note(
-        FormatText(TranslatedPlural("%s .jpeg file was left alone (only *.jpg names are renamed)",
-                                    "%s .jpeg files were left alone (only *.jpg names are renamed)",
-                                    census.JpegNames),
-                   {jpegNames}));
-  }
+  // A count of names left alone, on stderr; with -v each name had a line of its own.
+  const auto countLeftAlone = [&](std::size_t count, const std::string& pattern) {
+    if (!command.Verbose && count > 0) console.Note(FormatText(pattern, {std::to_string(count)}));
+  };
+  countLeftAlone(census.LongNames, TranslatedPlural("%s name longer than 12 bytes was left alone",
+                                                    "%s names longer than 12 bytes were left alone",
+                                                    census.LongNames));
+  countLeftAlone(census.JpegNames,
+                 TranslatedPlural("%s .jpeg file was left alone (only *.jpg names are renamed)",
+                                  "%s .jpeg files were left alone (only *.jpg names are renamed)",
+                                  census.JpegNames));
+  countLeftAlone(
+      census.Unnamed,
+      TranslatedPlural("%s name with characters the code page cannot hold was left alone",
+                       "%s names with characters the code page cannot hold were left alone",
+                       census.Unnamed));
   if (!command.Verbose) {
     for (const std::string& note : host.RefusalNotes()) console.Note(note);
   }
@@ -103,10 +104,9 @@ void PrintNotes(Console& console, const Command& command, const ConsoleHost& hos
   }
 }
 
-// The folder's counts for the notes, once the runs are done. Taking the dates off leaves
-// nothing alone to tell of: the folder is looked at again only when a full run may have left
-// names it did not take. Dating counts its long names from its own search where that saw
-// them all.
+// The folder's counts for the notes, once the runs are done, from the last run's own search
+// where that saw every name; the folder is looked at again only when a full run may have
+// left names it did not take, or a run stopped on an error.
 Census CensusAfterRuns(Folder& folder, Console& console, const Command& command,
                        const RunOptions& options, const ConsoleHost& host, bool stoppedOnError) {
   const auto leftAlone = [&](const std::string& name, const char* why) {
@@ -115,14 +115,12 @@ Census CensusAfterRuns(Folder& folder, Console& console, const Command& command,
     }
   };
   const bool searchSawAll = host.RunSelected() < MaxRunNames;
-  if (command.Chosen != Action::ShortToLong) {
-    return searchSawAll ? Census{} : TakeCensus(folder, RunKind::LongToShort, options, leftAlone);
-  }
+  const RunKind kind = KindOf(command);
   if (searchSawAll && !stoppedOnError) {
-    return CensusAfterDating(folder, host.RunPassedOver(), host.RunSelected() - host.RunRenamed(),
-                             leftAlone);
+    return CensusAfterRun(folder, kind, host.RunPassedOver(),
+                          host.RunSelected() - host.RunRenamed(), leftAlone);
   }
-  return TakeCensus(folder, RunKind::ShortToLong, options, leftAlone);
+  return TakeCensus(folder, kind, options, leftAlone);
 }
 
 }  // namespace

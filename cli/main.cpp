@@ -17,10 +17,10 @@ int Main(int argc, char** argv) {
   if (!parse.Parsed) return UsageError(parse.Error);
   switch (parse.Parsed->Chosen) {
     case Action::Help:
-      std::fputs(UsageText().c_str(), stdout);
+      WriteText(stdout, UsageText());
       return OutputWritten() ? kDone : kStoppedOnError;
     case Action::Version:
-      std::fputs("hizuke-cli " HIZUKE_VERSION "\n", stdout);
+      WriteText(stdout, "hizuke-cli " HIZUKE_VERSION "\n");
       return OutputWritten() ? kDone : kStoppedOnError;
     default:
       return RunCommand(RunTime::Default(), *parse.Parsed);

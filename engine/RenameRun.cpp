@@ -85,7 +85,9 @@ std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOpti
     const std::unique_ptr<FolderSearch> search = folder.FindFirst(pattern, faAnyFile);
     std::string name;
     while (names.size() < MaxRunNames && search->Next(name)) {
-      if (test(name)) {
+      // An entry the folder cannot name would stop "Short to Long" at its open and be kept by
+      // "Long to Short": it is passed over, as a name that fails the test is.
+      if (folder.CanName(name) && test(name)) {
         if (host == nullptr || !host->TriedBefore(name)) names.push_back(name);
       } else if (host != nullptr) {
         host->PassedOver(name);

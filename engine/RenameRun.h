@@ -27,8 +27,9 @@ bool HoldForRun(Folder& folder, RunHost& host);
 
 // The folder's entries matching the options' patterns that pass the kind's test, in search
 // order, at most MaxRunNames of them: the search stops as soon as the list is full. The
-// entries that fail the test until then go to `host`, if given; those that `host` tried
-// before (RunHost::TriedBefore) are passed over, so that the list holds only names new to it.
+// entries that fail the test until then, and those the folder cannot name (Folder::CanName),
+// go to `host`, if given; those that `host` tried before (RunHost::TriedBefore) are passed
+// over, so that the list holds only names new to it.
 std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOptions& options,
                                      RunHost* host = nullptr);
 

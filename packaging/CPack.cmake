@@ -3,7 +3,7 @@
 # setup program from the MinGW-w64 tree. Installed programs are stripped (7 MB of debug data
 # shrink to what runs).
 set(CPACK_PACKAGE_NAME hizuke)
-set(CPACK_PACKAGE_VENDOR "The hizuke authors")
+set(CPACK_PACKAGE_VENDOR "${HIZUKE_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${HIZUKE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "renames JPEG files after the minute they were taken")
 if(TARGET hizuke)
@@ -37,6 +37,7 @@ if(WIN32)
     set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
     set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/CPackGenerators.cmake)
     set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/hizuke.ico)
+    set(CPACK_HIZUKE_PATH_ENTRY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/hizuke-path-entry.exe)
   endif()
 else()
   set(CPACK_GENERATOR DEB)
@@ -44,7 +45,8 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The hizuke authors <${HIZUKE_CONTACT}>")
+  # None: cpack refuses to make the package, and says that it needs a maintainer.
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${HIZUKE_DEB_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 

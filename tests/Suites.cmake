@@ -61,8 +61,8 @@ hizuke_suite(cli_tests CLI
 # The window over Win32, driven through window messages, and hizuke.exe itself with the
 # manifest it carries: one program, as each Wine start costs a good part of a second.
 hizuke_suite(window_tests CLI WINDOW
-  WIN32 vcl/win32/ScaledWindowTest.cpp vcl/win32/WindowFixture.cpp vcl/win32/WindowFontTest.cpp
-        vcl/win32/WindowTest.cpp app/HizukeExeTest.cpp app/ManifestReader.cpp
+  WIN32 vcl/win32/ScaledWindowTest.cpp vcl/win32/TextFitTest.cpp vcl/win32/WindowFixture.cpp
+        vcl/win32/WindowFontTest.cpp vcl/win32/WindowTest.cpp app/HizukeExeTest.cpp app/ManifestReader.cpp
         app/ManifestTest.cpp support/ExeDriver.cpp ${HIZUKE_RESOURCES}
   LIBRARIES hizuke_ui version uxtheme ole32)
 # The texts in English: the run-time layer, hizuke-cli.exe, the window's error box and
@@ -71,7 +71,12 @@ hizuke_suite(english_tests CLI WINDOW
   WIN32 vcl/win32/EnglishTest.cpp vcl/win32/WindowFixture.cpp support/ExeDriver.cpp
         ${HIZUKE_RESOURCES}
   LIBRARIES hizuke_ui)
+# The setup program's edit of the user's PATH, on its own.
+hizuke_suite(path_entry_tests
+  WIN32 packaging/PathEntryTest.cpp
+  LIBRARIES hizuke_path_entry)
 # The setup program, installed and uninstalled under Wine; made only where NSIS is.
 hizuke_suite(setup_tests WINDOW REQUIRES HIZUKE_MAKENSIS
-  WIN32 packaging/SetupTest.cpp app/ManifestReader.cpp
+  WIN32 packaging/SetupTest.cpp packaging/SetupPathTest.cpp packaging/SetupDriver.cpp
+        app/ManifestReader.cpp
   LIBRARIES ole32 uuid shell32 hizuke_config)

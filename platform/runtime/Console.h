@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,11 @@ bool StandardErrorIsTerminal();
 // wide character (kanji, kana, full-width forms), one for every other, so that a line drawn
 // in place can be covered again whatever its language.
 std::size_t TerminalColumns(std::string_view text);
+
+// Writes text in the platform's code page to a standard stream. On Windows a console is given
+// the text's characters: it would read the bytes in its own code page, which need not be the
+// program's (and is not, for Japanese, in the consoles Wine makes). A file or a pipe, and any
+// stream elsewhere, gets the bytes as they are, as a program of the code page writes them.
+void WriteText(std::FILE* stream, std::string_view text);
 
 }  // namespace hizuke

@@ -46,7 +46,8 @@ class FolderSearch {
  public:
   virtual ~FolderSearch() = default;
   // The next matching entry's full name (never a short alias, never a folder part), in the
-  // file system's own order; false when there are no more.
+  // file system's own order; false when there are no more. An entry whose name has no exact
+  // plain form here is given all the same, in a form that names nothing (Folder::CanName).
   virtual bool Next(std::string& name) = 0;
 };
 
@@ -131,6 +132,12 @@ class Folder {
 
   // The entries whose names match `mask` ("*.jpg"), with the folder search's rules.
   virtual std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) = 0;
+
+  // Whether `name`, as this folder's search gives it, names its entry for every call here.
+  // False for the form in which the search gives an entry whose name has no exact plain form
+  // here (on Windows, one with characters the code page cannot hold, each shown as "?"): no
+  // call can reach the entry by it, so a run passes it over. Looks at the name alone.
+  virtual bool CanName(const std::string& name) const = 0;
 
   // Renames `from` to `to` in this folder; never replaces an existing entry.
   virtual RenameResult RenameFile(const std::string& from, const std::string& to) = 0;
@@ -227,6 +234,7 @@ class FolderWrapper : public Folder {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
     return target_->FindFirst(mask, attributes);
   }
+  bool CanName(const std::string& name) const override { return target_->CanName(name); }
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
     return target_->RenameFile(from, to);
   }

@@ -24,8 +24,9 @@ HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion appst
 # camera-sized corpus.
 HIZUKE_BENCH_PACKAGES=(jhead exiv2 libimage-exiftool-perl imagemagick)
 
-# What the Windows build and its tests under Wine need besides; NSIS makes the setup program.
-HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales nsis)
+# What the Windows build and its tests under Wine need besides; NSIS makes the setup program,
+# and tmux gives hizuke-cli.exe a terminal, so that Wine runs it in a console.
+HIZUKE_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest locales nsis tmux)
 HIZUKE_WINDOWS_BUILD="$HIZUKE_ROOT/build-windows"
 
 # The desktop icon's sizes in pixels, rendered from packaging/icons/hizuke.svg (and

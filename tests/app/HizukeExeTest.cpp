@@ -13,6 +13,7 @@
 #include "hizuke/Config.h"
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/win32/Win32Form.h"
+#include "tests/support/ExpectedLayout.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ExeDriver.h"
 #include "tests/vcl/win32/WindowFixture.h"
@@ -38,6 +39,10 @@ TEST(HizukeExeTest, CarriesTheProjectsVersionAndItsIcon) {
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\041103A4\\ProductVersion",
                              reinterpret_cast<void**>(&text), &size));
   EXPECT_STREQ(text, HIZUKE_VERSION);
+  // Who made it, and no address: that is the distributor's to give.
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\041103A4\\CompanyName",
+                             reinterpret_cast<void**>(&text), &size));
+  EXPECT_STREQ(text, "The hizuke authors");
 
   const HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(module, nullptr);
@@ -94,8 +99,7 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   ASSERT_TRUE(hizuke.Ok());
   const HWND window = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(TextOf(window),
-            "hizuke " HIZUKE_VERSION "    Dated names for JPEG files    " HIZUKE_CONTACT);
+  EXPECT_EQ(TextOf(window), ExpectedCaption());
   RECT client{};
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 602);
@@ -124,6 +128,40 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   PostMessageA(window, WM_SYSKEYDOWN, 'C', 1 | (1 << 29));
   PostMessageA(window, WM_SYSCHAR, 'c', 1 | (1 << 29));
   PostMessageA(window, WM_SYSKEYUP, 'C', 1 | (1 << 29) | (3u << 30));
+  EXPECT_EQ(hizuke.Ended(), 0u);
+}
+
+// The taskbar shows a button for each visible top-level window that has no owner and is no
+// tool window, with that window's text: the application's window, titled with the title,
+// owns the form, whose caption is the banner. Closing the program from its button closes the
+// form, as its close box does.
+TEST(HizukeExeTest, TheTaskbarButtonShowsTheTitleAndTheCaptionTheBanner) {
+  TempFolder folder;
+  Started hizuke(HIZUKE_EXE, folder.Path());
+  ASSERT_TRUE(hizuke.Ok());
+  const HWND form = WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, hizuke.Id()); });
+  ASSERT_NE(form, nullptr);
+  const HWND application =
+      WaitFor([&] { return WindowOfProcess("HizukeApplication", nullptr, hizuke.Id()); });
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(TextOf(application), "hizuke");
+  EXPECT_TRUE(IsWindowVisible(application));
+  EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+  EXPECT_EQ(GetWindowLongPtrA(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+  RECT unseen{};
+  GetWindowRect(application, &unseen);
+  EXPECT_EQ(unseen.right - unseen.left, 0);
+  EXPECT_EQ(unseen.bottom - unseen.top, 0);
+
+  EXPECT_EQ(GetWindow(form, GW_OWNER), application);
+  EXPECT_EQ(GetWindowLongPtrA(form, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_EQ(TextOf(form), ExpectedCaption());
+  // Neither can be minimised from the taskbar.
+  SendMessageA(application, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_FALSE(IsIconic(application));
+  EXPECT_TRUE(IsWindowVisible(form));
+
+  PostMessageA(application, WM_CLOSE, 0, 0);
   EXPECT_EQ(hizuke.Ended(), 0u);
 }
 

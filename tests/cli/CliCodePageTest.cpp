@@ -79,5 +79,27 @@ TEST(CliCodePageTest, TheCommandLinesOwnTextsAreJapaneseInCodePage932) {
   }
 }
 
+// 사진01.jpg has no form in code page 932 ("??01.jpg"): both runs pass it over, and the note
+// and the verbose line that tell of it are Japanese.
+TEST(CliCodePageTest, ANameTheCodePageCannotHoldIsToldOfInJapanese) {
+  TempFolder folder;
+  folder.WriteFile(std::wstring(L"사진01.jpg"), "TimeDate:946720800\r");
+  folder.WriteFile("b.jpg", "TimeDate:946720800\r");
+  const ExeResult toLong = RunExe(HIZUKE_CLI_PATH, "short-to-long", folder.Path());
+  EXPECT_EQ(toLong.ExitCode, 0u);
+  EXPECT_EQ(Lines(toLong.Out), InCodePage932(L"1 件を選択、1 件の名前を変更、0 件はそのまま\n"));
+  EXPECT_EQ(
+      Lines(toLong.Err),
+      InCodePage932(L"hizuke-cli: コードページで表せない文字を含む名前の 1 件は対象外です\n"));
+  const ExeResult toShort = RunExe(HIZUKE_CLI_PATH, "-v long-to-short", folder.Path());
+  EXPECT_EQ(toShort.ExitCode, 0u);
+  const std::string out = Lines(toShort.Out);
+  EXPECT_NE(out.find(InCodePage932(L"??01.jpg: 対象外 (コードページで表せない文字を含む)\n")),
+            std::string::npos)
+      << out;
+  EXPECT_TRUE(out.ends_with(InCodePage932(L"1 件を選択、1 件の名前を変更、0 件はそのまま\n")))
+      << out;
+}
+
 }  // namespace
 }  // namespace hizuke::test

@@ -91,6 +91,33 @@ TEST(RenameRunTest, ShortToLongSelectsNamesOfAtMostTwelveBytes) {
   EXPECT_EQ(host.PassedOverNames, (Names{"123456789.jpg", "写真123.jpg"}));
 }
 
+// Windows hands out a name its code page cannot hold as "??01.jpg", which names nothing: both
+// runs pass such an entry over, as a name that fails their test, and go on with the others.
+TEST(RenameRunTest, BothRunsPassOverAnEntryTheFolderCannotName) {
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "unnamed.jpg", "z.jpg"}) folder.WriteFile(name, "TimeDate:0\r");
+  FaultyRunTime faulty;
+  faulty.CannotName = {folder.PathOf("unnamed.jpg")};
+  RecordingHost toLong(folder.Path());
+  EXPECT_NO_THROW(RunShortToLong(faulty, toLong));
+  EXPECT_EQ(folder.Names(),
+            (Names{"1970-01-01 00;00 a.jpg", "1970-01-01 00;00 z.jpg", "unnamed.jpg"}));
+  EXPECT_EQ(faulty.Reads, 2);
+  EXPECT_EQ(toLong.PassedOverNames, Names{"unnamed.jpg"});
+  EXPECT_EQ(toLong.Events, Events({"begin 2"}, 2, {"end", "reread"}));
+
+  const std::string dated = "1970-01-01 00;00 unnamed.jpg";
+  folder.WriteFile(dated, "");
+  faulty.CannotName = {folder.PathOf(dated)};
+  faulty.Renames = 0;
+  RecordingHost toShort(folder.Path());
+  EXPECT_NO_THROW(RunLongToShort(faulty, toShort));
+  EXPECT_EQ(folder.Names(), (Names{dated, "a.jpg", "unnamed.jpg", "z.jpg"}));
+  EXPECT_EQ(faulty.Renames, 2);
+  std::sort(toShort.PassedOverNames.begin(), toShort.PassedOverNames.end());
+  EXPECT_EQ(toShort.PassedOverNames, (Names{dated, "unnamed.jpg"}));
+}
+
 TEST(RenameRunTest, LongToShortSelectsDatedNamesOfTwentyOneToThirtyOneBytes) {
   TempFolder folder;
   const std::string prefix = "2000-01-01 10;00 ";

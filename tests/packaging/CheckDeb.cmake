@@ -2,10 +2,12 @@
 cmake_minimum_required(VERSION 3.25)
 # Builds the Debian package from the build tree, as `--target package` does, and checks what
 # it holds: the programs (stripped), the files a desktop and a shell look for, the man pages
-# in English and Japanese, and the control fields a distribution's tools read; lintian, where
-# installed, finds nothing to warn of.
+# in English and Japanese, the control fields a distribution's tools read, and no placeholder
+# address; lintian, where installed, finds nothing to warn of. The maintainer is the tree's:
+# the one a distributor gave, else (BUILDER) the builder's own address.
 # Run as: cmake -DBUILD=<build tree> -DOUT=<scratch folder> -DVERSION=<version>
-#               -DAPP_ID=<desktop id> -P CheckDeb.cmake
+#               -DAPP_ID=<desktop id> -DMAINTAINER=<the tree's> [-DBUILDER=ON]
+#               -P CheckDeb.cmake
 file(REMOVE_RECURSE "${OUT}")
 execute_process(
   COMMAND ${CMAKE_CPACK_COMMAND} --config "${BUILD}/CPackConfig.cmake" -G DEB -B "${OUT}"
@@ -59,6 +61,9 @@ endif()
 if(NOT Maintainer MATCHES "^[^<]+ <[^>]+@[^>]+>$")
   message(FATAL_ERROR "Maintainer is not 'Name <address>': ${Maintainer}")
 endif()
+if(NOT Maintainer STREQUAL "${MAINTAINER}")
+  message(FATAL_ERROR "Maintainer is '${Maintainer}', not the tree's '${MAINTAINER}'")
+endif()
 # Computed from the programs' own needs, so the C and C++ run-time and Qt are there.
 foreach(library libc6 libstdc\\+\\+6 libqt6widgets6)
   if(NOT Depends MATCHES "(^|, )${library} ")
@@ -82,10 +87,25 @@ foreach(program hizuke hizuke-cli)
   endif()
 endforeach()
 
+# No address that reaches nobody, in any file: the programs, the catalogue, the man pages,
+# the AppStream data, the changelog.
+file(GLOB_RECURSE files "${OUT}/root/*")
+foreach(path IN LISTS files)
+  file(STRINGS "${path}" placeholders REGEX "[.]invalid")
+  if(placeholders)
+    message(FATAL_ERROR "${path} names a placeholder address: ${placeholders}")
+  endif()
+endforeach()
+
 # Debian's own checks, where installed: no error and no warning (notes for information stay).
+# A package built for the builder's own machine names the builder's login there, which
+# lintian, judging a distribution's maintainer, takes for no address to write to.
 find_program(LINTIAN lintian)
 if(LINTIAN)
-  execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${packages}
+  if(BUILDER)
+    set(suppress --suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact)
+  endif()
+  execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${suppress} ${packages}
     RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "lintian: ${report}")

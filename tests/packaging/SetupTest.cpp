@@ -10,20 +10,21 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hizuke/Config.h"
 #include "tests/app/ManifestReader.h"
+#include "tests/packaging/SetupDriver.h"
 
 namespace hizuke::test {
 namespace {
 
-constexpr wchar_t UninstallKey[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\hizuke";
 // The designed controls' identifiers follow the layout file's order; the folder list is first.
 constexpr int FolderListId = 100;
 
@@ -31,17 +32,7 @@ std::wstring Wide(const std::string& text) {
   return {text.begin(), text.end()};  // ASCII: the build's paths and the project's texts
 }
 
-std::wstring KnownFolder(REFKNOWNFOLDERID id) {
-  PWSTR path = nullptr;
-  std::wstring folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) folder = path;
-  CoTaskMemFree(path);
-  return folder;
-}
-
-std::wstring InstallFolder() { return KnownFolder(FOLDERID_LocalAppData) + L"\\Programs\\hizuke"; }
 std::wstring Shortcut() { return KnownFolder(FOLDERID_Programs) + L"\\hizuke.lnk"; }
-std::wstring Uninstaller() { return InstallFolder() + L"\\uninstall.exe"; }
 
 bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -72,50 +63,6 @@ std::vector<std::wstring> Names(const std::map<std::wstring, LONGLONG>& tree) {
   std::vector<std::wstring> names;
   for (const auto& entry : tree) names.push_back(entry.first);
   return names;
-}
-
-// Runs the command and waits for it and for every process it starts: the uninstaller goes on
-// as a copy of itself, so that it can delete its own file. The first process's exit code.
-DWORD RunToTheEnd(std::wstring command) {
-  const HANDLE job = CreateJobObjectW(nullptr, nullptr);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                      nullptr, &startup, &process)) {
-    CloseHandle(job);
-    return static_cast<DWORD>(-1);
-  }
-  AssignProcessToJobObject(job, process.hProcess);
-  ResumeThread(process.hThread);
-  DWORD code = STILL_ACTIVE;
-  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
-    GetExitCodeProcess(process.hProcess, &code);
-  }
-  for (int i = 0; i < 3000; ++i) {
-    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
-    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info,
-                                   nullptr) ||
-        info.ActiveProcesses == 0) {
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  CloseHandle(job);
-  return code;
-}
-
-std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
-
-bool Installed() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, UninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return false;
-  }
-  RegCloseKey(key);
-  return true;
 }
 
 std::wstring Text(const wchar_t* name) {
@@ -227,7 +174,9 @@ TEST_F(SetupTest, PutsBothProgramsInOneFolderWithAStartMenuEntryAndAnUninstallEn
   EXPECT_EQ(Text(L"DisplayName"), L"hizuke");
   EXPECT_EQ(Text(L"DisplayVersion"), Wide(HIZUKE_VERSION));
   EXPECT_EQ(Text(L"Publisher"), L"The hizuke authors");
-  EXPECT_EQ(Text(L"Contact"), Wide(HIZUKE_CONTACT));
+  // An address only where the build was given one.
+  EXPECT_EQ(Text(L"Contact"),
+            std::string_view(HIZUKE_CONTACT).empty() ? L"(none)" : Wide(HIZUKE_CONTACT));
   EXPECT_EQ(Text(L"DisplayIcon"), InstallFolder() + L"\\hizuke.exe,0");
   EXPECT_EQ(Text(L"InstallLocation"), InstallFolder());
   EXPECT_EQ(Text(L"UninstallString"), Quoted(Uninstaller()));

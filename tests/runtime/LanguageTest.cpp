@@ -96,7 +96,8 @@ TEST(LanguageTest, TheCarriedCataloguesReaderGivesWhatGettextGives) {
   EXPECT_GT(translated, 5);  // the platform's messages and the command line's
   // The notes with a count, whose entries have plural forms.
   for (const char* note : {"%s name longer than 12 bytes was left alone",
-                           "%s .jpeg file was left alone (only *.jpg names are renamed)"}) {
+                           "%s .jpeg file was left alone (only *.jpg names are renamed)",
+                           "%s name with characters the code page cannot hold was left alone"}) {
     EXPECT_NE(std::find(keys.begin(), keys.end(), note), keys.end()) << note;
   }
   EXPECT_EQ(catalogue->Find("no such text"), std::nullopt);

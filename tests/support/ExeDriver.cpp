@@ -37,8 +37,11 @@ std::string OnDriveZ(std::string path) {
   return "Z:" + path;
 }
 
+// A program's first start in a new prefix, beside a full test run on a loaded machine, has
+// taken more than 10 s to show its window; a window that never comes still fails in 30.
 HWND WaitFor(const std::function<HWND()>& found) {
-  for (int i = 0; i < 500; ++i) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < giveUp) {
     if (const HWND window = found()) return window;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

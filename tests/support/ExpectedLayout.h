@@ -5,7 +5,10 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "hizuke/Config.h"
 
 #include "platform/vcl/Button.h"
 #include "platform/vcl/DirectoryListBox.h"
@@ -23,6 +26,14 @@ struct ExpectedControl {
   bool BoldItalic;
   std::string_view Caption;
 };
+
+// The caption banner: name and version, what it does, and the contact the build was given,
+// four spaces apart; a build given none has no contact part.
+inline std::string ExpectedCaption() {
+  std::string caption = "hizuke " HIZUKE_VERSION "    Dated names for JPEG files";
+  if (!std::string_view(HIZUKE_CONTACT).empty()) caption += "    " HIZUKE_CONTACT;
+  return caption;
+}
 
 inline constexpr std::string_view DesignedFace = "ＭＳ ゴシック";
 inline constexpr int DesignedClientWidth = 602;

@@ -11,8 +11,9 @@
 namespace hizuke::test {
 
 // The real run-time layer with the faults the OS will not produce on demand: a read that
-// breaks off for chosen files, and renames refused for chosen source files, both given by
-// their full paths.
+// breaks off for chosen files, renames refused for chosen source files, and entries whose
+// names the folder cannot name (as a name the code page cannot hold on Windows), all given
+// by their full paths.
 class FaultyRunTime : public RunTimeWrapper {
  public:
   FaultyRunTime() : RunTimeWrapper(RunTime::Default()) {}
@@ -23,6 +24,7 @@ class FaultyRunTime : public RunTimeWrapper {
 
   std::set<std::string> FailReads;
   std::set<std::string> RefuseRenames;
+  std::set<std::string> CannotName;
   int Reads = 0;
   int Renames = 0;
 
@@ -41,6 +43,9 @@ class FaultyRunTime : public RunTimeWrapper {
       ++faults_.Renames;
       if (faults_.RefuseRenames.count(Path() + from) != 0) return {Refusal::Permission};
       return FolderWrapper::RenameFile(from, to);
+    }
+    bool CanName(const std::string& name) const override {
+      return faults_.CannotName.count(Path() + name) == 0 && FolderWrapper::CanName(name);
     }
 
    private:

@@ -33,6 +33,15 @@ add_test(NAME windows.unix_names
 set_tests_properties(windows.unix_names PROPERTIES
   ENVIRONMENT "${HIZUKE_TEST_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
 
+# hizuke-cli.exe in a console (Wine's, in a tmux pane) and redirected to files.
+find_program(HIZUKE_TMUX tmux)
+if(HIZUKE_TMUX)
+  add_test(NAME windows.console_output
+    COMMAND ${tests}/cli/ConsoleOutput.sh $<TARGET_FILE:hizuke-cli>)
+  set_tests_properties(windows.console_output PROPERTIES
+    ENVIRONMENT "${HIZUKE_TEST_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
+endif()
+
 # The same files through hizuke-cli.exe and through the Linux build give the same names.
 set(HIZUKE_HOST_CLI "" CACHE FILEPATH "The Linux build's hizuke-cli, to compare against")
 if(HIZUKE_HOST_CLI)
@@ -88,10 +97,15 @@ if(TARGET window_tests)
     set_tests_properties(windows.window_tests.${name} PROPERTIES
       ENVIRONMENT "${environment}" FIXTURES_REQUIRED wine_window_${name})
   endfunction()
-  hizuke_window_variant(144dpi "Scaled*" HIZUKE_WINE_DPI=144 HIZUKE_TEST_DPI=144)
-  hizuke_window_variant(192dpi "Scaled*" HIZUKE_WINE_DPI=192 HIZUKE_TEST_DPI=192)
-  hizuke_window_variant(en_US "WindowFont*:Manifest*"
+  hizuke_window_variant(144dpi "Scaled*:TextFit*" HIZUKE_WINE_DPI=144 HIZUKE_TEST_DPI=144)
+  hizuke_window_variant(192dpi "Scaled*:TextFit*" HIZUKE_WINE_DPI=192 HIZUKE_TEST_DPI=192)
+  hizuke_window_variant(en_US "WindowFont*:Manifest*:TextFit*"
     HIZUKE_WINE_LOCALE=en_US.UTF-8 HIZUKE_TEST_CODE_PAGE=1252)
+  # Without the designed face, whose place a wider one takes, at the other densities too.
+  foreach(dpi 144 192)
+    hizuke_window_variant(en_US_${dpi}dpi "WindowFont*:TextFit*" HIZUKE_WINE_LOCALE=en_US.UTF-8
+      HIZUKE_TEST_CODE_PAGE=1252 HIZUKE_WINE_DPI=${dpi} HIZUKE_TEST_DPI=${dpi})
+  endforeach()
 endif()
 
 # The setup program, made as `--target package` makes it, installed and uninstalled silently

@@ -44,6 +44,8 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
     EnsureTheFolderOpened();
     return SearchFolder(fd_, mask, attributes);
   }
+  // A name is bytes here: every name the search gives is the entry's own.
+  bool CanName(const std::string& name) const override { return IsEntryName(name); }
   // Where the folder's file system takes the flag (or while that is not known yet), one
   // call: the names are checked once, and the kernel refuses a taken name. Anything else
   // goes the long way, which also mends what a link+unlink rename cut in two left.

@@ -83,4 +83,8 @@ std::size_t TerminalColumns(std::string_view text) {
   return columns;
 }
 
+void WriteText(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 }  // namespace hizuke

@@ -97,6 +97,10 @@ bool IsReservedName(std::string_view name) {
          stem[3] >= '0' && stem[3] <= '9';
 }
 
+bool HasExactPlainForm(std::string_view name) {
+  return IsPlainName(name) && WideFromAnsi(name).has_value();
+}
+
 CheckedName CheckName(std::string_view name) {
   if (!IsPlainName(name)) return {{}, Refusal::NotUsable};
   std::optional<std::wstring> wide = WideFromAnsi(name);

@@ -38,6 +38,10 @@ bool IsPlainName(std::string_view name);
 // when asked, for each that is path syntax (a delimiter, colon or wildcard).
 std::string AnsiWithMarks(std::wstring_view wide, bool markPathSyntax);
 
+// Whether the name is one the search gives only for an entry that has it exactly: a plain
+// name, valid text in the code page. The marked form of NameForSearch is not.
+bool HasExactPlainForm(std::string_view name);
+
 // How the search hands out an entry's name. A name with no exact plain form comes with a "?"
 // in place of each character that has none (or that is path syntax), so that it can never
 // name another entry, and every later call refuses it: it is recognisably unusable.

@@ -171,6 +171,7 @@ class Win32RunFolder final : public Folder, private FolderQuestions {
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
     return SearchInFolder(handle_, mask, attributes);
   }
+  bool CanName(const std::string& name) const override { return HasExactPlainForm(name); }
   // Each name is checked and turned into UTF-16 once; then the one rename, which refuses a
   // taken name.
   RenameResult RenameFile(const std::string& from, const std::string& to) override {

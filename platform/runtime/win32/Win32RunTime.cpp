@@ -7,6 +7,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -84,7 +85,47 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return arguments;
 }
 
-bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+namespace {
+
+// The console behind the stream, if it writes to one: the NUL device, which _isatty takes for
+// a terminal, has no console mode.
+HANDLE ConsoleOf(std::FILE* stream) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+// The characters in pieces small enough for every console, never between the halves of a
+// surrogate pair.
+bool WriteToConsole(HANDLE console, const std::wstring& text) {
+  constexpr std::size_t kPiece = 8192;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t size = std::min(kPiece, text.size() - at);
+    if (at + size < text.size() && IS_HIGH_SURROGATE(text[at + size - 1])) --size;
+    DWORD written = 0;
+    if (!WriteConsoleW(console, text.data() + at, static_cast<DWORD>(size), &written, nullptr) ||
+        written == 0) {
+      return false;
+    }
+    at += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool StandardErrorIsTerminal() { return ConsoleOf(stderr) != nullptr; }
+
+// What the stream holds from before goes first. A console that takes no characters gets the
+// bytes, so that a failure shows on the stream as any other write's does.
+void WriteText(std::FILE* stream, std::string_view text) {
+  const HANDLE console = ConsoleOf(stream);
+  if (console != nullptr) {
+    std::fflush(stream);
+    if (WriteToConsole(console, Widened(text, CP_ACP))) return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 // In the ANSI code pages a double-byte character is a wide one: each byte fills a column.
 std::size_t TerminalColumns(std::string_view text) { return text.size(); }

@@ -11,11 +11,81 @@
 #include "platform/vcl/win32/Win32Form.h"
 
 namespace hizuke {
+namespace {
 
-// Nothing to keep: Win32 has no application object of its own.
-struct TApplication::Toolkit {};
+constexpr char ApplicationClass[] = "HizukeApplication";
+
+// The application's own window: titled with the application's title, it stands for the
+// program on the taskbar and in the task switcher, and owns the forms, which an owned window
+// keeps off the taskbar; so the taskbar shows the title, and the main form's caption stays
+// its banner. It is shown, but has no size, so that it is never seen: it only passes on what
+// the taskbar asks of the program.
+HWND applicationWindow = nullptr;
+
+// Whatever of the program is in front: the form last active, or the box it shows.
+void ActivateFront(HWND application) {
+  HWND front = GetLastActivePopup(application);
+  if (front == application || !IsWindowVisible(front)) return;
+  if (!IsWindowEnabled(front)) {
+    const HWND popup = GetWindow(front, GW_ENABLEDPOPUP);
+    if (popup != nullptr) front = popup;
+  }
+  SetActiveWindow(front);
+}
+
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) ActivateFront(window);
+      return 0;
+    case WM_CLOSE:
+      // As from the main form's close box.
+      if (Application != nullptr && Application->MainForm() != nullptr) {
+        Application->MainForm()->Close();
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      // The form cannot be minimised, maximised or sized: nor can the program from its button.
+      switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+        case SC_MAXIMIZE:
+        case SC_SIZE:
+          return 0;
+      }
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeApplicationWindow(const std::string& title) {
+  static const bool registered = [] {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ApplicationProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = ApplicationClass;
+    windowClass.hIcon = LoadIconA(windowClass.hInstance, "MAINICON");
+    return RegisterClassExA(&windowClass) != 0;
+  }();
+  if (!registered) return nullptr;
+  return CreateWindowExA(0, ApplicationClass, title.c_str(),
+                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
+                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+struct TApplication::Toolkit {
+  ~Toolkit() {
+    if (applicationWindow != nullptr) DestroyWindow(applicationWindow);
+    applicationWindow = nullptr;
+  }
+};
 
 void TApplication::ToolkitDeleter::operator()(Toolkit* toolkit) const { delete toolkit; }
+
+HWND Win32ApplicationWindow() { return applicationWindow; }
 
 void TApplication::Initialize(const char* programPath) {
   if (toolkit_) return;
@@ -27,11 +97,13 @@ void TApplication::Initialize(const char* programPath) {
   const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
   title_ = TitleFromExecutable(length > 0 ? std::string(path, length)
                                           : std::string(programPath ? programPath : "hizuke"));
+  applicationWindow = MakeApplicationWindow(title_);
 }
 
 // Tab, the arrow keys, Enter and the Alt shortcuts of the captions work as in a dialog.
 int TApplication::Run() {
   if (forms_.empty()) return 0;
+  if (applicationWindow != nullptr) ShowWindow(applicationWindow, SW_SHOWNA);
   forms_.front()->Show();
   const HWND main = Win32WindowOf(*forms_.front());
   MSG message{};

@@ -7,9 +7,7 @@
 namespace hizuke {
 namespace {
 
-// The glyph's size and its gap to the caption, and the picture's, as designed.
-constexpr int GlyphSize = 16;
-constexpr int GlyphGap = 4;
+// The focus frame's inset and the picture's size, as designed.
 constexpr int FocusInset = 4;
 constexpr int PictureSize = 32;
 

@@ -16,6 +16,12 @@
 
 namespace hizuke {
 
+// Designed pixels of what the program draws itself: a drawn button's glyph and its gap to
+// the caption; the gap before a row's text.
+inline constexpr int GlyphSize = 16;
+inline constexpr int GlyphGap = 4;
+inline constexpr int TextLeft = 2;
+
 // Where a control is made: its window, its identifier, the design's place, the font made for
 // it, and the scale the window is laid out at.
 struct Win32Place {
@@ -184,11 +190,33 @@ using Win32ControlClasses =
     TControlClasses<Win32Place, Win32Button, Win32BitBtn, Win32Image, Win32DirectoryListBox,
                     Win32FileListBox, Win32DriveComboBox>;
 
+// A text a control must show whole, in the code page, and the room it has for it: `Width`
+// designed pixels, less a vertical scroll bar and the frame around it where `BesideScrollBar`.
+struct TextRoom {
+  std::string Text;
+  int Width = 0;
+  bool BesideScrollBar = false;
+  // The room at that scale, in pixels.
+  int At(const Win32Scale& scale) const;
+};
+
+// The texts that the design's controls drawn in `font` must show whole: each button's
+// caption with the margin the designed face leaves it (beside the glyph, for a glyph
+// button), and in a file list the longest dated name, 31 bytes, beside the scroll bar.
+std::vector<TextRoom> TextsToFit(const TFormDesign& design, const TFontDesign& font);
+
+// The largest character height, from `wanted`'s down to half of it, at which every text of
+// `fit` fits its room; the least where none does.
+int FittedHeight(LOGFONTW wanted, const std::vector<TextRoom>& fit, const Win32Scale& scale);
+
 // A font of the design at the scale given, in the Japanese character set where the system's
 // code page is Shift-JIS and the system has the face in that set; elsewhere the face the
 // system puts in its place, in the character set of the system's code page, so that the
-// controls' texts, which are in that code page, are drawn as letters.
-HFONT MakeFont(const TFontDesign& font, const Win32Scale& scale);
+// controls' texts, which are in that code page, are drawn as letters. Where that face is not
+// the designed one, it is as high as the design's height allows for the texts of `fit`: a
+// face drawn wider than the design's would not show them whole.
+HFONT MakeFont(const TFontDesign& font, const Win32Scale& scale,
+               const std::vector<TextRoom>& fit = {});
 // The font a row's text is drawn in: the list's own, made smaller only as far as needed for
 // the whole height of its glyphs to fit the row, and for "_" to show. The caller deletes it.
 HFONT MakeRowFont(HFONT font, int rowHeight);

@@ -58,10 +58,12 @@ struct TFormWindow::Toolkit {
   void PlaceFrame(POINT topLeft);
   void ChangeScale(const Win32Scale& scale);
 
-  // What the design gives a control's place and font, kept to lay it out again.
+  // What the design gives a control's place and font, and the texts its font must show
+  // whole, kept to lay it out again.
   struct Designed {
     TRect Bounds;
     TFontDesign Font;
+    std::vector<TextRoom> Fit;
   };
 
   TForm& Form;
@@ -89,9 +91,10 @@ HWND Win32HandleOf(const TControl& control) {
 // WM_NCCREATE gives the window its handle, before CreateWindowExA returns.
 TFormWindow::Toolkit::Toolkit(TForm& form) : Form(form) {
   RegisterFormClass(&WindowProc);
+  // Owned by the application's window, which has the taskbar's button.
   if (CreateWindowExA(FormExStyle, FormClass, "", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr),
-                      this) == nullptr) {
+                      CW_USEDEFAULT, CW_USEDEFAULT, Win32ApplicationWindow(), nullptr,
+                      GetModuleHandleA(nullptr), this) == nullptr) {
     throw EDesignError("the form's window cannot be made");
   }
   Scale = ScaleOf(Handle);
@@ -111,7 +114,7 @@ TFormWindow::Toolkit::~Toolkit() {
 void TFormWindow::ApplyDesign(const TFormDesign& design) {
   Toolkit& window = *toolkit_;
   const TControlDesign& self = design.Form;
-  window.FormDesign = {self.Bounds, self.Font};
+  window.FormDesign = {self.Bounds, self.Font, {}};
   window.PlaceFrame({window.Scale(self.Bounds.Left), window.Scale(self.Bounds.Top)});
   window.Fonts.push_back(MakeFont(self.Font, window.Scale));
   SendMessageA(window.Handle, WM_SETFONT, reinterpret_cast<WPARAM>(window.Fonts.back()), FALSE);
@@ -124,8 +127,9 @@ void TFormWindow::ApplyDesign(const TFormDesign& design) {
 
 TControl& TFormWindow::CreateControl(const TFormDesign& design, const TControlDesign& control) {
   Toolkit& window = *toolkit_;
-  window.ControlDesigns.push_back({control.Bounds, EffectiveFont(design, control)});
-  window.Fonts.push_back(MakeFont(window.ControlDesigns.back().Font, window.Scale));
+  const TFontDesign font = EffectiveFont(design, control);
+  window.ControlDesigns.push_back({control.Bounds, font, TextsToFit(design, font)});
+  window.Fonts.push_back(MakeFont(font, window.Scale, window.ControlDesigns.back().Fit));
   const int id = FirstControlId + static_cast<int>(window.Controls.size());
   const Win32Place place{window.Handle, id, control.Bounds, window.Fonts.back(), window.Scale};
   window.Controls.push_back(Win32ControlClasses::Make(place, window.Form, control));
@@ -222,7 +226,7 @@ void TFormWindow::Toolkit::ChangeScale(const Win32Scale& scale) {
   Fonts = {MakeFont(FormDesign.Font, Scale)};
   SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts.front()), FALSE);
   for (std::size_t i = 0; i < Controls.size(); ++i) {
-    Fonts.push_back(MakeFont(ControlDesigns[i].Font, Scale));
+    Fonts.push_back(MakeFont(ControlDesigns[i].Font, Scale, ControlDesigns[i].Fit));
     const int id = FirstControlId + static_cast<int>(i);
     ControlAt(i).Rescale({Handle, id, ControlDesigns[i].Bounds, Fonts.back(), Scale});
   }

@@ -14,7 +14,6 @@ constexpr DWORD ListStyle = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWF
 // where the common controls' own would not be made lower than its font.
 constexpr DWORD ComboStyle = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL;
 constexpr int ComboDropDownHeight = 200;
-constexpr int TextLeft = 2;
 constexpr int GlyphWidth = 14;
 // A row's item data: its level, and its glyph above the level's bits.
 constexpr int GlyphShift = 16;

@@ -47,11 +47,18 @@ Realised Realise(const LOGFONTW& wanted) {
   return realised;
 }
 
+// Whether the font mapper gave the face asked for: it names a face by the name it was asked
+// for, in whichever of the face's languages that is.
+bool IsFace(const Realised& realised, const wchar_t* face) {
+  return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, realised.Face, -1, face, -1) ==
+         CSTR_EQUAL;
+}
+
 }  // namespace
 
 std::string AnsiText(const std::string& utf8) { return InPlatformCodePage(utf8); }
 
-HFONT MakeFont(const TFontDesign& font, const Win32Scale& scale) {
+HFONT MakeFont(const TFontDesign& font, const Win32Scale& scale, const std::vector<TextRoom>& fit) {
   LOGFONTW wanted{};
   // A negative height asks for the character height, as the design gives it.
   wanted.lfHeight = -scale(font.Height);
@@ -64,16 +71,20 @@ HFONT MakeFont(const TFontDesign& font, const Win32Scale& scale) {
   wanted.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   std::wcsncpy(wanted.lfFaceName, WideText(font.Name).c_str(), LF_FACESIZE - 1);
   const BYTE system = SystemCharset();
-  if (system == SHIFTJIS_CHARSET && Realise(wanted).Charset == SHIFTJIS_CHARSET) {
-    return CreateFontIndirectW(&wanted);
+  if (system == SHIFTJIS_CHARSET) {
+    const Realised designed = Realise(wanted);
+    if (designed.Charset == SHIFTJIS_CHARSET && IsFace(designed, wanted.lfFaceName)) {
+      return CreateFontIndirectW(&wanted);
+    }
   }
   // The controls' texts are in the system's code page, and its own set draws them: the font
   // is the face the system puts in place of the designed one in that set, read back so that
   // the font says which face it is.
   wanted.lfCharSet = system;
   const Realised substitute = Realise(wanted);
-  if (substitute.Face[0] != L'\0') {
+  if (substitute.Face[0] != L'\0' && !IsFace(substitute, wanted.lfFaceName)) {
     std::wcsncpy(wanted.lfFaceName, substitute.Face, LF_FACESIZE - 1);
+    wanted.lfHeight = -FittedHeight(wanted, fit, scale);
   }
   return CreateFontIndirectW(&wanted);
 }

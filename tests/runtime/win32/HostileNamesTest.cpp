@@ -9,8 +9,6 @@
 #include <map>
 
 #include "engine/RenameRun.h"
-#include "platform/runtime/Exceptions.h"
-#include "platform/runtime/Messages.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,7 +17,6 @@ namespace {
 
 using test::RecordingHost;
 using test::TempFolder;
-using testing::ThrowsMessage;
 
 struct HostileName {
   std::wstring Name;
@@ -167,28 +164,30 @@ class HostileNamesTest : public testing::TestWithParam<HostileName> {
   Tree before_;
 };
 
-TEST_P(HostileNamesTest, ShortToLongStopsAtItWithTheOpenError) {
+// The run cannot name the entry, so it passes it over, as a name that fails its test, and
+// dates the others: a file it cannot name never stops it.
+TEST_P(HostileNamesTest, ShortToLongPassesItOverAndDatesTheOthers) {
   MakeTree(GetParam().Name, L"");
   RecordingHost host(base_.PathOf("a\\b"));
-  EXPECT_THAT([&] { RunShortToLong(RunTime::Default(), host); },
-              ThrowsMessage<EFOpenError>(FileOpenMessage(RunFolder() + GetParam().HandedOut)));
+  EXPECT_NO_THROW(RunShortToLong(RunTime::Default(), host));
   ExpectNothingLostOrReached();
-  for (const FileOutcome& outcome : host.Outcomes) {
-    EXPECT_TRUE(outcome.OldName == "e.jpg" || outcome.OldName == "z.jpg") << outcome.OldName;
-  }
+  std::map<std::string, bool> renamed;
+  for (const FileOutcome& outcome : host.Outcomes) renamed[outcome.OldName] = outcome.Renamed();
+  EXPECT_EQ(renamed, (std::map<std::string, bool>{{"e.jpg", true}, {"z.jpg", true}}));
+  EXPECT_THAT(host.PassedOverNames, testing::ElementsAre(GetParam().HandedOut));
 }
 
-TEST_P(HostileNamesTest, LongToShortPassesItOverLikeARefusedRename) {
+TEST_P(HostileNamesTest, LongToShortPassesItOverAndRestoresTheOthers) {
   MakeTree(GetParam().Name, kDate);
   RecordingHost host(base_.PathOf("a\\b"));
   EXPECT_NO_THROW(RunLongToShort(RunTime::Default(), host));
   ExpectNothingLostOrReached();
   std::map<std::string, bool> renamed;
   for (const FileOutcome& outcome : host.Outcomes) renamed[outcome.OldName] = outcome.Renamed();
-  EXPECT_EQ(renamed,
-            (std::map<std::string, bool>{{"2000-01-01 10;00 e.jpg", true},
-                                         {"2000-01-01 10;00 z.jpg", true},
-                                         {"2000-01-01 10;00 " + GetParam().HandedOut, false}}));
+  EXPECT_EQ(renamed, (std::map<std::string, bool>{{"2000-01-01 10;00 e.jpg", true},
+                                                  {"2000-01-01 10;00 z.jpg", true}}));
+  EXPECT_THAT(host.PassedOverNames,
+              testing::ElementsAre("2000-01-01 10;00 " + GetParam().HandedOut));
   EXPECT_EQ(base_.ReadFile("a\\b\\e.jpg"), "e TimeDate:104\r");
   EXPECT_EQ(base_.ReadFile("a\\b\\z.jpg"), "z TimeDate:105\r");
 }

@@ -58,7 +58,8 @@ check() {
     [[ "$errors" == *"hizuke-cli: 1 件はそのまま: "* ]] && expected_status=1
   fi
   if [ "$status" != "$expected_status" ]; then
-    echo "$what: exit status $status, not $expected_status" >&2
+    echo "$what: exit status $status, not $expected_status; it said:" >&2
+    echo "$errors" >&2
     failures=$((failures + 1))
   fi
   if [ "$(snapshot "$root")" != "$before" ]; then
@@ -76,10 +77,21 @@ number=0
 for hostile in '..\x.jpg' 'x\y.jpg' '..\..\x.jpg' 'a:b.jpg' 'a*b.jpg' 'a?b.jpg' 'x.jpg ' 'x.jpg.' \
   'nul.jpg' 'con.jpg' 'com1.jpg'; do
   number=$((number + 1))
-  # "Short to Long" stops at it with the open error (exit status 1).
+  # "Short to Long" passes over a name it cannot name (exit status 0, with a note); a device
+  # name it can name, and the open of the device fails: it stops there (exit status 1).
   make_tree "$work/$number-short" "$hostile" ''
-  check "$work/$number-short" "$hostile" short-to-long 1
-  # "Long to Short" passes it over like a refused rename, and restores the others.
+  case "$hostile" in
+    nul.jpg | con.jpg | com1.jpg) stopped=1 ;;
+    *) stopped=0 ;;
+  esac
+  check "$work/$number-short" "$hostile" short-to-long "$stopped"
+  dated=("$work/$number-short/a/b/"????-??-??' '??';'??' x.jpg')
+  if [ "$stopped" = 0 ] && [ ! -e "${dated[0]}" ]; then
+    echo "short-to-long on $(printf %q "$hostile"): the ordinary picture was not dated" >&2
+    failures=$((failures + 1))
+  fi
+  # "Long to Short" passes it over (a device name, whose rename is refused, like a refused
+  # rename), and restores the others.
   make_tree "$work/$number-long" "$hostile" '2000-01-01 10;00 '
   check "$work/$number-long" "2000-01-01 10;00 $hostile" long-to-short refused
   if [ ! -f "$work/$number-long/a/b/x.jpg" ]; then
@@ -94,7 +106,7 @@ done
 said() {
   from_932 | sed -E -e 's/^(.*) -> .*  \((.*): そのままの予定\)\r?$/\1|\2/' \
     -e 's/^(.*): そのまま \((.*)\)\r?$/\1|\2/' -e 's/\r$//' |
-    grep -v -e ' 件を選択、' -e '^名前の変更方法: ' | LC_ALL=C sort
+    grep -a -v -e ' 件を選択、' -e '^名前の変更方法: ' | LC_ALL=C sort
 }
 for hostile in 'x.jpg ' 'x.jpg.' 'a:b.jpg' 'nul.jpg' 'com1.jpg' 'COM9.jpg'; do
   number=$((number + 1))

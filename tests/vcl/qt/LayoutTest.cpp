@@ -116,11 +116,11 @@ class LayoutTest : public QObject {
   }
 
   void CaptionIsTheBannerFourSpacesApart() {
-    const QString expected = QString::fromUtf8("hizuke " HIZUKE_VERSION
-                                               "    Dated names for JPEG files    " HIZUKE_CONTACT);
-    QCOMPARE(window().windowTitle(), expected);
+    QCOMPARE(window().windowTitle(), QString::fromStdString(ExpectedCaption()));
     QCOMPARE(QString::fromStdString(CaptionBanner("")),
              QString("hizuke " HIZUKE_VERSION "    Dated names for JPEG files"));
+    QCOMPARE(QString::fromStdString(CaptionBanner("a@b.example")),
+             QString("hizuke " HIZUKE_VERSION "    Dated names for JPEG files    a@b.example"));
   }
 
   void PictureIsTheSixteenColourIconWithAMask() {

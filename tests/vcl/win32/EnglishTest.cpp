@@ -2,8 +2,11 @@
 // The Windows programs in an English Wine prefix (English display language, code page 1252):
 // the platform's messages in English, in the run-time layer, the command line and the
 // window's error box, and the text a message shows as that code page has it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include <algorithm>
 
 #include "platform/runtime/Messages.h"
 #include "platform/vcl/Application.h"
@@ -101,6 +104,46 @@ TEST(EnglishTest, HizukeExeShowsItsErrorBoxInEnglish) {
   EXPECT_NE(WaitFor([&] { return IsWindow(box) ? nullptr : window; }), nullptr);
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(hizuke.Ended(), 0u);
+}
+
+// 写真01.jpg has no form in code page 1252: the search hands it out as "??01.jpg", which names
+// nothing. Both runs pass it over, in the window and on the command line, and the ten others
+// are dated and restored; no run stops.
+TEST(EnglishTest, ANameTheCodePageCannotHoldIsPassedOverAndTheOthersAreDated) {
+  TempFolder folder;
+  folder.WriteFile(std::wstring(L"写真01.jpg"), "TimeDate:946720800\r");
+  std::vector<std::wstring> dated = {L"写真01.jpg"};
+  std::vector<std::wstring> shortNames = dated;
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = NumberedName("DSC0000", i, ".JPG");
+    folder.WriteFile(name, "TimeDate:946720800\r");
+    shortNames.emplace_back(name.begin(), name.end());
+    dated.push_back(L"2000-01-01 10;00 " + shortNames.back());
+  }
+  std::sort(dated.begin(), dated.end());
+  std::sort(shortNames.begin(), shortNames.end());
+  const auto form = ShowFormAt(folder.Path());
+  for (const auto& [button, expected] :
+       {std::pair{form->Button1, &dated}, std::pair{form->Button2, &shortNames}}) {
+    BoxAnswerer answerer;
+    SendMessageA(HandleOf(*button), BM_CLICK, 0, 0);
+    EXPECT_FALSE(answerer.Seen().Seen) << answerer.Seen().Text;
+    EXPECT_EQ(folder.WideNames(), *expected);
+  }
+
+  const std::string note =
+      "hizuke-cli: 1 name with characters the code page cannot hold was left alone\n";
+  const ExeResult toLong = RunExe(HIZUKE_CLI_PATH, "short-to-long", folder.Path());
+  EXPECT_EQ(toLong.ExitCode, 0u);
+  EXPECT_EQ(Lines(toLong.Out), "10 selected, 10 renamed, 0 kept\n");
+  EXPECT_EQ(Lines(toLong.Err), note);
+  EXPECT_EQ(folder.WideNames(), dated);
+  const ExeResult toShort = RunExe(HIZUKE_CLI_PATH, "-v long-to-short", folder.Path());
+  EXPECT_EQ(toShort.ExitCode, 0u);
+  EXPECT_THAT(Lines(toShort.Out),
+              testing::HasSubstr("??01.jpg: left alone (characters the code page cannot hold)\n"));
+  EXPECT_THAT(Lines(toShort.Out), testing::EndsWith("10 selected, 10 renamed, 0 kept\n"));
+  EXPECT_EQ(folder.WideNames(), shortNames);
 }
 
 }  // namespace

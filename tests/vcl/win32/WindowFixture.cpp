@@ -73,10 +73,7 @@ int Canvas::InkedLines() const {
   return lines;
 }
 
-int InkedLinesOfDrawnRow(HWND list, int row, int rowHeight) {
-  RECT client{};
-  GetClientRect(list, &client);
-  Canvas drawn(client.right, rowHeight);
+void DrawRow(HWND list, int row, const Canvas& drawn) {
   DRAWITEMSTRUCT item{};
   item.CtlType = ODT_LISTBOX;
   item.CtlID = static_cast<UINT>(GetDlgCtrlID(list));
@@ -84,9 +81,16 @@ int InkedLinesOfDrawnRow(HWND list, int row, int rowHeight) {
   item.itemAction = ODA_DRAWENTIRE;
   item.hwndItem = list;
   item.hDC = drawn.Dc();
-  item.rcItem = {0, 0, client.right, rowHeight};
+  item.rcItem = {0, 0, drawn.Width(), drawn.Height()};
   item.itemData = static_cast<ULONG_PTR>(SendMessageA(list, LB_GETITEMDATA, row, 0));
   SendMessageA(GetParent(list), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
+int InkedLinesOfDrawnRow(HWND list, int row, int rowHeight) {
+  RECT client{};
+  GetClientRect(list, &client);
+  Canvas drawn(client.right, rowHeight);
+  DrawRow(list, row, drawn);
   return drawn.InkedLines();
 }
 

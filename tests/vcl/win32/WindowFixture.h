@@ -34,6 +34,8 @@ class Canvas {
   void* bits_ = nullptr;
 };
 
+// Has the list draw the row into the canvas, as large as the row.
+void DrawRow(HWND list, int row, const Canvas& drawn);
 // The lines a list's row inks when the list draws it into a bitmap of the row's size, and
 // the lines the text inks in the font the list draws such rows in, with room to spare.
 int InkedLinesOfDrawnRow(HWND list, int row, int rowHeight);

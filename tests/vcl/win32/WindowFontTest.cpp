@@ -128,12 +128,17 @@ TEST(WindowFontTest, ControlsAskForTheirFontsInTheSystemsCharacterSet) {
     const HFONT handle = FontOf(HandleOf(*form->FindControl(expected.Name)));
     ASSERT_EQ(GetObjectW(handle, sizeof font, &font), static_cast<int>(sizeof font));
     EXPECT_EQ(font.lfCharSet, charset);
-    EXPECT_EQ(font.lfHeight, -expected.FontHeight);
     EXPECT_EQ(font.lfWeight >= FW_BOLD, expected.BoldItalic);
     EXPECT_EQ(font.lfItalic != 0, expected.BoldItalic);
-    // On a Japanese system the design holds as it is.
+    // On a Japanese system the design holds as it is; a face in the designed one's place is
+    // as high as the texts it must show whole allow, down to half the design's height.
+    const int designed = MulDiv(expected.FontHeight, TestDpi(), 96);
     if (charset == SHIFTJIS_CHARSET) {
       EXPECT_EQ(font.lfFaceName, Wide(DesignedFace));
+      EXPECT_EQ(font.lfHeight, -designed);
+    } else {
+      EXPECT_LE(-font.lfHeight, designed);
+      EXPECT_GE(-font.lfHeight * 2, designed);
     }
     // The system gives the font in that set.
     const HDC canvas = CreateCompatibleDC(nullptr);

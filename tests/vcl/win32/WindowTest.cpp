@@ -46,8 +46,7 @@ TEST(WindowTest, FixedDialogFrameWithTheDesignedClientAreaCentred) {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   EXPECT_NEAR(Centre(frame).x, Centre(work).x, 1);
   EXPECT_NEAR(Centre(frame).y, Centre(work).y, 1);
-  EXPECT_EQ(TextOf(window),
-            "hizuke " HIZUKE_VERSION "    Dated names for JPEG files    " HIZUKE_CONTACT);
+  EXPECT_EQ(TextOf(window), ExpectedCaption());
 }
 
 TEST(WindowTest, ControlsSitWhereDesignedInTheJapaneseFont) {
