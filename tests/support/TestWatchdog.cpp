@@ -18,48 +18,51 @@ namespace {
 
 constexpr std::chrono::seconds kSeconds{20};
 
+// What the watching thread looks at. Made once and never destroyed: the thread waits on it
+// until the process ends, past GoogleTest's teardown and the static destructors.
+struct Watched {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  std::string Running;  // the test running now; empty between tests
+  std::chrono::steady_clock::time_point Deadline;
+};
+
+[[noreturn]] void Watch(Watched& watched) {
+  std::unique_lock<std::mutex> guard(watched.Lock);
+  for (;;) {
+    if (watched.Running.empty()) {
+      watched.Changed.wait(guard);
+    } else if (watched.Changed.wait_until(guard, watched.Deadline) == std::cv_status::timeout &&
+               !watched.Running.empty() && std::chrono::steady_clock::now() >= watched.Deadline) {
+      std::fprintf(stderr, "watchdog: %s ran past %lld s\n", watched.Running.c_str(),
+                   static_cast<long long>(kSeconds.count()));
+      std::fflush(stderr);
+      std::_Exit(1);
+    }
+  }
+}
+
+// Tells the watching thread of each test's start and end; GoogleTest owns it.
 class Watchdog final : public testing::EmptyTestEventListener {
  public:
-  Watchdog() {
-    std::thread([this] { Watch(); }).detach();
-  }
+  Watchdog() : watched_(*new Watched) { std::thread(Watch, std::ref(watched_)).detach(); }
 
   void OnTestStart(const testing::TestInfo& test) override {
-    const std::lock_guard<std::mutex> guard(lock_);
-    running_ = std::string(test.test_suite_name()) + "." + test.name();
-    deadline_ = std::chrono::steady_clock::now() + kSeconds;
-    changed_.notify_one();
+    const std::lock_guard<std::mutex> guard(watched_.Lock);
+    watched_.Running = std::string(test.test_suite_name()) + "." + test.name();
+    watched_.Deadline = std::chrono::steady_clock::now() + kSeconds;
+    watched_.Changed.notify_one();
   }
   void OnTestEnd(const testing::TestInfo&) override {
-    const std::lock_guard<std::mutex> guard(lock_);
-    running_.clear();
-    changed_.notify_one();
+    const std::lock_guard<std::mutex> guard(watched_.Lock);
+    watched_.Running.clear();
+    watched_.Changed.notify_one();
   }
 
  private:
-  void Watch() {
-    std::unique_lock<std::mutex> guard(lock_);
-    for (;;) {
-      if (running_.empty()) {
-        changed_.wait(guard);
-      } else if (changed_.wait_until(guard, deadline_) == std::cv_status::timeout &&
-                 !running_.empty() && std::chrono::steady_clock::now() >= deadline_) {
-        std::fprintf(stderr, "watchdog: %s ran past %lld s\n", running_.c_str(),
-                     static_cast<long long>(kSeconds.count()));
-        std::fflush(stderr);
-        std::_Exit(1);
-      }
-    }
-  }
-
-  std::mutex lock_;
-  std::condition_variable changed_;
-  std::string running_;
-  std::chrono::steady_clock::time_point deadline_;
+  Watched& watched_;
 };
 
-// GoogleTest owns the listener; the watching thread outlives main's return harmlessly, as
-// the listener is never destroyed before the process ends.
 const bool kWatching = [] {
   testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
   return true;
