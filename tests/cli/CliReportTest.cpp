@@ -293,7 +293,9 @@ TEST(CliReportTest, RefusalsSayWhyAndTheDryRunForeseesThem) {
   }
 }
 
-// In the same sticky folder, an ordinary user's own picture is that user's to move.
+// In the same sticky folder, an ordinary user's own picture is that user's to move; root's
+// picture beside it, which that user may read and write (and so link), stays. Its refusal
+// is no sign that the file system lacks the flag: the rename method stays the flag's.
 TEST(CliReportTest, AUsersOwnPictureInAStickyFolderIsRenamed) {
   TempFolder folder;
   folder.MakeFolder("shared");
@@ -302,15 +304,39 @@ TEST(CliReportTest, AUsersOwnPictureInAStickyFolderIsRenamed) {
   chmod(shared.c_str(), 01777);
   folder.WriteFile("shared/a.jpg", "TimeDate:0\r");
   ASSERT_EQ(chown((shared + "/a.jpg").c_str(), 65534, 65534), 0);
+  folder.WriteFile("shared/r.jpg", "TimeDate:0\r");
+  chmod((shared + "/r.jpg").c_str(), 0666);
   const auto planned = Cli({"-n", "short-to-long", shared}, "/", test::AsNobody);
   if (planned.ExitCode == 127) GTEST_SKIP() << "setpriv cannot change to user nobody here";
+  EXPECT_EQ(planned.ExitCode, 1) << planned.Err;
+  EXPECT_NE(planned.Out.find("a.jpg -> 1970-01-01 00;00 a.jpg\n"), std::string::npos);
+  EXPECT_NE(planned.Out.find("r.jpg -> 1970-01-01 00;00 r.jpg  (permission denied: would be kept)"),
+            std::string::npos);
+  const auto real = Cli({"-v", "short-to-long", shared}, "/", test::AsNobody);
+  EXPECT_EQ(real.ExitCode, 1) << real.Err;
+  EXPECT_NE(real.Out.find("r.jpg: kept (permission denied)\n"), std::string::npos) << real.Out;
+  EXPECT_NE(real.Out.find("rename method: renameat2 RENAME_NOREPLACE\n"), std::string::npos)
+      << real.Out;
+  EXPECT_TRUE(folder.Exists("shared/1970-01-01 00;00 a.jpg"));
+  EXPECT_TRUE(folder.Exists("shared/r.jpg"));
+}
+
+// Root may move anything in a sticky folder, another user's folder and picture too: the dry
+// run says so, as the real run then does.
+TEST(CliReportTest, RootRenamesInAnotherUsersStickyFolder) {
+  TempFolder folder;
+  folder.MakeFolder("theirs");
+  const std::string theirs = folder.PathOf("theirs");
+  folder.WriteFile("theirs/a.jpg", "TimeDate:0\r");
+  ASSERT_EQ(chown((theirs + "/a.jpg").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+  chmod(theirs.c_str(), 01777);
+  const auto planned = Cli({"-n", "short-to-long", theirs});
   EXPECT_EQ(planned.ExitCode, 0) << planned.Err;
   EXPECT_EQ(planned.Out,
             "a.jpg -> 1970-01-01 00;00 a.jpg\n1 selected, 1 would be renamed, 0 would be kept\n");
-  const auto real = Cli({"short-to-long", shared}, "/", test::AsNobody);
-  EXPECT_EQ(real.ExitCode, 0) << real.Err;
+  const auto real = Cli({"short-to-long", theirs});
   EXPECT_EQ(real.Out, "1 selected, 1 renamed, 0 kept\n");
-  EXPECT_TRUE(folder.Exists("shared/1970-01-01 00;00 a.jpg"));
 }
 
 TEST(CliReportTest, AllRunsUntilEveryNameIsDone) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -303,6 +304,35 @@ TEST(FirstRenameTest, AMethodTheFileSystemRefusesIsForgottenByARenameThatFails) 
   EXPECT_FALSE(test::Opened(exfat.Path())->RenameFile("a.jpg", "b?.jpg"));
   EXPECT_EQ(test::PosixSeams::RenameMethodOf(exfat.Path()), std::nullopt);
   test::PosixSeams::ForgetRenameMethods();
+}
+
+// exFAT takes "é.jpg" and "É.jpg" for one entry, by its own table of upper case, not by
+// ASCII's: renamed to the other spelling, the picture is a name taken by itself, one entry of
+// one link, and stays, never taken for the second link of a rename cut in two.
+TEST(CaseTest, ANameTakenByTheEntryItselfInAnotherCaseKeepsThePicture) {
+  const test::TestMount exfat(FileSystemKind::Exfat);
+  if (!exfat.Mounted()) GTEST_SKIP() << exfat.WhyNot();
+  std::ofstream(exfat.Path() + "/é.jpg") << "the picture";
+  const RenameResult result = test::Opened(exfat.Path())->RenameFile("é.jpg", "É.jpg");
+  EXPECT_EQ(result.Refused, Refusal::NameTaken);
+  std::ifstream kept(exfat.Path() + "/é.jpg");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the picture");
+}
+
+// On a read-only file system the dry run's answer is the real rename's, whatever else it
+// would meet: a name that has gone since the search is refused as read-only by both.
+TEST(ReadOnlyTest, TheDryRunSaysReadOnlyFirstAsTheRenameDoes) {
+  const test::TestMount tmpfs(FileSystemKind::Tmpfs);
+  if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.WhyNot();
+  std::ofstream(tmpfs.Path() + "/a.jpg") << "A";
+  ASSERT_EQ(mount(nullptr, tmpfs.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  const auto held = test::Opened(tmpfs.Path());
+  RenamePlan gone;
+  gone.SourceThere = false;
+  EXPECT_EQ(held->Questions().RenameRefusalFor("gone.jpg", "x.jpg", gone), Refusal::ReadOnly);
+  EXPECT_EQ(held->RenameFile("gone.jpg", "x.jpg").Refused, Refusal::ReadOnly);
+  EXPECT_EQ(held->Questions().RenameRefusalFor("a.jpg", "x.jpg", {}), Refusal::ReadOnly);
+  EXPECT_EQ(held->RenameFile("a.jpg", "x.jpg").Refused, Refusal::ReadOnly);
 }
 
 INSTANTIATE_TEST_SUITE_P(

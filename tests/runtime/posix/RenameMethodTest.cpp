@@ -148,6 +148,23 @@ TEST_F(RenameMethodTest, ANameIsNeverRenamedToItself) {
   EXPECT_EQ(folder_.Names(), (Names{"a.jpg", "other"}));
 }
 
+// A name is one entry's name alone: no call of the folder reaches through "/" into a
+// subfolder, or through ".." to the folder above.
+TEST_F(RenameMethodTest, NoCallTakesAPathForAName) {
+  folder_.MakeFolder("sub");
+  folder_.WriteFile("sub/a.jpg", "A");
+  const auto held = Opened(folder_.Path());
+  for (const char* path : {"sub/a.jpg", "..", "../x.jpg"}) {
+    EXPECT_EQ(held->RenameFile(path, "x.jpg").Refused, Refusal::NotUsable) << path;
+    EXPECT_EQ(held->RenameFile("sub", path).Refused, Refusal::NotUsable) << path;
+    EXPECT_FALSE(held->Questions().EntryExists(path)) << path;
+    EXPECT_FALSE(held->LastWriteDosTime(path)) << path;
+    EXPECT_EQ(held->Questions().RenameRefusalFor(path, "x.jpg", {}), Refusal::NotUsable) << path;
+  }
+  EXPECT_EQ(folder_.Names(), Names{"sub"});
+  EXPECT_EQ(folder_.ReadFile("sub/a.jpg"), "A");
+}
+
 TEST_F(RenameMethodTest, AFirstRenameChoosesTheMethodATakenNameDoesNot) {
   folder_.WriteFile("a.jpg", "A");
   folder_.WriteFile("b.jpg", "B");
