@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The progress line: drawn on a terminal during a run of some seconds, erased before the
 // summary; never in a pipe, nor with --no-progress.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <vector>
 
+#include "cli/Console.h"
 #include "cli/Progress.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/RunProgram.h"
@@ -42,6 +47,9 @@ TEST(ProgressTest, TheLineTellsFilesBytesRateAndTimeLeft) {
       {{3, 4000, 5'000'000'000, 10},
        "3/4000 files, 5.0 GB read, 500 MB/s, 3:42:03 left",
        "3/4000 ファイル、5.0 GB 読み込み済み、500 MB/s、残り 3:42:03"},
+      {{10, 5001, 999'700, 1},
+       "10/5001 files, 1.0 MB read, 1.0 MB/s, 8:19 left",
+       "10/5001 ファイル、1.0 MB 読み込み済み、1.0 MB/s、残り 8:19"},
       {{5001, 5001, 99'960'000, 2},
        "5001/5001 files, 100 MB read, 50.0 MB/s",
        "5001/5001 ファイル、100 MB 読み込み済み、50.0 MB/s"},
@@ -103,6 +111,35 @@ TEST(ProgressTest, TheScreenShowsWhatWasWrittenLast) {
   EXPECT_EQ(Screen("\r12/40 files\r            \rdone\r\n"),
             (std::vector<std::string>{"done", ""}));
   EXPECT_EQ(Screen("ファイル\rab"), (std::vector<std::string>{"abァイル"}));
+}
+
+// What the console writes to stderr while `write` runs, as bytes.
+std::string StandardErrorOf(const std::function<void()>& write) {
+  std::fflush(stderr);
+  const test::TempFolder folder;
+  const std::string path = folder.PathOf("stderr");
+  const int saved = dup(STDERR_FILENO);
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  write();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  return folder.ReadFile("stderr");
+}
+
+// A line shorter than the one before covers all of it, and the erase covers the last one
+// drawn: nothing of either is left on the terminal's line.
+TEST(ProgressTest, AShorterLineCoversTheLongerOneBeforeIt) {
+  cli::Console console;
+  const std::string drawn = StandardErrorOf([&] {
+    console.DrawProgress("4000/5001 files, 16 MB read, 2.1 MB/s, 0:01 left");
+    console.DrawProgress("5001/5001 files");
+  });
+  EXPECT_EQ(Screen(drawn), (std::vector<std::string>{"5001/5001 files"}));
+  const std::string erased = StandardErrorOf([&] { console.EraseProgress(); });
+  EXPECT_EQ(Screen(drawn + erased), (std::vector<std::string>{""}));
 }
 
 // A FUSE pass-through, where each call goes through a program of its own, is as slow as a
