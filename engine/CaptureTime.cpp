@@ -1,40 +1,72 @@
 // SPDX-License-Identifier: MIT
 #include "engine/CaptureTime.h"
 
+#include <memory>
+#include <new>
 #include <optional>
 
 #include "engine/ExifTime.h"
 #include "engine/TimeTag.h"
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
-#include "platform/runtime/StrToInt.h"
 
 namespace hizuke {
 namespace {
 
-std::int32_t TagSeconds(std::string_view value, CharWidthRule width) {
-  if (const auto seconds = TryStrToInt(value)) return *seconds;
-  throw EConvertError(InvalidIntegerMessage(QuotedTagValue(value, width)));
+constexpr std::align_val_t kLine{TimeTagStream::Carry};
+
+// The buffer every piece of every file is read into, with room in front for the end of the
+// piece before, and the piece on a cache line.
+struct PieceBuffer {
+  char* const Data =
+      static_cast<char*>(operator new[](TimeTagStream::Carry + ReadPieceSize, kLine));
+  ~PieceBuffer() { operator delete[](Data, kLine); }
+  char* Piece() const { return Data + TimeTagStream::Carry; }
+};
+
+// One piece buffer for each thread that reads, made at its first read and kept for as long as
+// the thread lives, so that its pages are the process's already and stay in the core's cache
+// from one file to the next.
+char* ThreadsPiece() {
+  thread_local const PieceBuffer buffer;
+  return buffer.Piece();
 }
 
-// Scans each piece of the file for the tag as soon as it has been read, while it is still in
-// the core's cache, instead of reading the whole file back from memory afterwards.
-class TagWatch final : public ReadObserver {
- public:
-  void Arrived(std::string_view filled) override { search_.Advance(filled); }
-  void LastWriteKnown(std::uint32_t packed) override { lastWrite_ = packed; }
-  // The entry's last-write time, if the layer told it.
-  std::optional<std::uint32_t> LastWrite() const { return lastWrite_; }
-  // The tag's offset in the whole file, or npos.
-  std::size_t Finish(std::string_view whole) {
-    search_.Advance(whole);  // whatever the layer showed, every byte is scanned
-    return search_.Found();
-  }
-
- private:
-  TimeTagSearch search_;
-  std::optional<std::uint32_t> lastWrite_;
+// What the file's bytes say, once all of them have been read.
+struct FileTimes {
+  bool Tagged = false;
+  std::optional<std::int32_t> TagSeconds;
+  std::string QuotedValue;  // the tag value as its error shows it
+  std::optional<TDateTime> Exif;
+  std::optional<std::uint32_t> LastWrite;  // the entry's, when the open told it
+  std::uint64_t BytesRead = 0;
 };
+
+// Reads the file to its end, a piece at a time, each piece scanned for the tag (and walked
+// for EXIF, when asked) while it is still in the core's cache; the file is closed again
+// before anything else is looked at.
+FileTimes ReadFileTimes(Folder& folder, const std::string& name, ExifUse exif) {
+  const std::unique_ptr<SequentialFile> file = folder.OpenSequential(name);
+  char* const piece = ThreadsPiece();
+  TimeTagStream tag;
+  std::optional<ExifStream> exifStream;
+  if (exif == ExifUse::Read) exifStream.emplace();
+  FileTimes times;
+  for (std::size_t got; (got = file->Read(piece, ReadPieceSize)) > 0; times.BytesRead += got) {
+    if (exifStream && !tag.Found()) exifStream->Feed({piece, got});
+    tag.Arrived(piece, got);
+  }
+  tag.Ended();
+  times.Tagged = tag.Found();
+  if (times.Tagged) {
+    times.TagSeconds = tag.Seconds();
+    if (!times.TagSeconds) times.QuotedValue = QuotedTagValue(tag.ValueStart(), folder.CharWidth());
+  } else if (exifStream) {
+    times.Exif = exifStream->CaptureTime();
+  }
+  times.LastWrite = file->LastWriteDosTime();
+  return times;
+}
 
 }  // namespace
 
@@ -57,39 +89,16 @@ std::string QuotedTagValue(std::string_view value, CharWidthRule width) {
   return Printable(value.substr(0, end)) + "...";
 }
 
-namespace {
-
-// The time the bytes give, from their tag or (when asked for) their EXIF, or nothing.
-std::optional<CaptureTime> TimeInBytes(const TMemoryStream& bytes, TagWatch& watch,
-                                       CharWidthRule width, ExifUse exif) {
-  if (const std::size_t tag = watch.Finish(bytes.View()); tag != std::string_view::npos) {
-    const std::string_view value = TimeTagValueAt(bytes.View(), tag);
-    return CaptureTime{TagSecondsToDateTime(TagSeconds(value, width)), TimeSource::FromTag};
-  }
-  if (exif == ExifUse::Read) {
-    if (const auto time = ExifCaptureTime(bytes.View())) {
-      return CaptureTime{*time, TimeSource::FromExif};
-    }
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 CaptureTime ReadCaptureTime(Folder& folder, const std::string& name, ExifUse exif) {
-  TagWatch watch;
-  std::uint64_t read = 0;
-  {
-    const TMemoryStream bytes = folder.ReadWholeFileObserved(name, watch);
-    read = bytes.View().size();
-    if (auto time = TimeInBytes(bytes, watch, folder.CharWidth(), exif)) {
-      time->BytesRead = read;
-      return *time;
-    }
+  const FileTimes times = ReadFileTimes(folder, name, exif);
+  if (times.Tagged) {
+    if (!times.TagSeconds) throw EConvertError(InvalidIntegerMessage(times.QuotedValue));
+    return {TagSecondsToDateTime(*times.TagSeconds), TimeSource::FromTag, times.BytesRead};
   }
-  const auto packed = watch.LastWrite() ? watch.LastWrite() : folder.LastWriteDosTime(name);
+  if (times.Exif) return {*times.Exif, TimeSource::FromExif, times.BytesRead};
+  const auto packed = times.LastWrite ? times.LastWrite : folder.LastWriteDosTime(name);
   if (!packed) throw EConvertError(DateEncodeMessage());
-  return {FileDateToDateTime(*packed), TimeSource::FromLastWrite, read};
+  return {FileDateToDateTime(*packed), TimeSource::FromLastWrite, times.BytesRead};
 }
 
 }  // namespace hizuke

@@ -15,8 +15,12 @@ namespace hizuke {
 struct CaptureTime {
   TDateTime Time = 0;
   TimeSource Source = TimeSource::FromTag;
-  std::uint64_t BytesRead = 0;  // the file's bytes, read whole
+  std::uint64_t BytesRead = 0;  // the file's bytes, every one of them read
 };
+
+// How much of a file is read at a time, into one buffer that is used again for every piece
+// of every file: a run holds no more of a file than this, whatever the file's size.
+inline constexpr std::size_t ReadPieceSize = 256 * 1024;
 
 // Whether a file without a time tag is asked for its EXIF time before its last-write time.
 enum class ExifUse { Ignore, Read };
@@ -38,7 +42,8 @@ std::string QuotedTagValue(std::string_view value, CharWidthRule width);
 // last-write time in local time. Raises the run-time layer's errors for a file that cannot
 // be opened or read, a tag value that is not a whole number, and a last-write time that has
 // no packed form; EXIF that cannot be used is passed over, never an error. The file is the
-// entry `name` of the run's folder.
+// entry `name` of the run's folder. It is read to its end, piece by piece, whatever it holds:
+// the first tag wins, and a file that cannot be read to its end is the read error.
 CaptureTime ReadCaptureTime(Folder& folder, const std::string& name,
                             ExifUse exif = ExifUse::Ignore);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/ExifTime.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace hizuke {
@@ -119,30 +120,7 @@ namespace {
 // Markers that stand alone, with no length after them.
 bool IsStandalone(unsigned marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
 
-// The payload of the first APP1 segment that starts with "Exif\0\0", without those six
-// bytes. The walk ends at the start of the picture data (SOS) or the end of the image.
-std::optional<std::string_view> FirstExifSegment(std::string_view bytes) {
-  constexpr std::string_view kExifHeader("Exif\0\0", 6);
-  if (bytes.size() < 4 || Byte(bytes, 0) != 0xFF || Byte(bytes, 1) != 0xD8) return std::nullopt;
-  std::size_t at = 2;
-  while (at < bytes.size()) {
-    if (Byte(bytes, at) != 0xFF) return std::nullopt;
-    while (at < bytes.size() && Byte(bytes, at) == 0xFF) ++at;  // fill bytes
-    if (at >= bytes.size()) return std::nullopt;
-    const unsigned marker = Byte(bytes, at++);
-    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;
-    if (IsStandalone(marker)) continue;
-    if (bytes.size() - at < 2) return std::nullopt;
-    const std::size_t length = Byte(bytes, at) << 8 | Byte(bytes, at + 1);
-    if (length < 2 || length > bytes.size() - at) return std::nullopt;
-    const std::string_view payload = bytes.substr(at + 2, length - 2);
-    if (marker == 0xE1 && payload.substr(0, kExifHeader.size()) == kExifHeader) {
-      return payload.substr(kExifHeader.size());
-    }
-    at += length;
-  }
-  return std::nullopt;
-}
+constexpr std::string_view kExifHeader("Exif\0\0", 6);
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -186,9 +164,87 @@ std::optional<TDateTime> ParseExifDateTime(std::string_view value) {
 }
 
 std::optional<TDateTime> ExifCaptureTime(std::string_view bytes) {
-  const auto segment = FirstExifSegment(bytes);
-  if (!segment) return std::nullopt;
-  return TiffCaptureTime(*segment);
+  ExifStream stream;
+  stream.Feed(bytes);
+  return stream.CaptureTime();
+}
+
+// The walk of the segments from the start of the image to the first APP1 segment that starts
+// with "Exif\0\0". It ends at the start of the picture data (SOS) or the end of the image,
+// and at anything that is not a marker where one must stand.
+void ExifStream::Feed(std::string_view piece) {
+  while (!piece.empty() && step_ != Step::Found && step_ != Step::Over) {
+    piece.remove_prefix(Take(piece));
+  }
+}
+
+// Takes what the step in hand needs of `piece` (at least one byte), and says how much.
+std::size_t ExifStream::Take(std::string_view piece) {
+  const unsigned byte = Byte(piece, 0);
+  switch (step_) {
+    case Step::Start:
+      if (byte != (seen_ == 0 ? 0xFFu : 0xD8u)) {
+        step_ = Step::Over;
+      } else if (++seen_ == 2) {
+        step_ = Step::MarkerByte;
+      }
+      return 1;
+    case Step::MarkerByte:
+      step_ = byte == 0xFF ? Step::Fill : Step::Over;
+      return 1;
+    case Step::Fill:
+      if (byte == 0xFF) return 1;
+      marker_ = byte;
+      if (byte == 0xD9 || byte == 0xDA) {
+        step_ = Step::Over;
+      } else if (IsStandalone(byte)) {
+        step_ = Step::MarkerByte;
+      } else {
+        step_ = Step::Length;
+        seen_ = 0;
+        length_ = 0;
+      }
+      return 1;
+    case Step::Length:
+      length_ = length_ << 8 | byte;
+      if (++seen_ < 2) return 1;
+      if (length_ < 2) {
+        step_ = Step::Over;
+        return 1;
+      }
+      bodyLeft_ = length_ - 2;
+      holding_ = marker_ == 0xE1;
+      segment_.clear();
+      step_ = Step::Body;
+      if (bodyLeft_ == 0) step_ = Step::MarkerByte;
+      return 1;
+    case Step::Body:
+      return TakeBody(piece);
+    case Step::Found:
+    case Step::Over:
+      break;
+  }
+  return piece.size();
+}
+
+std::size_t ExifStream::TakeBody(std::string_view piece) {
+  const std::size_t take = std::min(bodyLeft_, piece.size());
+  if (holding_) {
+    segment_.append(piece.substr(0, take));
+    // Only a payload that starts with the header is held to its end.
+    const std::size_t header = std::min(segment_.size(), kExifHeader.size());
+    holding_ = segment_.compare(0, header, kExifHeader.substr(0, header)) == 0;
+  }
+  bodyLeft_ -= take;
+  if (bodyLeft_ == 0) {
+    step_ = holding_ && segment_.size() >= kExifHeader.size() ? Step::Found : Step::MarkerByte;
+  }
+  return take;
+}
+
+std::optional<TDateTime> ExifStream::CaptureTime() const {
+  if (step_ != Step::Found) return std::nullopt;
+  return TiffCaptureTime(std::string_view(segment_).substr(kExifHeader.size()));
 }
 
 }  // namespace hizuke

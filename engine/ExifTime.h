@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/runtime/DateTime.h"
@@ -19,6 +21,39 @@ std::optional<TDateTime> ExifCaptureTime(std::string_view bytes);
 // IFD), whatever container held it: every offset counts from the block's first byte, and
 // nothing outside `tiff` is read.
 std::optional<TDateTime> TiffCaptureTime(std::string_view tiff);
+
+// ExifCaptureTime of a file whose bytes arrive piece by piece: the segments before the first
+// "Exif" one are passed over as they go by, and only that segment is held, at most 64 KiB as
+// every JPEG segment is. Its result is ExifCaptureTime's of the whole file, whatever the
+// pieces.
+class ExifStream {
+ public:
+  // The file's next bytes.
+  void Feed(std::string_view piece);
+  // ExifCaptureTime of the bytes fed so far.
+  std::optional<TDateTime> CaptureTime() const;
+
+ private:
+  std::size_t Take(std::string_view piece);
+  std::size_t TakeBody(std::string_view piece);
+
+  enum class Step : unsigned char {
+    Start,       // the two bytes of the start-of-image marker
+    MarkerByte,  // the 0xFF that starts a marker
+    Fill,        // 0xFF fill bytes, then the marker's own byte
+    Length,      // the segment's two length bytes
+    Body,        // the segment's payload
+    Found,       // the first "Exif" segment is held
+    Over,        // the file holds none: the walk stopped
+  };
+  Step step_ = Step::Start;
+  std::size_t seen_ = 0;  // of the start marker or the length bytes
+  unsigned marker_ = 0;
+  std::size_t length_ = 0;    // the payload's size
+  std::size_t bodyLeft_ = 0;  // of the payload still to come
+  bool holding_ = false;      // the payload may be the "Exif" one and is kept
+  std::string segment_;
+};
 
 // A value of the form "YYYY:MM:DD HH:MM:SS" (19 bytes; anything after them is not looked at)
 // naming a real time in 1980 to 2107.

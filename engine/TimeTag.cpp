@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/TimeTag.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -229,17 +230,54 @@ std::size_t FindTimeTag(std::string_view bytes) {
 #endif
 }
 
-void TimeTagSearch::Advance(std::string_view filled) {
-  if (found_ != std::string_view::npos || filled.size() < next_ + kLength) return;
-  // From a cache line's start, as the buffer's are, so that the scan's loads stay aligned; no
-  // tag starts at the few positions tested again.
-  const std::size_t from = next_ - next_ % 64;
-  const std::size_t at = FindTimeTag(filled.substr(from));
-  if (at != std::string_view::npos) {
-    found_ = from + at;
-  } else {
-    next_ = filled.size() - kLength + 1;
+void TimeTagStream::Arrived(char* piece, std::size_t size) {
+  switch (state_) {
+    case State::Searching:
+      Search(piece, size);
+      return;
+    case State::Skipping:
+      if (size == 0) return;
+      state_ = State::Value;
+      TakeValue({piece + 1, size - 1});
+      return;
+    case State::Value:
+      TakeValue({piece, size});
+      return;
+    case State::Done:
+      return;
   }
+}
+
+void TimeTagStream::Search(char* piece, std::size_t size) {
+  // The end of the piece before stands in front of this one: a start there that the last
+  // scan could not test (its tag would have run past the piece) is tested now, and the few
+  // tested again hold no tag.
+  char* const start = piece - carried_;
+  const std::size_t length = carried_ + size;
+  const std::size_t at = FindTimeTag({start, length});
+  if (at != std::string_view::npos) {
+    state_ = State::Skipping;
+    Arrived(start + at + kLength, length - at - kLength);
+    return;
+  }
+  carried_ = std::min(Carry, length);
+  std::memmove(piece - carried_, start + length - carried_, carried_);
+}
+
+void TimeTagStream::TakeValue(std::string_view bytes) {
+  std::size_t end = 0;
+  while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\0') ++end;
+  const std::string_view value = bytes.substr(0, end);
+  const std::size_t keep = std::min(value.size(), KeptValue - keptSize_);
+  std::memcpy(kept_ + keptSize_, value.data(), keep);
+  keptSize_ += keep;
+  number_.Feed(value);
+  // Past a value that can no longer be a number, only its quote's bytes count.
+  if (end < bytes.size() || (number_.Failed() && keptSize_ == KeptValue)) state_ = State::Done;
+}
+
+void TimeTagStream::Ended() {
+  if (state_ != State::Searching) state_ = State::Done;
 }
 
 std::optional<std::string_view> TimeTagValue(std::string_view bytes) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/CaptureTime.h"
 #include "engine/DatedName.h"
@@ -19,6 +20,7 @@
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/StrToInt.h"
+#include "tests/support/TagInPieces.h"
 
 namespace hizuke {
 namespace {
@@ -34,24 +36,34 @@ std::size_t PlainScan(std::string_view bytes) {
   return std::string_view::npos;
 }
 
-// The search a reader feeds piece by piece finds what one scan of the whole finds, however
-// the pieces fall: here they take their lengths from the bytes themselves.
-std::size_t SearchInPieces(std::string_view bytes) {
-  TimeTagSearch search;
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    filled = std::min(bytes.size(), filled + 1 + static_cast<unsigned char>(bytes[filled]) % 97);
-    search.Advance(bytes.substr(0, filled));
+// The search a reader feeds piece by piece finds what one look at the whole finds, however
+// the pieces fall: here they take their sizes from the bytes themselves.
+bool StreamedAsWhole(std::string_view bytes) {
+  std::vector<std::size_t> sizes;
+  for (std::size_t i = 0; i < std::min<std::size_t>(bytes.size(), 8); ++i) {
+    sizes.push_back(static_cast<unsigned char>(bytes[i]) % 97);
   }
-  search.Advance(bytes);
-  return search.Found();
+  sizes.push_back(1);
+  return test::TagInPieces(bytes, sizes) == test::TagInWhole(bytes);
+}
+
+// The EXIF walk fed in pieces, their sizes taken from the bytes, finds what it finds in the
+// whole.
+void CheckExifInPieces(std::string_view bytes) {
+  ExifStream stream;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t piece = 1 + static_cast<unsigned char>(bytes[at]) % 61;
+    stream.Feed(bytes.substr(at, piece));
+    at += piece;
+  }
+  Require(stream.CaptureTime() == ExifCaptureTime(bytes));
 }
 
 void CheckTagScan(std::string_view bytes) {
   const std::size_t expected = PlainScan(bytes);
   for (const auto& [name, scan] : detail::TimeTagScans()) Require(scan(bytes) == expected);
   Require(FindTimeTag(bytes) == expected);
-  Require(SearchInPieces(bytes) == expected);
+  Require(StreamedAsWhole(bytes));
 }
 
 // A whole number printed back in decimal reads as the same number, but for -2^31, which only
@@ -179,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTagScan(bytes);
   CheckNumber(bytes);
   CheckExifTime(ExifCaptureTime(bytes));
+  CheckExifInPieces(bytes);
   CheckExifTime(ParseExifDateTime(bytes));
 
   // The first bytes choose a short name of 4 to 12 bytes, a source and a date-time.

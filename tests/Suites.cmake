@@ -10,7 +10,8 @@
 hizuke_suite(runtime_tests
   PORTABLE runtime/CodePageTest.cpp runtime/DateTimeTest.cpp runtime/StrToIntTest.cpp
            runtime/WildcardTest.cpp
-  POSIX runtime/LanguageTest.cpp
+  POSIX runtime/FormatCharacterTest.cpp runtime/LanguageTest.cpp
+  LIBRARIES ${HIZUKE_ICU}
   DEFINITIONS ${HIZUKE_JA_CATALOGUE_DEFINITION})
 # In a zone with summer time, so that the offset of a file's own time shows.
 hizuke_suite(contract_tests
@@ -19,8 +20,8 @@ hizuke_suite(contract_tests
   ENVIRONMENT TZ=America/New_York)
 hizuke_suite(posix_tests CLI
   POSIX runtime/posix/DrivesTest.cpp runtime/posix/HostileEntriesTest.cpp
-        runtime/posix/LongPathTest.cpp runtime/posix/PosixSearchTest.cpp
-        runtime/posix/RenameMethodTest.cpp)
+        runtime/posix/LongPathTest.cpp runtime/posix/OpenedEntriesTest.cpp
+        runtime/posix/PosixSearchTest.cpp runtime/posix/RenameMethodTest.cpp)
 # The reads of whole files, each test held to a few seconds by the watchdog, so that a read
 # loop that spins fails at once.
 hizuke_suite(read_tests
@@ -47,7 +48,7 @@ hizuke_suite(language_tests
 # The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests
   PORTABLE engine/DatedNameTest.cpp engine/ExifTimeTest.cpp engine/HeifTimeTest.cpp
-           engine/TimeTagTest.cpp
+           engine/TagAcrossPiecesTest.cpp engine/TimeTagTest.cpp
   POSIX engine/CaptureTimeTest.cpp engine/ExifToolTest.cpp engine/FaultSweepTest.cpp
         engine/HeifExifToolTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp
   DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

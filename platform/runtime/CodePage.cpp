@@ -17,7 +17,38 @@ bool IsShiftJisLead(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// The characters of the general category Cf (format), as Unicode 15.0 has them.
+struct Range {
+  char32_t First, Last;
+};
+constexpr Range kFormatCharacters[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+// The code point of a well-formed UTF-8 sequence of `length` bytes.
+char32_t Utf8CodePoint(std::string_view sequence, std::size_t length) {
+  constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t point = static_cast<unsigned char>(sequence[0]) & kLeadBits[length];
+  for (std::size_t i = 1; i < length; ++i) {
+    point = point << 6 | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+  }
+  return point;
+}
+
 }  // namespace
+
+bool IsFormatCharacter(char32_t c) {
+  for (const Range& range : kFormatCharacters) {
+    if (c < range.First) return false;
+    if (c <= range.Last) return true;
+  }
+  return false;
+}
 
 std::size_t Utf8CharWidth(std::string_view rest) {
   if (rest.empty()) return 1;
@@ -53,6 +84,7 @@ std::size_t Utf8PrintableWidth(std::string_view rest) {
   }
   // U+0080 to U+009F, the C1 controls.
   if (lead == 0xC2 && byte(1) <= 0x9F) return 0;
+  if (IsFormatCharacter(Utf8CodePoint(rest, length))) return 0;
   return length;
 }
 

@@ -21,9 +21,15 @@ using CharWidthRule = std::size_t (*)(std::string_view rest);
 std::size_t Utf8CharWidth(std::string_view rest);
 std::size_t ShiftJisCharWidth(std::string_view rest);
 
+// A format character (Unicode's general category Cf): invisible, and some of them reorder or
+// hide the text around them (U+202E turns what follows right to left), so that a name or a
+// value that holds one would not show as it is.
+bool IsFormatCharacter(char32_t c);
+
 // The bytes of the printable character at the start of `rest` in UTF-8, or 0 when none starts
-// there: a control character (C0, DEL, C1), or bytes that are no well-formed UTF-8 (a stray or
-// cut sequence, an overlong form, a surrogate, a value past U+10FFFF).
+// there: a control character (C0, DEL, C1), a format character, or bytes that are no
+// well-formed UTF-8 (a stray or cut sequence, an overlong form, a surrogate, a value past
+// U+10FFFF).
 std::size_t Utf8PrintableWidth(std::string_view rest);
 
 // Index of the first byte of the last character, or npos for an empty text.

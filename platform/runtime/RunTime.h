@@ -8,8 +8,8 @@
 //   kind                                 form
 //   -----------------------------------  ----------------------------------------------------
 //   a failure that ends the run: a file  an exception, one of Exceptions.h, its message ready
-//   that cannot be opened or read to     to show (ReadWholeFile*)
-//   its end, no memory for it
+//   that cannot be opened or read to     to show (OpenSequential, SequentialFile::Read)
+//   its end
 //   a refusal: the OS will not rename    a Refusal value (Refusal.h), its words from
 //   the entry or open the folder; it     RefusalText, translated where they are shown
 //   ends nothing                         (RenameFile, OpenFolder, RenameRefusalFor)
@@ -19,6 +19,7 @@
 // No call hands out a failure as a string, through a string out-parameter or as an empty
 // string, and no code compares a refusal's words: refusals are told apart by their value.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,7 +28,6 @@
 #include <utility>
 
 #include "platform/runtime/CodePage.h"
-#include "platform/runtime/MemoryStream.h"
 #include "platform/runtime/Refusal.h"
 
 namespace hizuke {
@@ -51,18 +51,23 @@ class FolderSearch {
   virtual bool Next(std::string& name) = 0;
 };
 
-// Sees a file's bytes as they arrive in its buffer, so that it can work on each piece while
-// the piece is still in the core's cache.
-class ReadObserver {
+// A file of a run's folder opened for reading, from its first byte to its last, and held open
+// until the object goes: on Windows shared with no one, so that the open fails while another
+// program has the file open and no other program can open it while it is read. Its bytes are
+// copied into memory the caller gives, a piece at a time, so that a file of any size takes
+// no more memory than one piece.
+class SequentialFile {
  public:
-  virtual ~ReadObserver() = default;
-  // `filled` is the buffer from its start to the last byte read so far. It grows from one
-  // call to the next; the last call of a read that succeeds shows the whole file.
-  virtual void Arrived(std::string_view filled) = 0;
-  // The entry's own last-write time, packed, as LastWriteDosTime would give it, when the
-  // layer learns it at no cost while it opens the file (the entry is the file, not a link to
-  // one). Told at most once, before the first piece.
-  virtual void LastWriteKnown(std::uint32_t packed) { (void)packed; }
+  virtual ~SequentialFile() = default;
+  // Copies the file's next bytes into `into`, at most `size` of them, and says how many; at
+  // least one while the file has more, 0 once every byte has been read. The file is read to
+  // the size it had when it was opened: bytes written past it are not read, and a file cut
+  // short meanwhile, or a read that fails, raises EReadError.
+  virtual std::size_t Read(char* into, std::size_t size) = 0;
+  // The entry's own last-write time, packed, as Folder::LastWriteDosTime would give it, when
+  // the layer learnt it at no cost while it opened the file (the entry is the file, not a
+  // link to one); nothing otherwise.
+  virtual std::optional<std::uint32_t> LastWriteDosTime() const { return std::nullopt; }
 };
 
 // What a rename did: the entry has its new name, or the OS refused and the entry keeps its
@@ -142,18 +147,11 @@ class Folder {
   // Renames `from` to `to` in this folder; never replaces an existing entry.
   virtual RenameResult RenameFile(const std::string& from, const std::string& to) = 0;
 
-  // The whole file, read in one go. Raises EFOpenError (naming the file by its full path) for
-  // anything that is not a regular file that can be opened, EReadError when fewer bytes than
-  // its size can be read, and EOutOfMemory when its size cannot be held.
-  virtual TMemoryStream ReadWholeFile(const std::string& name) = 0;
-
-  // ReadWholeFile, with the bytes shown to `observer` as they arrive. This default reads the
-  // file whole, then shows it once; a layer that reads in pieces shows each piece.
-  virtual TMemoryStream ReadWholeFileObserved(const std::string& name, ReadObserver& observer) {
-    TMemoryStream stream = ReadWholeFile(name);
-    observer.Arrived(stream.View());
-    return stream;
-  }
+  // The entry `name` opened for reading. Only a regular file is opened (a link is followed
+  // to one): anything else (a folder, a FIFO, a socket, a device) is not opened at all, so
+  // that an open cannot set it going. Raises EFOpenError, naming the file by its full path,
+  // for anything that is not a regular file that can be opened.
+  virtual std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) = 0;
 
   // A hint that `name` is read soon, after the names hinted before it: the layer may start
   // fetching its bytes. Changes no result and raises nothing.
@@ -220,9 +218,7 @@ class RunTime {
 };
 
 // Forwards every call to another Folder, which it owns; derive from it and override what you
-// change. ReadWholeFileObserved is not forwarded: it reads through this wrapper's
-// ReadWholeFile, so that a wrapper which changes ReadWholeFile changes every read. The
-// questions are the target's.
+// change. The questions are the target's.
 class FolderWrapper : public Folder {
  public:
   explicit FolderWrapper(std::unique_ptr<Folder> target) : target_(std::move(target)) {}
@@ -238,8 +234,8 @@ class FolderWrapper : public Folder {
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
     return target_->RenameFile(from, to);
   }
-  TMemoryStream ReadWholeFile(const std::string& name) override {
-    return target_->ReadWholeFile(name);
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
+    return target_->OpenSequential(name);
   }
   void WillRead(const std::string& name) override { target_->WillRead(name); }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {

@@ -7,6 +7,9 @@
 namespace hizuke {
 namespace {
 
+constexpr std::uint32_t kDecimalLimit = 2147483647;  // the same on both sides: -2^31 is refused
+constexpr unsigned kMostHexDigits = 8;
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -14,45 +17,87 @@ int HexDigitValue(char c) {
   return -1;
 }
 
-std::optional<std::int32_t> ParseHex(std::string_view digits) {
-  if (digits.empty()) return std::nullopt;
-  std::size_t at = 0;
-  while (at < digits.size() && digits[at] == '0') ++at;
-  if (digits.size() - at > 8) return std::nullopt;
-  std::uint32_t bits = 0;
-  for (; at < digits.size(); ++at) {
-    const int value = HexDigitValue(digits[at]);
-    if (value < 0) return std::nullopt;
-    bits = (bits << 4) | static_cast<std::uint32_t>(value);
-  }
-  return static_cast<std::int32_t>(bits);
-}
-
-std::optional<std::int32_t> ParseDecimal(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  constexpr std::int64_t kLimit = 2147483647;  // the same on both sides: -2^31 is refused
-  std::int64_t magnitude = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > kLimit) return std::nullopt;
-  }
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+void StrToIntStream::Feed(std::string_view piece) {
+  for (const char c : piece) {
+    if (state_ == State::Failed) return;
+    Take(c);
+  }
+}
+
+void StrToIntStream::Take(char c) {
+  switch (state_) {
+    case State::Spaces:
+      if (c == ' ') return;
+      if (c == '$') {
+        state_ = State::Dollar;
+      } else if (c == '+' || c == '-') {
+        negative_ = c == '-';
+        state_ = State::Signed;
+      } else {
+        TakeDecimal(c);
+      }
+      return;
+    case State::Signed:
+    case State::Decimal:
+      TakeDecimal(c);
+      return;
+    case State::Dollar:
+    case State::Hex:
+      TakeHex(c);
+      return;
+    case State::Failed:
+      return;
+  }
+}
+
+void StrToIntStream::TakeDecimal(char c) {
+  if (!IsDigit(c)) {
+    state_ = State::Failed;
+    return;
+  }
+  const std::uint64_t next = std::uint64_t{value_} * 10 + static_cast<unsigned>(c - '0');
+  if (next > kDecimalLimit) {
+    state_ = State::Failed;
+    return;
+  }
+  value_ = static_cast<std::uint32_t>(next);
+  state_ = State::Decimal;
+}
+
+void StrToIntStream::TakeHex(char c) {
+  const int digit = HexDigitValue(c);
+  if (digit < 0) {
+    state_ = State::Failed;
+    return;
+  }
+  state_ = State::Hex;
+  if (significant_ == 0 && digit == 0) return;  // any number of leading zeros
+  if (++significant_ > kMostHexDigits) {
+    state_ = State::Failed;
+    return;
+  }
+  value_ = (value_ << 4) | static_cast<std::uint32_t>(digit);
+}
+
+std::optional<std::int32_t> StrToIntStream::Result() const {
+  switch (state_) {
+    case State::Decimal:
+      return static_cast<std::int32_t>(negative_ ? -static_cast<std::int64_t>(value_) : value_);
+    case State::Hex:
+      return static_cast<std::int32_t>(value_);
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<std::int32_t> TryStrToInt(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return std::nullopt;
-  text.remove_prefix(start);
-  if (text[0] == '$') return ParseHex(text.substr(1));
-  return ParseDecimal(text);
+  StrToIntStream stream;
+  stream.Feed(text);
+  return stream.Result();
 }
 
 std::int32_t StrToInt(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Messages.h"
 #include "platform/vcl/Form.h"
 
 namespace hizuke {
@@ -46,6 +47,8 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
-void TApplication::HandleException() { ShowException(CurrentExceptionMessage()); }
+// A message names files and quotes their bytes: it is shown as the command line shows it, with
+// controls and format characters escaped, so that a name cannot reorder or hide the text.
+void TApplication::HandleException() { ShowException(Printable(CurrentExceptionMessage())); }
 
 }  // namespace hizuke

@@ -9,8 +9,9 @@ HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 # HEIF pictures; FUSE and the file-system tools let the tests mount a FAT and an exFAT image
 # and a pass-through folder (skipped where /dev/fuse cannot be used). xsltproc makes the window's design table from its layout file; xmllint
 # writes the layout file as XML tools do, for the layout's test; gettext makes the message
-# catalogues.
-HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev gettext locales
+# catalogues. ICU tells the tests which characters are format characters; strace shows them
+# what a run opens.
+HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev gettext locales libicu-dev strace
   qt6-base-dev fonts-ipafont-gothic desktop-file-utils xsltproc
   libimage-exiftool-perl imagemagick libheif-examples
   fuse3 bindfs fusefat dosfstools exfat-fuse exfatprogs libxml2-utils)

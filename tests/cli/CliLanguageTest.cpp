@@ -328,5 +328,30 @@ TEST(CliLanguageTest, TheNoteOfAFullRunIsInTheUsersLanguage) {
   EXPECT_EQ(english.Err, "hizuke-cli: one run takes at most 5001 files; run again for any left.\n");
 }
 
+// A right-to-left override (U+202E) in a name or a tag value would turn the rest of the line
+// around on the terminal, the Japanese message too: every line shows it escaped, in every
+// language, as its bytes.
+TEST(CliLanguageTest, FormatCharactersInNamesAndValuesAreEscaped) {
+  const std::string override = "\xE2\x80\xAE";  // U+202E
+  const std::string shown = "\\xE2\\x80\\xAE";
+  TempFolder folder;
+  folder.WriteFile("a" + override + "b.jpg", "TimeDate:0\r");
+  folder.WriteFile("c" + override + ".jpg", "TimeDate:12" + override + "34\r");
+  const std::string named = "hizuke-cli: " + folder.PathOf("c") + shown + ".jpg: ";
+  for (const auto& [environment, message] :
+       {std::pair{Names{"LC_ALL=ja_JP.UTF-8"}, "'12" + shown + "34' は整数ではありません."},
+        std::pair{Names{"LC_ALL=en_US.UTF-8"}, "'12" + shown + "34' is not a whole number."},
+        std::pair{Names{"LC_ALL=C"}, "'12" + shown + "34' is not a whole number."}}) {
+    SCOPED_TRACE(environment[0]);
+    const auto plan = CliIn(environment, {"-n", "-k", "short-to-long", folder.Path()});
+    EXPECT_EQ(plan.ExitCode, 1);
+    EXPECT_EQ(plan.Out.find(override), std::string::npos) << plan.Out;
+    EXPECT_NE(plan.Out.find("a" + shown + "b.jpg -> 1970-01-01 00;00 a" + shown + "b.jpg\n"),
+              std::string::npos)
+        << plan.Out;
+    EXPECT_EQ(plan.Err, named + message + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace hizuke

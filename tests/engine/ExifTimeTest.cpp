@@ -29,6 +29,18 @@ std::string ExifJpeg(bool big, const std::vector<IfdEntry>& ifd0,
 
 const std::string kXmp = Segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>"s);
 
+// The walk fed the file's bytes in pieces, as a read brings them, finds what it finds in the
+// whole.
+void ExpectTheSameInPieces(const std::string& bytes, const std::string& title) {
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+    ExifStream stream;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+      stream.Feed(std::string_view(bytes).substr(at, piece));
+    }
+    EXPECT_EQ(Shown(stream.CaptureTime()), Shown(ExifCaptureTime(bytes))) << title << " " << piece;
+  }
+}
+
 TEST(ExifTimeTest, TimesTheCameraRecorded) {
   const std::string dto = "2024-06-15 14:32:10";
   const std::string dtd = "2023-01-02 03:04:05";
@@ -62,6 +74,13 @@ TEST(ExifTimeTest, TimesTheCameraRecorded) {
        JpegWith({Segment(0xE0, "JFIF\0\1\1"s), "\xFF"s,
                  ExifSegment(TiffBlock(true, {}, {DateTimeOriginal("2024:06:15 14:32:10")}))}),
        dto},
+      // Far past any prefix of the file: only the segment itself is held.
+      {"after 300 KB of colour profile",
+       JpegWith({Segment(0xE2, std::string(60000, 'c')), Segment(0xE2, std::string(60000, 'c')),
+                 Segment(0xE2, std::string(60000, 'c')), Segment(0xE2, std::string(60000, 'c')),
+                 Segment(0xE2, std::string(60000, 'c')),
+                 ExifSegment(TiffBlock(false, {}, {DateTimeOriginal("2024:06:15 14:32:10")}))}),
+       dto},
       {"first and last years", ExifJpeg(false, {}, {DateTimeOriginal("1980:01:01 00:00:00")}),
        "1980-01-01 00:00:00"},
       {"last second", ExifJpeg(false, {}, {DateTimeOriginal("2107:12:31 23:59:59")}),
@@ -79,7 +98,10 @@ TEST(ExifTimeTest, TimesTheCameraRecorded) {
        dto},
       {"no NUL at the end", ExifJpeg(false, {}, {{0x9003, 2, "2024:06:15 14:32:10", 0}}), dto},
   };
-  for (const auto& c : cases) EXPECT_EQ(Shown(ExifCaptureTime(c.bytes)), c.time) << c.title;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shown(ExifCaptureTime(c.bytes)), c.time) << c.title;
+    ExpectTheSameInPieces(c.bytes, c.title);
+  }
 }
 
 std::string WithByte(std::string bytes, std::size_t at, char value) {
@@ -128,7 +150,10 @@ TEST(ExifTimeTest, AnythingUnusableCountsAsNoTime) {
        JpegWith({ExifSegment(TiffBlock(false, {}, {DateTimeOriginal("0000:00:00 00:00:00")})),
                  ExifSegment(TiffBlock(false, {}, {DateTimeOriginal("2024:06:15 14:32:10")}))})},
   };
-  for (const auto& c : cases) EXPECT_EQ(Shown(ExifCaptureTime(c.bytes)), "none") << c.title;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shown(ExifCaptureTime(c.bytes)), "none") << c.title;
+    ExpectTheSameInPieces(c.bytes, c.title);
+  }
 }
 
 // The TIFF block on its own, as a HEIF file's Exif item holds it: offsets count from its

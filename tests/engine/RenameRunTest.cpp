@@ -239,7 +239,9 @@ TEST(RenameRunTest, AnErrorOfAnotherKindEndsTheRunWhateverTheHost) {
   folder.WriteFile("a.jpg", "TimeDate:0\r");
   struct ThrowingFolder final : FolderWrapper {
     using FolderWrapper::FolderWrapper;
-    TMemoryStream ReadWholeFile(const std::string&) override { throw std::bad_alloc(); }
+    std::unique_ptr<SequentialFile> OpenSequential(const std::string&) override {
+      throw std::bad_alloc();
+    }
   };
   struct Throwing : RunTimeWrapper {
     using RunTimeWrapper::RunTimeWrapper;
@@ -349,10 +351,10 @@ class ReadLog : public RunTimeWrapper {
       log_.Events.push_back("hint " + Path() + name);
       FolderWrapper::WillRead(name);
     }
-    TMemoryStream ReadWholeFile(const std::string& name) override {
+    std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
       log_.Events.push_back("read " + Path() + name);
       if (Path() + name == log_.FailRead) throw EReadError(StreamReadMessage());
-      return FolderWrapper::ReadWholeFile(name);
+      return FolderWrapper::OpenSequential(name);
     }
 
    private:

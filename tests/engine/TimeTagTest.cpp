@@ -5,6 +5,8 @@
 
 #include <random>
 
+#include "tests/support/TagInPieces.h"
+
 namespace hizuke {
 namespace {
 
@@ -100,45 +102,65 @@ TEST(TimeTagTest, EveryOffsetOfALongBuffer) {
   }
 }
 
-// The buffer as a reader fills it: growing prefixes, cut at the given lengths.
-std::size_t SearchInPieces(std::string_view bytes, const std::vector<std::size_t>& cuts) {
-  TimeTagSearch search;
-  for (const std::size_t cut : cuts) search.Advance(bytes.substr(0, cut));
-  search.Advance(bytes);
-  return search.Found();
-}
-
-TEST(TimeTagTest, SearchInPiecesAgreesWithAPlainScan) {
+// Random bytes cut into pieces of one byte up to a few dozen, so that tags straddle every
+// kind of boundary, with now and then a piece that brings nothing.
+TEST(TimeTagTest, AStreamedSearchAgreesWithAPlainScan) {
   std::mt19937 random(20261221);
   for (int round = 0; round < 30000; ++round) {
     const std::string bytes = RandomBuffer(random);
-    std::vector<std::size_t> cuts;
-    std::size_t cut = 0;
-    while (cut < bytes.size()) {
-      // Pieces of one byte up to a few dozen, so that tags straddle every kind of boundary,
-      // and now and then a call that brings nothing new.
-      cut = std::min(bytes.size(), cut + random() % 40);
-      cuts.push_back(cut);
-    }
-    ASSERT_EQ(SearchInPieces(bytes, cuts), PlainScan(bytes)) << testing::PrintToString(bytes);
+    std::vector<std::size_t> sizes;
+    for (int i = 0; i < 7; ++i) sizes.push_back(random() % 40);
+    sizes.push_back(1);
+    const test::FoundTag found = test::TagInPieces(bytes, sizes);
+    ASSERT_EQ(found, test::TagInWhole(bytes)) << testing::PrintToString(bytes);
+    ASSERT_EQ(found.Found, PlainScan(bytes) != std::string_view::npos);
   }
 }
 
-TEST(TimeTagTest, SearchInPiecesFindsATagAcrossEveryBoundary) {
+TEST(TimeTagTest, AStreamedSearchFindsATagAcrossEveryBoundary) {
   for (std::size_t at = 0; at < 40; ++at) {
     std::string bytes(48, 'e');
     bytes.replace(at, TimeTagLetters.size(), TimeTagLetters);
-    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
-      ASSERT_EQ(SearchInPieces(bytes, {cut}), at) << at << " cut at " << cut;
-      ASSERT_EQ(SearchInPieces(bytes, {cut, cut, cut + 1}), at) << at << " cut at " << cut;
+    bytes.replace(at + TimeTagLetters.size() + 1, 3, "12\r");
+    for (std::size_t cut = 1; cut <= bytes.size(); ++cut) {
+      const test::FoundTag found = test::TagInPieces(bytes, {cut});
+      ASSERT_TRUE(found.Found) << at << " cut at " << cut;
+      ASSERT_EQ(found.Seconds, 12) << at << " cut at " << cut;
+      ASSERT_EQ(test::TagInPieces(bytes, {cut, 0, 1}), found) << at << " cut at " << cut;
     }
   }
 }
 
-TEST(TimeTagTest, SearchInPiecesKeepsTheFirstTag) {
+TEST(TimeTagTest, AStreamedSearchKeepsTheFirstTag) {
   const std::string bytes = "xxTimeDate:1\rTimeDate:2\r";
-  EXPECT_EQ(SearchInPieces(bytes, {3, 14, 20}), 2u);
-  EXPECT_EQ(TimeTagValueAt(bytes, SearchInPieces(bytes, {3, 14, 20})), "1");
+  for (const std::size_t cut : {std::size_t{3}, std::size_t{11}, std::size_t{12}}) {
+    EXPECT_EQ(test::TagInPieces(bytes, {cut}), (test::FoundTag{true, 1, "1"})) << cut;
+  }
+}
+
+// Leading spaces and "$" with leading zeros are valid values however long; a value that can
+// no longer be a number keeps the bytes its quote shows.
+TEST(TimeTagTest, AStreamedValueOfAnyLength) {
+  const std::string spaces(300000, ' ');
+  const std::string zeros(300000, '0');
+  const struct {
+    std::string bytes;
+    std::optional<std::int32_t> seconds;
+  } cases[] = {
+      {"TimeDate:" + spaces + "946720800\r", 946720800},
+      {"TimeDate:$" + zeros + "FFFFFFFF\0tail", -1},
+      {"TimeDate:" + zeros + "12", 12},
+      {"TimeDate:" + spaces + "12 \r", std::nullopt},
+      {"TimeDate:x" + zeros + "\r", std::nullopt},
+      {"TimeDate:" + std::string(71, '7') + "\r", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {std::size_t{1} << 16, std::size_t{4093}, std::size_t{1}}) {
+      const test::FoundTag found = test::TagInPieces(c.bytes, {piece});
+      EXPECT_EQ(found.Seconds, c.seconds) << piece;
+      EXPECT_EQ(found, test::TagInWhole(c.bytes)) << piece;
+    }
+  }
 }
 
 }  // namespace

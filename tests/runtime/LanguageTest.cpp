@@ -210,6 +210,14 @@ TEST(LanguageTest, PrintableTextIsLeftAndEverythingElseEscaped) {
       {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},           // past U+10FFFF
       {"\xF0\x9F\x8E\x9E", "\xF0\x9F\x8E\x9E"},
       {"C:\\x41", "C:\\x41"},  // a backslash is text
+      // Format characters, which reorder or hide the text around them: right-to-left
+      // override, left-to-right mark, Arabic letter mark, first strong isolate, zero width
+      // no-break space, soft hyphen, a tag character; beside them, spaces and signs that are
+      // no format characters.
+      {"a\xE2\x80\xAEgpj.exe", "a\\xE2\\x80\\xAEgpj.exe"},
+      {"\xE2\x80\x8E\xD8\x9C\xE2\x81\xA8", "\\xE2\\x80\\x8E\\xD8\\x9C\\xE2\\x81\\xA8"},
+      {"\xEF\xBB\xBF\xC2\xAD\xF3\xA0\x80\x81", "\\xEF\\xBB\\xBF\\xC2\\xAD\\xF3\\xA0\\x80\\x81"},
+      {"\xE2\x80\x8A\xE2\x80\xAF\xE2\x81\xB0", "\xE2\x80\x8A\xE2\x80\xAF\xE2\x81\xB0"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Printable(c.text), c.shown) << testing::PrintToString(c.text);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -34,10 +35,11 @@ class FaultyRunTime : public RunTimeWrapper {
     FaultyFolder(std::unique_ptr<Folder> real, FaultyRunTime& faults)
         : FolderWrapper(std::move(real)), faults_(faults) {}
 
-    TMemoryStream ReadWholeFile(const std::string& name) override {
+    std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
       ++faults_.Reads;
-      if (faults_.FailReads.count(Path() + name) != 0) throw EReadError(StreamReadMessage());
-      return FolderWrapper::ReadWholeFile(name);
+      std::unique_ptr<SequentialFile> file = FolderWrapper::OpenSequential(name);
+      if (faults_.FailReads.count(Path() + name) == 0) return file;
+      return std::make_unique<FailingRead>(std::move(file));
     }
     RenameResult RenameFile(const std::string& from, const std::string& to) override {
       ++faults_.Renames;
@@ -50,6 +52,16 @@ class FaultyRunTime : public RunTimeWrapper {
 
    private:
     FaultyRunTime& faults_;
+  };
+
+  // A file whose read breaks off before its first byte.
+  class FailingRead final : public SequentialFile {
+   public:
+    explicit FailingRead(std::unique_ptr<SequentialFile> file) : file_(std::move(file)) {}
+    std::size_t Read(char*, std::size_t) override { throw EReadError(StreamReadMessage()); }
+
+   private:
+    std::unique_ptr<SequentialFile> file_;
   };
 };
 

@@ -8,8 +8,8 @@
 
 namespace hizuke::test {
 
-// The tests' way to the POSIX layer's rename seams (posix::PosixTestHelper), whose only
-// friend this is.
+// The tests' way to the POSIX layer's rename and read seams (posix::PosixTestHelper), whose
+// only friend this is.
 class PosixSeams {
  public:
   using RenameMethod = posix::RenameMethod;
@@ -26,6 +26,12 @@ class PosixSeams {
   }
   static void SetUnlinkFault(posix::UnlinkFault fault) {
     posix::PosixTestHelper::SetUnlinkFault(fault);
+  }
+  static OpenedFolder OpenFolderReadingWith(const std::string& runFolder, posix::ReadCall read) {
+    return posix::PosixTestHelper::OpenFolderReadingWith(runFolder, read);
+  }
+  static OpenedFolder OpenFolderLookingFirst(const std::string& runFolder) {
+    return posix::PosixTestHelper::OpenFolderLookingFirst(runFolder);
   }
 };
 

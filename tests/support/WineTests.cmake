@@ -33,6 +33,13 @@ add_test(NAME windows.unix_names
 set_tests_properties(windows.unix_names PROPERTIES
   ENVIRONMENT "${HIZUKE_TEST_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
 
+# Entries that are no files, as Wine shows them: none is opened. Alone, because it waits for
+# the Wine server the other tests share to go, so that it can trace a server of its own.
+add_test(NAME windows.unix_entries
+  COMMAND ${tests}/runtime/win32/UnixEntries.sh $<TARGET_FILE:hizuke-cli>)
+set_tests_properties(windows.unix_entries PROPERTIES
+  ENVIRONMENT "${HIZUKE_TEST_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix RUN_SERIAL TRUE)
+
 # hizuke-cli.exe in a console (Wine's, in a tmux pane) and redirected to files.
 find_program(HIZUKE_TMUX tmux)
 if(HIZUKE_TMUX)

@@ -5,6 +5,9 @@
 // its own, the rename's methods in particular. Every call on an entry works relative to the
 // descriptor of its folder, opened once for the run, and names the entry by its name alone.
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -13,15 +16,28 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/MemoryStream.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixFolder.h"
 
 namespace hizuke::posix {
 
-// The folder at `runFolder`, opened for a run (see Folder); the refusal when it cannot be
-// opened for listing.
-OpenedFolder OpenRunFolder(const std::string& runFolder);
+// The call that copies a file's bytes: read(2), or in the tests one that fails as a device
+// does (PosixTestHelper.h).
+using ReadCall = ssize_t (*)(int fd, void* into, std::size_t size);
+
+// How a folder makes sure that it opens nothing but regular files: where the kernel takes
+// openat2's flag for it (OPENAT2_REGULAR), the kernel refuses anything else before it opens
+// it; elsewhere each entry is looked at first (an O_PATH descriptor and fstat), and a regular
+// file is then opened through the process's own descriptors (/proc/self/fd).
+enum class RegularOnly {
+  KernelWhereItCan,  // the flag, where the kernel has it; the look first elsewhere
+  LookFirst,         // the look first, as on a kernel without the flag
+};
+
+// The folder at `runFolder`, opened for a run (see Folder), its files read with `read` and
+// opened as `regularOnly` says; the refusal when it cannot be opened for listing.
+OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCall read,
+                           RegularOnly regularOnly = RegularOnly::KernelWhereItCan);
 
 // A search of the folder part of `pattern` for the lists that show folders.
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
@@ -84,18 +100,41 @@ Refusal RefusalOfError(int error);
 std::optional<Refusal> RenameRefusalFor(int folder, const std::string& from, const std::string& to,
                                         const RenamePlan& plan);
 
-// How much of a file is read before the observer sees it: small enough that the piece and
-// the page-cache bytes it was copied from stay in the core's cache until the observer has
-// looked at it, large enough that a read() call costs little beside its copy. 256 KiB was 2
-// to 4% faster than 512 KiB on camera pictures in every page-cache state, and no slower on
-// the default corpus, whose files are mostly smaller.
-inline constexpr std::size_t ReadPieceSize = 256 * 1024;
+// How a run's folder opens its files for reading (see RegularOnly): its descriptor, and
+// either the kernel's flag or the process's descriptors (/proc/self/fd) for reopening an
+// O_PATH descriptor (-1 without /proc, when the entry is opened by its name again).
+struct FolderDescriptors {
+  int Folder = -1;
+  bool KernelOpensRegularOnly = false;
+  int Descriptors = -1;
+};
 
-// The whole file `name` of the open folder `folder`, copied into its stream; with an
-// observer, read in pieces of ReadPieceSize, each shown to it. Errors name the file as
-// `folderPath` + `name`.
-TMemoryStream ReadWholeFile(int folder, const std::string& folderPath, const std::string& name,
-                            ReadObserver* observer = nullptr);
+// The descriptors for reading in the open folder `folder`, as `regularOnly` asks and the
+// kernel allows; Close(FolderDescriptors) closes what it opened, not the folder.
+FolderDescriptors DescriptorsFor(int folder, RegularOnly regularOnly);
+void Close(const FolderDescriptors& at);
+
+// A regular file opened for reading (Fd), and the O_PATH descriptor of its entry it was
+// opened through where it was looked at first (Path, else -1), which stays open with it so
+// that Close ends both at once.
+struct OpenedFile {
+  int Fd = -1;
+  int Path = -1;
+};
+void Close(const OpenedFile& file);
+
+// The entry `name` of the folder opened for reading, only when it is a regular file (or a
+// link to one), with its status in `status`; no descriptor (Fd -1) for anything else, which
+// is never opened. `entryIsTheFile` tells whether the entry was the file itself rather than a
+// link to it.
+OpenedFile OpenRegularFile(const FolderDescriptors& at, const std::string& name,
+                           struct stat& status, bool* entryIsTheFile = nullptr);
+
+// The entry `name` opened for reading with `read` (see SequentialFile); errors name the file
+// as `folderPath` + `name`.
+std::unique_ptr<SequentialFile> OpenSequential(const FolderDescriptors& at,
+                                               const std::string& folderPath,
+                                               const std::string& name, ReadCall read);
 
 std::optional<std::uint32_t> LastWriteDosTime(int folder, const std::string& name);
 // A modification time in local time, in the packed form; nothing when it has none.
@@ -105,7 +144,7 @@ std::optional<std::uint32_t> PackedLocalTime(std::time_t time);
 // Holds no descriptor between calls.
 class ReadAhead {
  public:
-  void Hint(int folder, const std::string& name);
+  void Hint(const FolderDescriptors& at, const std::string& name);
 
  private:
   void Probed(bool cached);

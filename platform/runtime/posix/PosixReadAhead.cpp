@@ -21,24 +21,24 @@ bool FirstPageCached(int fd) {
 
 }  // namespace
 
-void ReadAhead::Hint(int folder, const std::string& name) {
+void ReadAhead::Hint(const FolderDescriptors& at, const std::string& name) {
   if (skip_ > 0) {
     --skip_;
     return;
   }
-  // Only regular files are opened early: opening anything else may do something of its own,
-  // and the run's own open reports it in its turn.
+  // Only regular files are opened early, as for the run's own read: opening anything else
+  // may do something of its own, and the run's own open reports it in its turn.
   struct stat status;
-  if (!IsEntryName(name) || fstatat(folder, name.c_str(), &status, 0) != 0 ||
-      !S_ISREG(status.st_mode) || status.st_size == 0) {
+  const OpenedFile file = OpenRegularFile(at, name, status);
+  if (file.Fd < 0) return;
+  if (status.st_size == 0) {
+    Close(file);
     return;
   }
-  const int fd = openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return;
-  const bool cached = FirstPageCached(fd);
+  const bool cached = FirstPageCached(file.Fd);
   // The kernel reads the file in the background; its pages stay cached after the close.
-  if (!cached) posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
-  close(fd);
+  if (!cached) posix_fadvise(file.Fd, 0, 0, POSIX_FADV_WILLNEED);
+  Close(file);
   Probed(cached);
 }
 

@@ -25,9 +25,17 @@ namespace {
 
 class PosixRunFolder final : public Folder, private FolderQuestions {
  public:
-  PosixRunFolder(int fd, std::string path)
-      : fd_(fd), path_(std::move(path)), rename_(fd), identity_(fd) {}
-  ~PosixRunFolder() override { close(fd_); }
+  PosixRunFolder(int fd, std::string path, ReadCall read, RegularOnly regularOnly)
+      : fd_(fd),
+        path_(std::move(path)),
+        rename_(fd),
+        identity_(fd),
+        read_(read),
+        descriptors_(DescriptorsFor(fd, regularOnly)) {}
+  ~PosixRunFolder() override {
+    Close(descriptors_);
+    close(fd_);
+  }
   PosixRunFolder(const PosixRunFolder&) = delete;
   PosixRunFolder& operator=(const PosixRunFolder&) = delete;
 
@@ -59,17 +67,13 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
     if (!rename_.Method) ChoseTheFlag(rename_);
     return {};
   }
-  TMemoryStream ReadWholeFile(const std::string& name) override {
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
     EnsureTheFolderOpened();
-    return posix::ReadWholeFile(fd_, path_, name);
-  }
-  TMemoryStream ReadWholeFileObserved(const std::string& name, ReadObserver& observer) override {
-    EnsureTheFolderOpened();
-    return posix::ReadWholeFile(fd_, path_, name, &observer);
+    return posix::OpenSequential(descriptors_, path_, name, read_);
   }
   // A hint raises nothing: the read it announces stops the run in its turn.
   void WillRead(const std::string& name) override {
-    if (identity_.Holds(fd_)) readAhead_.Hint(fd_, name);
+    if (identity_.Holds(fd_)) readAhead_.Hint(descriptors_, name);
   }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return posix::LastWriteDosTime(fd_, name);
@@ -116,18 +120,20 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
   std::string path_;
   RenamePlace rename_;
   FolderIdentity identity_;
+  ReadCall read_;
+  FolderDescriptors descriptors_;
   ReadAhead readAhead_;
   std::optional<bool> ignoresCase_;
 };
 
 }  // namespace
 
-OpenedFolder OpenRunFolder(const std::string& runFolder) {
+OpenedFolder OpenRunFolder(const std::string& runFolder, ReadCall read, RegularOnly regularOnly) {
   const int fd = OpenFolderPath(runFolder, O_RDONLY);
   if (fd < 0) return RefusalOfError(errno);
   std::string path = runFolder;
   if (!path.empty() && path.back() != '/') path.push_back('/');
-  return std::make_unique<PosixRunFolder>(fd, std::move(path));
+  return std::make_unique<PosixRunFolder>(fd, std::move(path), read, regularOnly);
 }
 
 }  // namespace hizuke::posix

@@ -21,7 +21,7 @@ class PosixRunTime : public RunTime {
   CharWidthRule CharWidth() const override { return Utf8CharWidth; }
 
   OpenedFolder OpenFolder(const std::string& runFolder) override {
-    return posix::OpenRunFolder(runFolder);
+    return posix::OpenRunFolder(runFolder, &::read);
   }
   std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern, int attributes) override {
     return posix::OpenFolderSearch(pattern, attributes);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Seams for tests only: what a test needs to put the POSIX layer's renames in states that the
-// OS does not produce on demand, and to see what they chose. Every member is private: the
+// Seams for tests only: what a test needs to put the POSIX layer's renames and reads in states
+// that the OS does not produce on demand, and to see what they chose. Every member is private: the
 // tests reach them through their own access class, test::PosixSeams
 // (tests/support/PosixSeams.h), the one friend; the programs cannot call them.
 
@@ -40,6 +40,20 @@ class PosixTestHelper {
   // Called in place of the unlink of the old name after a link+unlink rename's link: an errno
   // makes that unlink fail with it, 0 lets it happen.
   static void SetUnlinkFault(UnlinkFault fault);
+
+  // The folder at `runFolder` (with its trailing delimiter) opened as a run opens it, whose
+  // files are read with `read` instead of read(2): a read that fails partway through a file
+  // or is interrupted, as a failing device or a signal makes it. The programs' folders read
+  // with read(2) itself, given them when they are opened.
+  static OpenedFolder OpenFolderReadingWith(const std::string& runFolder, ReadCall read) {
+    return OpenRunFolder(runFolder, read);
+  }
+
+  // The folder at `runFolder` opened as a run opens it on a kernel without openat2's flag for
+  // regular files: each entry looked at first, then reopened through /proc/self/fd.
+  static OpenedFolder OpenFolderLookingFirst(const std::string& runFolder) {
+    return OpenRunFolder(runFolder, &::read, RegularOnly::LookFirst);
+  }
 };
 
 }  // namespace hizuke::posix

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Language.h"
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/MoCatalogue.h"
@@ -71,8 +72,10 @@ std::string TranslatedPlural(const char* one, const char* many, unsigned long co
   return count == 1 ? one : many;
 }
 
-// A character that has its form in the ANSI code page and is no control: the C1 controls and
-// the private-use characters, which the code page's unassigned bytes become, are not shown.
+// A character that has its form in the ANSI code page and is no control: the C1 controls, the
+// format characters where the code page has any (the marks of left-to-right and right-to-left
+// in 1255 and 1256, the soft hyphen), and the private-use characters, which the code page's
+// unassigned bytes become, are not shown.
 std::size_t PrintableCharWidth(std::string_view rest) {
   if (rest.empty()) return 0;
   const std::size_t width = rest.size() >= 2 && IsDBCSLeadByte(static_cast<BYTE>(rest[0])) ? 2 : 1;
@@ -84,7 +87,7 @@ std::size_t PrintableCharWidth(std::string_view rest) {
   const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
   const bool privateUse = c >= 0xE000 && c <= 0xF8FF;
   const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-  return control || privateUse || surrogate ? 0 : width;
+  return control || privateUse || surrogate || IsFormatCharacter(c) ? 0 : width;
 }
 
 }  // namespace hizuke

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/MemoryStream.h"
 #include "platform/runtime/RunTime.h"
 
 namespace hizuke::win32 {
@@ -78,8 +77,10 @@ OpenedFolder OpenRunFolder(const std::string& runFolder);
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
 
-// The whole file at `path` (nothing: a name that was refused); errors name it as `shown`.
-TMemoryStream ReadWholeFile(const std::optional<std::wstring>& path, const std::string& shown);
+// The file at `path` (nothing: a name that was refused) opened for reading (see
+// SequentialFile); errors name it as `shown`.
+std::unique_ptr<SequentialFile> OpenSequential(const std::optional<std::wstring>& path,
+                                               const std::string& shown);
 
 // The last-write time of the entry `name` of the folder whose handle is `folder`.
 std::optional<std::uint32_t> LastWriteDosTime(HANDLE folder, std::string_view name);

@@ -184,9 +184,9 @@ class Win32RunFolder final : public Folder, private FolderQuestions {
     if (error == ERROR_SUCCESS) return {};
     return {RefusalOfError(error)};
   }
-  TMemoryStream ReadWholeFile(const std::string& name) override {
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
     EnsureTheFolderHeld();
-    return win32::ReadWholeFile(EntryPathIn(wide_, name), path_ + name);
+    return win32::OpenSequential(EntryPathIn(wide_, name), path_ + name);
   }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return win32::LastWriteDosTime(handle_, name);

@@ -17,6 +17,7 @@
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/Wildcard.h"
 #include "tests/support/Opened.h"
+#include "tests/support/ReadWhole.h"
 #include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
 
@@ -252,7 +253,7 @@ TEST(FolderContractTest, ANameIsOneEntryOfTheFolderAndNothingElse) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(held->Questions().EntryExists(name));
     EXPECT_EQ(held->LastWriteDosTime(name), std::nullopt);
-    EXPECT_THROW(held->ReadWholeFile(name), EFOpenError);
+    EXPECT_THROW(held->OpenSequential(name), EFOpenError);
     EXPECT_FALSE(held->RenameFile(name, "x.jpg"));
     EXPECT_FALSE(held->RenameFile("x.jpg", name));
   }
@@ -304,7 +305,7 @@ TEST(FolderContractTest, ASwappedFolderLeaksNothing) {
   // Where the held folder now is: at "other" when the swap happened.
   const std::string heldNow = swapped ? "other" : "run";
   const std::string otherNow = swapped ? "run" : "other";
-  EXPECT_EQ(held->ReadWholeFile("a.jpg").View(), "TimeDate:0\r run");
+  EXPECT_EQ(test::ReadWholeFile(*held, "a.jpg"), "TimeDate:0\r run");
   EXPECT_TRUE(held->RenameFile("b.jpg", "c.jpg"));
   EXPECT_THAT(NamesInSearchOrder(*held, "*.jpg"), UnorderedElementsAre("a.jpg", "c.jpg"));
   EXPECT_FALSE(held->Questions().EntryExists("b.jpg"));
@@ -315,69 +316,68 @@ TEST(FolderContractTest, ASwappedFolderLeaksNothing) {
   EXPECT_FALSE(base.Exists(otherNow + delimiter + "c.jpg"));
 }
 
-TEST(ReadContractTest, ReadsEveryByteOfAFile) {
+// Read in pieces of any size, or as the file system hands them out, a file gives every one of
+// its bytes and then nothing more; no read gives more than it was asked for.
+TEST(ReadContractTest, ReadsEveryByteOfAFileInPiecesOfAnySize) {
   TempFolder folder;
   const std::string bytes = RandomBytes(3 * 1024 * 1024 + 17, 7);
   folder.WriteFile("big.jpg", bytes);
   folder.WriteFile("empty.jpg", "");
   const auto held = Opened(folder.Path());
-  EXPECT_EQ(held->ReadWholeFile("big.jpg").View(), bytes);
-  EXPECT_EQ(held->ReadWholeFile("empty.jpg").Size(), 0u);
+  for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{4093}, std::size_t{64}}) {
+    EXPECT_EQ(test::ReadWholeFile(*held, "big.jpg", piece), bytes) << piece;
+    EXPECT_EQ(test::ReadWholeFile(*held, "empty.jpg", piece), "") << piece;
+  }
+  const std::unique_ptr<SequentialFile> file = held->OpenSequential("big.jpg");
+  std::string into(bytes.size() + 100, '\0');
+  std::size_t done = 0;
+  for (std::size_t got; (got = file->Read(into.data() + done, into.size() - done)) > 0;) {
+    done += got;
+    ASSERT_LE(done, bytes.size());
+  }
+  EXPECT_EQ(into.substr(0, done), bytes);
+  EXPECT_EQ(file->Read(into.data(), into.size()), 0u);
+  EXPECT_EQ(file->Read(into.data(), 0), 0u);
 }
 
-// Small files share one reused buffer: a stream still held must keep its own bytes while
-// later files are read, and the buffer must come free again when it ends.
-TEST(ReadContractTest, StreamsHeldAtOnceKeepTheirOwnBytes) {
+// Files open at once are read each from its own start, whatever the order of the reads.
+TEST(ReadContractTest, FilesOpenAtOnceKeepTheirOwnBytes) {
   TempFolder folder;
-  const std::size_t small = TMemoryStream::ReusedBufferSize;
-  const std::vector<std::string> contents = {RandomBytes(small, 1), RandomBytes(small - 1, 2),
-                                             RandomBytes(100, 3), RandomBytes(small + 1, 4)};
+  const std::vector<std::string> contents = {RandomBytes(300000, 1), RandomBytes(100, 2),
+                                             RandomBytes(70001, 3)};
   for (std::size_t i = 0; i < contents.size(); ++i) {
     folder.WriteFile(test::NumberedName("f", static_cast<int>(i), ".jpg"), contents[i]);
   }
   const auto opened = Opened(folder.Path());
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<TMemoryStream> held;
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-      held.push_back(opened->ReadWholeFile(test::NumberedName("f", static_cast<int>(i), ".jpg")));
-    }
-    for (std::size_t i = 0; i < contents.size(); ++i) EXPECT_EQ(held[i].View(), contents[i]) << i;
-    TMemoryStream moved = std::move(held[0]);
-    EXPECT_EQ(moved.View(), contents[0]);
-    EXPECT_TRUE(held[0].View().empty());
+  std::vector<std::unique_ptr<SequentialFile>> files;
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    files.push_back(opened->OpenSequential(test::NumberedName("f", static_cast<int>(i), ".jpg")));
   }
+  std::vector<std::string> read(contents.size());
+  char piece[4099];
+  for (bool more = true; more;) {
+    more = false;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::size_t got = files[i]->Read(piece, sizeof piece);
+      read[i].append(piece, got);
+      more = more || got > 0;
+    }
+  }
+  EXPECT_EQ(read, contents);
 }
 
-// Whatever pieces a layer reads in, its observer sees growing prefixes of one buffer, the
-// whole file last, and the bytes are those of the plain read; hints change nothing.
-class LastPieceRecorder final : public ReadObserver {
- public:
-  void Arrived(std::string_view filled) override {
-    EXPECT_GE(filled.size(), Last.size());
-    EXPECT_TRUE(Last.empty() || filled.data() == Last.data());
-    Last = filled;
-    ++Calls;
-  }
-  std::string_view Last;
-  int Calls = 0;
-};
-
-TEST(ReadContractTest, AnObservedReadIsThePlainRead) {
+// Hints change nothing that is read.
+TEST(ReadContractTest, AHintedReadIsThePlainRead) {
   TempFolder folder;
   const std::string bytes = RandomBytes(3 * 1024 * 1024 + 17, 8);
   folder.WriteFile("big.jpg", bytes);
   folder.MakeFolder("folder.jpg");
   const auto held = Opened(folder.Path());
   for (const char* name : {"big.jpg", "folder.jpg", "gone.jpg"}) held->WillRead(name);
-  LastPieceRecorder recorder;
-  const TMemoryStream stream = held->ReadWholeFileObserved("big.jpg", recorder);
-  EXPECT_EQ(stream.View(), bytes);
-  EXPECT_EQ(recorder.Last.data(), stream.View().data());
-  EXPECT_EQ(recorder.Last.size(), bytes.size());
+  EXPECT_EQ(test::ReadWholeFile(*held, "big.jpg"), bytes);
 }
 
-// Read whole or observed, an entry that is no regular file is the open error naming it, shows
-// the observer nothing, and leaves nothing open.
+// An entry that is no regular file is the open error naming it, and leaves nothing open.
 TEST(ReadContractTest, AnythingButARegularFileIsTheOpenErrorNamingThePath) {
   TempFolder folder;
   const Names names = test::MakeEntriesThatAreNoFiles(folder);
@@ -385,22 +385,12 @@ TEST(ReadContractTest, AnythingButARegularFileIsTheOpenErrorNamingThePath) {
 #ifndef _WIN32
   const int descriptors = test::OpenDescriptorCount();
 #endif
-  LastPieceRecorder recorder;
-  for (const bool observed : {false, true}) {
-    for (const std::string& name : names) {
-      EXPECT_THAT(
-          [&] {
-            if (observed) {
-              held->ReadWholeFileObserved(name, recorder);
-            } else {
-              held->ReadWholeFile(name);
-            }
-          },
-          ThrowsMessage<EFOpenError>(FileOpenMessage(folder.PathOf(name))))
-          << name;
-    }
+  for (const std::string& name : names) {
+    EXPECT_THAT([&] { held->OpenSequential(name); },
+                ThrowsMessage<EFOpenError>(FileOpenMessage(folder.PathOf(name))))
+        << name;
+    held->WillRead(name);
   }
-  EXPECT_EQ(recorder.Calls, 0);
 #ifndef _WIN32
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 #endif
@@ -420,20 +410,11 @@ class LastWriteContractTest : public testing::Test {
     folder_.SetLastWrite("a.jpg", utc);
     const auto held = Opened(folder_.Path());
     const auto packed = held->LastWriteDosTime("a.jpg");
-    LastWriteRecorder read;
-    held->ReadWholeFileObserved("a.jpg", read);
-    if (read.Told) {
-      EXPECT_EQ(read.Told, packed);
+    if (const auto told = held->OpenSequential("a.jpg")->LastWriteDosTime()) {
+      EXPECT_EQ(told, packed);
     }
     return packed ? DecodeDateTime(FileDateToDateTime(*packed)) : DateTimeFields{};
   }
-
-  class LastWriteRecorder final : public ReadObserver {
-   public:
-    void Arrived(std::string_view) override {}
-    void LastWriteKnown(std::uint32_t packed) override { Told = packed; }
-    std::optional<std::uint32_t> Told;
-  };
 
   TempFolder folder_;
 };

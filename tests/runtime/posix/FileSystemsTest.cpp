@@ -13,12 +13,14 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/CaptureTime.h"
 #include "engine/RenameRun.h"
 #include "platform/runtime/posix/PosixParts.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/Opened.h"
 #include "tests/support/PosixSeams.h"
+#include "tests/support/ReadWhole.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SideBySide.h"
@@ -111,11 +113,11 @@ TEST_P(FileSystemsTest, AMethodTheFileSystemDoesNotTakeIsChosenAgain) {
 // A picture of several read pieces is read whole on every file system, and the tag at its
 // end found.
 TEST_P(FileSystemsTest, ALargePictureIsReadWhole) {
-  std::string bytes(3 * TMemoryStream::ReusedBufferSize + 4093, 'x');
+  std::string bytes(3 * ReadPieceSize + 4093, 'x');
   for (std::size_t i = 0; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i >> 3);
   bytes.replace(bytes.size() - 20, 19, "TimeDate:946720800\r");
   WriteFile("a.jpg", bytes);
-  EXPECT_EQ(test::Opened(mount_->Path())->ReadWholeFile("a.jpg").View(), bytes);
+  EXPECT_EQ(test::ReadWholeFile(*test::Opened(mount_->Path()), "a.jpg", ReadPieceSize), bytes);
   Run(&RunShortToLong);
   EXPECT_EQ(NamesThere(), (Names{"2000-01-01 10;00 a.jpg"}));
 }

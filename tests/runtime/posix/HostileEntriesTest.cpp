@@ -26,7 +26,7 @@ using Names = std::vector<std::string>;
 constexpr std::uint64_t kGiB = 1ull << 30;
 const std::string kPictureBytes = "\xFF\xD8TimeDate:946720800\r";
 
-enum class Ends { Renamed, Skipped, OpenError, MemoryError, RenamedOrReadError };
+enum class Ends { Renamed, Skipped, OpenError, RenamedOrReadError };
 
 void MakeSparse(const TempFolder& folder, const std::string& name, std::uint64_t size) {
   const int fd = open(folder.PathOf(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -75,13 +75,14 @@ struct Hostile {
   int meddle = 0;  // 1: grows during the run, -1: shrinks
 };
 
-ProgramLimits OneGibibyteOfMemory() {
+// A file is read a piece at a time, so that a file of any size fits in memory this small.
+ProgramLimits SixtyFourMebibytesOfMemory() {
 #if defined(HIZUKE_UNDER_ASAN)
   // The sanitizer reserves far more address space than such a limit leaves; its own
   // allocation cap stands in for it, but only for the heap.
-  return {60, 0, {"ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=1024"}};
+  return {60, 0, {"ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=64"}};
 #else
-  return {60, kGiB, {}};
+  return {60, 64 << 20, {}};
 #endif
 }
 
@@ -109,8 +110,8 @@ std::vector<Hostile> Cases() {
       {"255 bytes", std::string(251, 'x') + ".jpg", file(kPictureBytes), Ends::Skipped},
       {"growing", "grow.jpg", file(std::string(4 << 20, 'x')), Ends::Renamed, {}, 1},
       {"shrinking", "shrink.jpg", sparse(kGiB), Ends::RenamedOrReadError, {}, -1},
-      {"5 GiB sparse, 1 GiB of memory", "huge.jpg", sparse(5 * kGiB), Ends::MemoryError,
-       OneGibibyteOfMemory()},
+      {"5 GiB sparse, 64 MiB of memory", "huge.jpg", sparse(5 * kGiB), Ends::Renamed,
+       SixtyFourMebibytesOfMemory()},
   };
   return cases;
 }
@@ -120,18 +121,6 @@ bool HasDatedFormOf(const Names& names, const std::string& shortName) {
     if (IsDatedName(name) && ShortNameOf(name) == shortName) return true;
   }
   return false;
-}
-
-// What the program itself wrote to stderr: the sanitizer's own warnings start with "==".
-std::string ProgramErrors(const std::string& err) {
-  std::string kept;
-  std::size_t at = 0;
-  while (at < err.size()) {
-    const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
-    if (err.compare(at, 2, "==") != 0) kept.append(err, at, end - at);
-    at = end;
-  }
-  return kept;
 }
 
 bool Has(const Names& names, const std::string& name) {
@@ -194,19 +183,13 @@ TEST(HostileEntriesTest, EachEndsAsItShouldWithinSeconds) {
         EXPECT_EQ(result.Err, named + "ﾌｧｲﾙ " + folder.PathOf(c.name) + " は開けません.\n");
         ExpectStoppedAt(order, after, c.name);
         break;
-      case Ends::MemoryError:
-        EXPECT_EQ(result.ExitCode, 1);
-        EXPECT_EQ(ProgramErrors(result.Err),
-                  named + "ﾒﾓﾘｽﾄﾘｰﾑの拡大中にﾒﾓﾘが足りなくなりました.\n");
-        ExpectStoppedAt(order, after, c.name);
-        break;
     }
   }
 }
 
 #if !defined(HIZUKE_UNDER_ASAN)
-// Reading 5 GiB takes some seconds and, with the page cache, twice that much memory for a
-// moment; the memory-error case above stands in for it under the sanitizer.
+// Reading 5 GiB of holes takes some seconds; the case above, with little memory, stands in for
+// it under the sanitizer.
 TEST(HostileEntriesTest, FiveGibibyteFileIsReadWhole) {
   TempFolder folder;
   MakeSparse(folder, "huge.jpg", 5 * kGiB);

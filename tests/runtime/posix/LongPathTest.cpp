@@ -13,6 +13,7 @@
 #include "engine/RenameRun.h"
 #include "platform/runtime/Exceptions.h"
 #include "tests/support/Opened.h"
+#include "tests/support/ReadWhole.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -152,10 +153,10 @@ TEST_P(LongPathTest, EveryLookupWorksAndMessagesShowTheFullPath) {
   EXPECT_TRUE(held->Questions().EntryExists("a.jpg"));
   EXPECT_FALSE(held->Questions().EntryExists("gone.jpg"));
   EXPECT_TRUE(held->LastWriteDosTime("b.jpg").has_value());
-  EXPECT_EQ(held->ReadWholeFile("b.jpg").View(), "no tag");
+  EXPECT_EQ(test::ReadWholeFile(*held, "b.jpg"), "no tag");
   EXPECT_EQ(held->Questions().RenameRefusalFor("a.jpg", "c.jpg", {}), std::nullopt);
   try {
-    held->ReadWholeFile("folder.jpg");
+    held->OpenSequential("folder.jpg");
     ADD_FAILURE() << "a folder was read";
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.Message(), "ﾌｧｲﾙ " + deep_.Path() + "/folder.jpg は開けません");

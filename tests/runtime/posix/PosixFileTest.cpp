@@ -2,9 +2,17 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "engine/CaptureTime.h"
 #include "platform/runtime/DateTime.h"
@@ -12,6 +20,8 @@
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixParts.h"
 #include "tests/support/Opened.h"
+#include "tests/support/PosixSeams.h"
+#include "tests/support/ReadWhole.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
@@ -27,48 +37,99 @@ TEST(PosixReadTest, ReadsThroughALinkToARegularFile) {
   const std::string bytes = "\xFF\xD8 the target's bytes";
   folder.WriteFile("big.jpg", bytes);
   folder.MakeSymlink("link.jpg", "big.jpg");
-  EXPECT_EQ(Opened(folder.Path())->ReadWholeFile("link.jpg").View(), bytes);
+  EXPECT_EQ(test::ReadWholeFile(*Opened(folder.Path()), "link.jpg"), bytes);
 }
 
-// What a piece-by-piece read showed: where its buffer was, and how much of it each time,
-// checked against the file's bytes as each piece arrived.
-class PieceRecorder final : public ReadObserver {
- public:
-  explicit PieceRecorder(std::string_view expected) : expected_(expected) {}
-  void Arrived(std::string_view filled) override {
-    EXPECT_TRUE(Sizes.empty() || filled.data() == Data) << "the buffer moved";
-    EXPECT_EQ(filled, expected_.substr(0, filled.size()));
-    Data = filled.data();
-    Sizes.push_back(filled.size());
-  }
-  std::vector<std::size_t> Sizes;
-  const char* Data = nullptr;
-
- private:
-  std::string_view expected_;
-};
-
-TEST(PosixReadTest, ObservedReadShowsEveryPieceAsItArrives) {
+// A file of any number of pieces is read in order, each piece at most the size asked for.
+TEST(PosixReadTest, ReadsAFileOfManyPiecesInOrder) {
   TempFolder folder;
-  const std::size_t piece = posix::ReadPieceSize;
+  const std::size_t piece = ReadPieceSize;
   for (const std::size_t size :
        {std::size_t{0}, std::size_t{1}, piece, piece + 1, 12 * piece + 17}) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 + i / 4099);
     folder.WriteFile("a.jpg", bytes);
-    PieceRecorder recorder(bytes);
-    const TMemoryStream stream = Opened(folder.Path())->ReadWholeFileObserved("a.jpg", recorder);
-    EXPECT_EQ(stream.View(), bytes) << size;
-    if (size == 0) continue;
-    EXPECT_EQ(recorder.Data, stream.View().data()) << "shown some other buffer";
-    ASSERT_FALSE(recorder.Sizes.empty());
-    EXPECT_EQ(recorder.Sizes.back(), size);
-    for (std::size_t i = 0; i < recorder.Sizes.size(); ++i) {
-      const std::size_t before = i == 0 ? 0 : recorder.Sizes[i - 1];
-      EXPECT_GT(recorder.Sizes[i], before) << size;
-      EXPECT_LE(recorder.Sizes[i] - before, posix::ReadPieceSize) << size;
-    }
+    EXPECT_EQ(test::ReadWholeFile(*Opened(folder.Path()), "a.jpg", piece), bytes) << size;
   }
+}
+
+// Both ways a folder opens only regular files: the kernel's flag for it, wherever the kernel
+// has it (else the look), and the look first (O_PATH, fstat, the reopening through /proc).
+enum class Way { Default, LookFirst };
+
+const char* NameOf(Way way) { return way == Way::Default ? "Default" : "LookFirst"; }
+void PrintTo(Way way, std::ostream* out) { *out << NameOf(way); }
+
+std::unique_ptr<Folder> OpenedThe(Way way, const std::string& path) {
+  if (way == Way::Default) return Opened(path);
+  OpenedFolder folder = test::PosixSeams::OpenFolderLookingFirst(path + "/");
+  EXPECT_TRUE(folder) << path;
+  return folder.Take();
+}
+
+class PosixOpenTest : public testing::TestWithParam<Way> {};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, PosixOpenTest, testing::Values(Way::Default, Way::LookFirst),
+                         [](const auto& way) { return NameOf(way.param); });
+
+// A regular file, and one through a link, is opened and read; anything else is the open
+// error, and no descriptor stays open either way.
+TEST_P(PosixOpenTest, OnlyRegularFilesAreOpened) {
+  TempFolder folder;
+  std::vector<std::string> refused = test::MakeEntriesThatAreNoFiles(folder);
+  folder.MakeSocket("sock.jpg");
+  refused.push_back("sock.jpg");
+  // The suite runs as root, which may make a device node of its own.
+  if (mknod(folder.PathOf("tty.jpg").c_str(), S_IFCHR | 0600, makedev(5, 0)) == 0) {
+    refused.push_back("tty.jpg");
+  }
+  folder.WriteFile("a.jpg", "the file's bytes");
+  folder.MakeSymlink("link.jpg", "a.jpg");
+  const auto held = OpenedThe(GetParam(), folder.Path());
+  const int descriptors = test::OpenDescriptorCount();
+  EXPECT_EQ(test::ReadWholeFile(*held, "a.jpg"), "the file's bytes");
+  EXPECT_EQ(test::ReadWholeFile(*held, "link.jpg"), "the file's bytes");
+  for (const std::string& name : refused) {
+    EXPECT_THROW(held->OpenSequential(name), EFOpenError) << name;
+  }
+  EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
+}
+
+// Whether the process waits in an open (its system call, as /proc shows it).
+bool WaitsInOpen(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  syscall >> number;
+  return number == SYS_openat || number == SYS_open;
+}
+
+// A writer waits in its open of a FIFO until a reader opens it: a refused FIFO keeps it
+// waiting, as it would were the run not there.
+TEST_P(PosixOpenTest, AFifosWaitingWriterWaitsOn) {
+  TempFolder folder;
+  folder.MakeFifo("fifo.jpg");
+  const std::string fifo = folder.PathOf("fifo.jpg");
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    _exit(fd >= 0 ? 0 : 1);
+  }
+  const auto waited = [&](auto until) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!until() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return until();
+  };
+  EXPECT_TRUE(waited([&] { return WaitsInOpen(writer); }));
+  EXPECT_THROW(OpenedThe(GetParam(), folder.Path())->OpenSequential("fifo.jpg"), EFOpenError);
+  // A writer let on would end within moments.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int status = 0;
+  EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer was let on";
+  kill(writer, SIGKILL);
+  waitpid(writer, &status, 0);
 }
 
 // How many of the file's pages are in the page cache.

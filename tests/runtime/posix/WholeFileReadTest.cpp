@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A file is read whole into its stream, piece by piece. A file that changes while it is read
-// gives the bytes it held at the open, or the read error when it can no longer give them all;
-// a read that fails partway is the read error too, and no descriptor is left open.
+// A file is read to its end, piece by piece, through one buffer. A file that changes while it
+// is read gives the bytes it held at the open, or the read error when it can no longer give
+// them all; a read that fails partway is the read error too, and no descriptor is left open.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,18 +18,29 @@
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/posix/PosixParts.h"
-#include "platform/runtime/posix/PosixTestHooks.h"
 #include "tests/support/Opened.h"
+#include "tests/support/PosixSeams.h"
+#include "tests/support/ReadWhole.h"
 #include "tests/support/TempFolder.h"
 
 namespace hizuke {
 namespace {
 
+class WholeFileReadTest : public testing::Test {
+ protected:
+  // The folder at `path`, opened as a run opens it, whose files are read with `read`.
+  static std::unique_ptr<Folder> ReadingWith(const std::string& path, posix::ReadCall read) {
+    OpenedFolder folder = test::PosixSeams::OpenFolderReadingWith(path + "/", read);
+    EXPECT_TRUE(folder) << path;
+    return folder.Take();
+  }
+};
+
 using test::Opened;
 using test::TempFolder;
 using testing::ThrowsMessage;
 
-constexpr std::size_t kPiece = posix::ReadPieceSize;
+constexpr std::size_t kPiece = ReadPieceSize;
 
 // Bytes like a picture's, with no tag unless one is planted.
 std::string PictureBytes(std::size_t size) {
@@ -46,33 +57,51 @@ void Append(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
 }
 
-// Runs `action` once, when the read has shown at least `shown` bytes (to `forwardTo` first,
-// if any): 1 for the first piece, the file's size for the last.
-class OnceShown final : public ReadObserver {
+// A file that runs `action` once, when at least `read` of its bytes have been read (1: after
+// the first piece; its size: after the last), or when a read has found its end (0).
+class ActingFile final : public SequentialFile {
  public:
-  OnceShown(std::size_t shown, std::function<void()> action, ReadObserver* forwardTo = nullptr)
-      : shown_(shown), action_(std::move(action)), forwardTo_(forwardTo) {}
-  void Arrived(std::string_view filled) override {
-    if (forwardTo_ != nullptr) forwardTo_->Arrived(filled);
-    if (action_ && filled.size() >= shown_) std::exchange(action_, nullptr)();
+  ActingFile(std::unique_ptr<SequentialFile> file, std::size_t read, std::function<void()> action)
+      : file_(std::move(file)), read_(read), action_(std::move(action)) {}
+  std::size_t Read(char* into, std::size_t size) override {
+    const std::size_t got = file_->Read(into, size);
+    done_ += got;
+    if (action_ && (read_ == 0 ? got == 0 : done_ >= read_)) std::exchange(action_, nullptr)();
+    return got;
+  }
+  std::optional<std::uint32_t> LastWriteDosTime() const override {
+    return file_->LastWriteDosTime();
   }
 
  private:
-  std::size_t shown_;
+  std::unique_ptr<SequentialFile> file_;
+  std::size_t read_;
   std::function<void()> action_;
-  ReadObserver* forwardTo_;
+  std::size_t done_ = 0;
 };
 
-// What a read showed: the size of every piece as it arrived.
-class PieceSizes final : public ReadObserver {
+// Reads through the real layer, changing the file (`change` on its path) once `read` of its
+// bytes have been read, as ActingFile has it.
+class ChangingFolder final : public FolderWrapper {
  public:
-  void Arrived(std::string_view filled) override { Sizes.push_back(filled.size()); }
-  std::vector<std::size_t> Sizes;
+  ChangingFolder(const std::string& folder, std::size_t read,
+                 std::function<void(const std::string&)> change)
+      : FolderWrapper(Opened(folder)), read_(read), change_(std::move(change)) {}
+
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
+    const std::string path = Path() + name;
+    return std::make_unique<ActingFile>(Target().OpenSequential(name), read_,
+                                        [this, path] { change_(path); });
+  }
+
+ private:
+  std::size_t read_;
+  std::function<void(const std::string&)> change_;
 };
 
 const std::string kReadError = "ｽﾄﾘｰﾑからの読み込みｴﾗｰ";
 
-TEST(WholeFileReadTest, AFileCutShortWhileItIsReadIsTheReadError) {
+TEST_F(WholeFileReadTest, AFileCutShortWhileItIsReadIsTheReadError) {
   TempFolder folder;
   const std::string path = folder.PathOf("a.jpg");
   const int descriptors = test::OpenDescriptorCount();
@@ -84,52 +113,29 @@ TEST(WholeFileReadTest, AFileCutShortWhileItIsReadIsTheReadError) {
   for (const Cut cut : {Cut{3 * kPiece, 0}, Cut{3 * kPiece, kPiece / 2},
                         Cut{3 * kPiece + 100, 2 * kPiece + 4097}, Cut{kPiece + 1, kPiece}}) {
     folder.WriteFile("a.jpg", PictureBytes(cut.Size));
-    OnceShown cutter(1, [&] { CutTo(path, cut.To); });
-    EXPECT_THAT([&] { Opened(folder.Path())->ReadWholeFileObserved("a.jpg", cutter); },
+    ChangingFolder cutter(folder.Path(), 1,
+                          [&](const std::string& cutting) { CutTo(cutting, cut.To); });
+    EXPECT_THAT([&] { test::ReadWholeFile(cutter, "a.jpg", kPiece); },
                 ThrowsMessage<EReadError>(kReadError))
         << cut.Size << " cut to " << cut.To;
   }
   EXPECT_EQ(test::OpenDescriptorCount(), descriptors);
 }
 
-// Reads through the real layer, changing the file (`change` on its path) when the engine's
-// observer has seen the first piece or the last, or when the read has returned and before
-// the engine looks at the bytes.
-class ChangingFolder final : public FolderWrapper {
- public:
-  enum class When { AfterTheFirstPiece, AfterTheLastPiece, AfterTheRead };
-  ChangingFolder(const std::string& folder, When when,
-                 std::function<void(const std::string&)> change)
-      : FolderWrapper(Opened(folder)), when_(when), change_(std::move(change)) {}
-
-  TMemoryStream ReadWholeFileObserved(const std::string& name, ReadObserver& observer) override {
-    const std::string path = Path() + name;
-    const std::size_t size = std::filesystem::file_size(path);
-    OnceShown changer(
-        when_ == When::AfterTheFirstPiece ? 1 : size,
-        when_ == When::AfterTheRead ? std::function<void()>() : [&] { change_(path); }, &observer);
-    TMemoryStream stream = Target().ReadWholeFileObserved(name, changer);
-    if (when_ == When::AfterTheRead) change_(path);
-    return stream;
-  }
-
- private:
-  When when_;
-  std::function<void(const std::string&)> change_;
-};
-
 // What the file held at the open is read, and nothing that was written after: a tag in the
 // bytes written while it was read is not the file's.
-TEST(WholeFileReadTest, AFileThatGrowsWhileItIsReadIsReadToItsSizeAtTheOpen) {
+TEST_F(WholeFileReadTest, AFileThatGrowsWhileItIsReadIsReadToItsSizeAtTheOpen) {
   TempFolder folder;
   const std::string path = folder.PathOf("a.jpg");
   for (const std::size_t size : {std::size_t{100}, kPiece, 3 * kPiece + 17}) {
     const std::string bytes = PictureBytes(size);
     folder.WriteFile("a.jpg", bytes);
-    OnceShown grower(1, [&] { Append(path, std::string(kPiece, 'g') + "TimeDate:946720800\r"); });
-    EXPECT_EQ(Opened(folder.Path())->ReadWholeFileObserved("a.jpg", grower).View(), bytes) << size;
+    ChangingFolder grower(folder.Path(), 1, [](const std::string& growing) {
+      Append(growing, std::string(kPiece, 'g') + "TimeDate:946720800\r");
+    });
+    EXPECT_EQ(test::ReadWholeFile(grower, "a.jpg", kPiece), bytes) << size;
     folder.WriteFile("a.jpg", bytes);
-    ChangingFolder tagger(folder.Path(), ChangingFolder::When::AfterTheFirstPiece,
+    ChangingFolder tagger(folder.Path(), 1,
                           [](const std::string& grown) { Append(grown, "TimeDate:946720800\r"); });
     EXPECT_EQ(ReadCaptureTime(tagger, "a.jpg").Source, TimeSource::FromLastWrite) << size;
   }
@@ -142,12 +148,8 @@ class FailingReads {
   explicit FailingReads(std::size_t at) {
     failAt = at;
     readSoFar = 0;
-    posix::SetReadCall(&Read);
   }
-  ~FailingReads() { posix::SetReadCall(nullptr); }
-
- private:
-  static ssize_t Read(int fd, char* into, std::size_t size) {
+  static ssize_t Read(int fd, void* into, std::size_t size) {
     if (readSoFar >= failAt) {
       errno = EIO;
       return -1;
@@ -156,28 +158,31 @@ class FailingReads {
     if (got > 0) readSoFar += static_cast<std::size_t>(got);
     return got;
   }
+
+ private:
   static inline std::size_t failAt = 0;
   static inline std::size_t readSoFar = 0;
 };
 
-TEST(WholeFileReadTest, AReadThatFailsPartwayIsTheReadError) {
+TEST_F(WholeFileReadTest, AReadThatFailsPartwayIsTheReadError) {
   TempFolder folder;
   const std::string tag = "TimeDate:946720800\r";
   std::string bytes = PictureBytes(3 * kPiece + 5);
   bytes.replace(100, tag.size(), tag);
   folder.WriteFile("a.jpg", bytes);
   const int descriptors = test::OpenDescriptorCount();
-  // In the first piece, at a piece's edge, in the last piece; observed and not. The tag is
-  // found before the failure: it must not win over the error.
+  // In the first piece, at a piece's edge, in the last piece; by the layer and by the engine.
+  // The tag is found before the failure: it must not win over the error.
   for (const std::size_t at : {std::size_t{0}, std::size_t{4096}, kPiece, 3 * kPiece + 4}) {
     {
       const FailingReads failing(at);
-      EXPECT_THAT([&] { Opened(folder.Path())->ReadWholeFile("a.jpg"); },
-                  ThrowsMessage<EReadError>(kReadError))
+      EXPECT_THAT(
+          [&] { test::ReadWholeFile(*ReadingWith(folder.Path(), &FailingReads::Read), "a.jpg"); },
+          ThrowsMessage<EReadError>(kReadError))
           << at;
     }
     const FailingReads failing(at);
-    EXPECT_THAT([&] { ReadCaptureTime(*Opened(folder.Path()), "a.jpg"); },
+    EXPECT_THAT([&] { ReadCaptureTime(*ReadingWith(folder.Path(), &FailingReads::Read), "a.jpg"); },
                 ThrowsMessage<EReadError>(kReadError))
         << at;
   }
@@ -186,47 +191,41 @@ TEST(WholeFileReadTest, AReadThatFailsPartwayIsTheReadError) {
 }
 
 // A read interrupted by a signal before it read anything is tried again.
-TEST(WholeFileReadTest, AnInterruptedReadIsTriedAgain) {
+TEST_F(WholeFileReadTest, AnInterruptedReadIsTriedAgain) {
   TempFolder folder;
   const std::string bytes = PictureBytes(2 * kPiece + 3);
   folder.WriteFile("a.jpg", bytes);
   static int calls = 0;
-  posix::SetReadCall([](int fd, char* into, std::size_t size) -> ssize_t {
+  const auto interrupted = [](int fd, void* into, std::size_t size) -> ssize_t {
     if (calls++ % 2 == 0) {
       errno = EINTR;
       return -1;
     }
     return read(fd, into, size);
-  });
-  PieceSizes pieces;
-  const TMemoryStream stream = Opened(folder.Path())->ReadWholeFileObserved("a.jpg", pieces);
-  posix::SetReadCall(nullptr);
-  EXPECT_EQ(stream.View(), bytes);
-  EXPECT_EQ(pieces.Sizes, (std::vector<std::size_t>{kPiece, 2 * kPiece, bytes.size()}));
-  EXPECT_EQ(calls, 6);
+  };
+  EXPECT_EQ(test::ReadWholeFile(*ReadingWith(folder.Path(), interrupted), "a.jpg", kPiece), bytes);
+  EXPECT_EQ(calls, 6);  // three pieces, each tried twice
 }
 
 // A file cut before all its bytes were read gives the read error, even when its tag was
 // found in the bytes read before the cut. Once every byte has been read, the bytes are the
-// stream's own: a cut after that changes nothing that was read.
-TEST(WholeFileReadTest, ACaptureTimeFromAFileCutWhileItIsReadIsTheReadError) {
+// engine's: a cut after that changes nothing that was read.
+TEST_F(WholeFileReadTest, ACaptureTimeFromAFileCutWhileItIsReadIsTheReadError) {
   TempFolder folder;
-  using When = ChangingFolder::When;
   struct Case {
     std::size_t Size, TagAt;
-    When Cut;
+    std::size_t CutAfter;  // bytes read, as ActingFile counts them
     std::size_t To;
     bool ReadError;
     const char* What;
   };
   const std::size_t lateTag = 2 * kPiece + 100;
   for (const Case& c : {
-           Case{3 * kPiece, 100, When::AfterTheFirstPiece, kPiece, true, "first piece, to a piece"},
-           Case{3 * kPiece, 100, When::AfterTheFirstPiece, 0, true, "first piece, to nothing"},
-           Case{3 * kPiece, lateTag, When::AfterTheFirstPiece, lateTag + 4096, true,
-                "first piece, to past the tag"},
-           Case{3 * kPiece, 100, When::AfterTheLastPiece, kPiece, false, "last piece, to a piece"},
-           Case{3 * kPiece, 100, When::AfterTheRead, 0, false, "after the read"},
+           Case{3 * kPiece, 100, 1, kPiece, true, "first piece, to a piece"},
+           Case{3 * kPiece, 100, 1, 0, true, "first piece, to nothing"},
+           Case{3 * kPiece, lateTag, 1, lateTag + 4096, true, "first piece, to past the tag"},
+           Case{3 * kPiece, 100, 3 * kPiece, kPiece, false, "last piece, to a piece"},
+           Case{3 * kPiece, 100, 0, 0, false, "after the read"},
        }) {
     std::string bytes = PictureBytes(c.Size);
     bytes.replace(c.TagAt, 20, "TimeDate:946720800\r");
@@ -234,7 +233,8 @@ TEST(WholeFileReadTest, ACaptureTimeFromAFileCutWhileItIsReadIsTheReadError) {
     // Uncut, the same file gives its tag's time.
     ASSERT_EQ(ReadCaptureTime(*Opened(folder.Path()), "a.jpg").Source, TimeSource::FromTag)
         << c.What;
-    ChangingFolder cutting(folder.Path(), c.Cut, [&](const std::string& cut) { CutTo(cut, c.To); });
+    ChangingFolder cutting(folder.Path(), c.CutAfter,
+                           [&](const std::string& cut) { CutTo(cut, c.To); });
     if (c.ReadError) {
       EXPECT_THAT([&] { ReadCaptureTime(cutting, "a.jpg"); }, ThrowsMessage<EReadError>(kReadError))
           << c.What;
@@ -244,36 +244,54 @@ TEST(WholeFileReadTest, ACaptureTimeFromAFileCutWhileItIsReadIsTheReadError) {
   }
 }
 
-// One buffer serves file after file: it grows to the largest file read so far and serves the
-// smaller ones after it, so that a run holds no more than the largest file. A file too large
-// to be kept between files has memory of its own, given back when its stream ends.
-TEST(WholeFileReadTest, OneBufferGrowsToTheLargestFileAndServesTheSmallerOnes) {
+// Where each read of a file was asked to put its bytes, and how many it was asked for.
+class ReadPlaces final : public FolderWrapper {
+ public:
+  explicit ReadPlaces(const std::string& folder) : FolderWrapper(Opened(folder)) {}
+  std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
+    return std::make_unique<Recording>(Target().OpenSequential(name), *this);
+  }
+  std::vector<const char*> Places;
+  std::size_t MostAsked = 0;
+
+ private:
+  class Recording final : public SequentialFile {
+   public:
+    Recording(std::unique_ptr<SequentialFile> file, ReadPlaces& log)
+        : file_(std::move(file)), log_(log) {}
+    std::size_t Read(char* into, std::size_t size) override {
+      log_.Places.push_back(into);
+      log_.MostAsked = std::max(log_.MostAsked, size);
+      return file_->Read(into, size);
+    }
+
+   private:
+    std::unique_ptr<SequentialFile> file_;
+    ReadPlaces& log_;
+  };
+};
+
+// One small buffer serves every piece of every file, whatever the files' sizes: a run holds
+// no more of a file than one piece. A hole costs nothing either: it is read as zeros, piece
+// by piece, and a tag after it is found.
+TEST_F(WholeFileReadTest, OnePieceBufferServesEveryFileWhateverItsSize) {
   TempFolder folder;
   constexpr std::size_t kMiB = 1024 * 1024;
-  const std::vector<std::size_t> sizes = {100, 3 * kMiB + 5, 200, 5 * kMiB + 3, kPiece, 7};
-  std::vector<const char*> buffers;
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    const std::string bytes = PictureBytes(sizes[i]);
-    folder.WriteFile("a.jpg", bytes);
-    const TMemoryStream stream = Opened(folder.Path())->ReadWholeFile("a.jpg");
-    EXPECT_EQ(stream.View(), bytes) << sizes[i];
-    buffers.push_back(stream.View().data());
-  }
-  EXPECT_EQ(buffers[2], buffers[1]) << "a smaller file after a larger one";
-  EXPECT_EQ(buffers[4], buffers[3]);
-  EXPECT_EQ(buffers[5], buffers[3]);
-
   const std::string huge = folder.PathOf("huge.jpg");
   folder.WriteFile("huge.jpg", "");
-  CutTo(huge, TMemoryStream::ReusedBufferLimit + 1);  // a hole reads as zeros
-  {
-    const TMemoryStream stream = Opened(folder.Path())->ReadWholeFile("huge.jpg");
-    EXPECT_EQ(stream.View(), std::string(TMemoryStream::ReusedBufferLimit + 1, '\0'));
-    EXPECT_NE(stream.View().data(), buffers[3]);
-    // The shared buffer is not held by the huge file's stream.
-    EXPECT_EQ(Opened(folder.Path())->ReadWholeFile("a.jpg").View().data(), buffers[3]);
+  CutTo(huge, 200 * kMiB);  // a hole, read as zeros
+  Append(huge, "TimeDate:946720800\r");
+  ReadPlaces places(folder.Path());
+  for (const std::size_t size : {std::size_t{100}, 3 * kMiB + 5, std::size_t{7}}) {
+    folder.WriteFile("a.jpg", PictureBytes(size));
+    EXPECT_EQ(ReadCaptureTime(places, "a.jpg").BytesRead, size);
   }
-  EXPECT_EQ(Opened(folder.Path())->ReadWholeFile("a.jpg").View().data(), buffers[3]);
+  const CaptureTime hugeTime = ReadCaptureTime(places, "huge.jpg");
+  EXPECT_EQ(hugeTime.Source, TimeSource::FromTag);
+  EXPECT_EQ(hugeTime.BytesRead, 200 * kMiB + 19);
+  ASSERT_FALSE(places.Places.empty());
+  for (const char* place : places.Places) ASSERT_EQ(place, places.Places.front());
+  EXPECT_LE(places.MostAsked, kPiece);
 }
 
 }  // namespace

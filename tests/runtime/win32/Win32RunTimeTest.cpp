@@ -13,6 +13,7 @@
 #include "platform/runtime/Messages.h"
 #include "platform/runtime/win32/Win32Parts.h"
 #include "tests/support/Opened.h"
+#include "tests/support/ReadWhole.h"
 #include "tests/support/SearchOrder.h"
 #include "tests/support/TempFolder.h"
 
@@ -61,15 +62,34 @@ TEST(Win32RunTimeTest, HeldOpenFileCannotBeReadAndAFolderCannotBeOpened) {
   folder.WriteFile("a.jpg", "bytes");
   folder.MakeFolder("f.jpg");
   const auto opened = Opened(folder.Path());
-  EXPECT_EQ(opened->ReadWholeFile("a.jpg").View(), "bytes");
+  EXPECT_EQ(test::ReadWholeFile(*opened, "a.jpg"), "bytes");
   {
     const test::HeldOpen held(folder.PathOf("a.jpg"));
     ASSERT_TRUE(held.IsOpen());
-    EXPECT_THROW(opened->ReadWholeFile("a.jpg"), EFOpenError);
+    EXPECT_THROW(opened->OpenSequential("a.jpg"), EFOpenError);
   }
-  EXPECT_EQ(opened->ReadWholeFile("a.jpg").View(), "bytes");
-  EXPECT_THROW(opened->ReadWholeFile("f.jpg"), EFOpenError);
-  EXPECT_THROW(opened->ReadWholeFile("missing.jpg"), EFOpenError);
+  EXPECT_EQ(test::ReadWholeFile(*opened, "a.jpg"), "bytes");
+  EXPECT_THROW(opened->OpenSequential("f.jpg"), EFOpenError);
+  EXPECT_THROW(opened->OpenSequential("missing.jpg"), EFOpenError);
+}
+
+// A file is held open, shared with no one, for the whole of its read, piece by piece: no other
+// program can open it in the middle; once the read is over, it can.
+TEST(Win32RunTimeTest, AFileBeingReadCannotBeOpenedByAnotherProgram) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", std::string(600000, 'x'));
+  const auto opened = Opened(folder.Path());
+  {
+    const std::unique_ptr<SequentialFile> file = opened->OpenSequential("a.jpg");
+    char piece[4096];
+    std::size_t read = file->Read(piece, sizeof piece);
+    const test::HeldOpen other(folder.PathOf("a.jpg"));
+    EXPECT_FALSE(other.IsOpen()) << "opened in the middle of its read";
+    for (std::size_t got; (got = file->Read(piece, sizeof piece)) > 0;) read += got;
+    EXPECT_EQ(read, 600000u);
+    EXPECT_FALSE(test::HeldOpen(folder.PathOf("a.jpg")).IsOpen()) << "opened after its last byte";
+  }
+  EXPECT_TRUE(test::HeldOpen(folder.PathOf("a.jpg")).IsOpen());
 }
 
 TEST(Win32RunTimeTest, LastWriteIsLocalTimePacked) {
@@ -147,7 +167,7 @@ TEST(Win32RunTimeTest, EveryCallRefusesANameThatIsNotPlain) {
   EXPECT_EQ(found, (std::vector<std::string>{"?.jpg", "e.jpg"}));
   const auto opened = Opened(folder.Path());
   for (const char* name : {"?.jpg", "*.jpg", "a:b.jpg", "e.jpg ", "e.jpg.", "sub\\e.jpg"}) {
-    EXPECT_THROW(opened->ReadWholeFile(name), EFOpenError) << name;
+    EXPECT_THROW(opened->OpenSequential(name), EFOpenError) << name;
     EXPECT_FALSE(opened->LastWriteDosTime(name).has_value()) << name;
     EXPECT_FALSE(opened->Questions().EntryExists(name)) << name;
     EXPECT_EQ(opened->RenameFile(name, "new.jpg").Refused, Refusal::NotUsable) << name;

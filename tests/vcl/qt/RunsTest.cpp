@@ -186,6 +186,32 @@ class RunsTest : public QObject {
     }
   }
 
+  // A right-to-left override in a name or a tag value would turn the box's text around; it
+  // is shown escaped, as its bytes, in every language.
+  void ErrorBoxEscapesFormatCharacters() {
+    const std::string override = "\xE2\x80\xAE";  // U+202E
+    const std::string shown = "\\xE2\\x80\\xAE";
+    const struct {
+      const char* locale;
+      std::string open, value;
+    } cases[] = {
+        {"en_US.UTF-8", "Cannot open file %s.", "'1" + shown + "2' is not a whole number."},
+        {"ja_JP.UTF-8", "ﾌｧｲﾙ %s は開けません.", "'1" + shown + "2' は整数ではありません."},
+    };
+    for (const auto& c : cases) {
+      const MessagesIn language(c.locale);
+      QVERIFY2(language.Taken(), c.locale);
+      folder_->MakeFolder("x" + override + ".jpg");
+      const std::string path = folder_->PathOf("x") + shown + ".jpg";
+      QCOMPARE(TextOfNextErrorBox(), QString::fromStdString(FormatText(c.open, {path})));
+      ::rmdir(folder_->PathOf("x" + override + ".jpg").c_str());
+      folder_->WriteFile("v.jpg", "TimeDate:1" + override + "2\r");
+      QCOMPARE(TextOfNextErrorBox(), QString::fromStdString(c.value));
+      ::unlink(folder_->PathOf("v.jpg").c_str());
+      ClickButton(*form_->Button2);
+    }
+  }
+
   void ProgressBarEndsFullAndIsNeverAheadOfTheWork() {
     QWidget owner;
     owner.resize(300, 200);

@@ -32,11 +32,13 @@ TEST(EnglishTest, ThePlatformsMessagesAreEnglish) {
   EXPECT_EQ(OutOfMemoryMessage(), "Out of memory while expanding the memory stream");
 }
 
-// What is text in code page 1252 is left; its five unassigned bytes and the controls are not.
+// What is text in code page 1252 is left; its five unassigned bytes, the controls and its one
+// format character, the soft hyphen, are not.
 TEST(EnglishTest, PrintableTextIsThatOfCodePage1252) {
   EXPECT_EQ(Printable("caf\xE9 \x80 \x82\xA0\xFF"), "caf\xE9 \x80 \x82\xA0\xFF");
   EXPECT_EQ(Printable("\x81\x8D\x8F\x90\x9D"), "\\x81\\x8D\\x8F\\x90\\x9D");
   EXPECT_EQ(Printable("\x1B[2J\n\x7F"), "\\x1B[2J\\x0A\\x7F");
+  EXPECT_EQ(Printable("soft\xADhyphen"), "soft\\xADhyphen");
 }
 
 TEST(EnglishTest, TheCommandLineTellsItsErrorsInEnglish) {
