@@ -1,27 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
+#include "platform/runtime/win32/Win32Native.h"
 #include "platform/runtime/win32/Win32Parts.h"
 
 namespace hizuke::win32 {
 namespace {
 
-// Whether the entry at `path` may be opened as a file: it is there and is neither a folder
-// nor a device. Its attributes are read without opening it, so that CreateFile is never
-// called on anything but a file; what they cannot tell (a link that leads to something else)
-// GetFileType refuses once it is open.
-bool LooksLikeAFile(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
-  return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+// Whether the entry `name` of the folder may be opened as a file: it is there and is neither
+// a folder nor a device. Its attributes are read from the folder's listing without opening
+// it, so that an open is never made on anything but a file; what they cannot tell (a link that
+// leads to something else) GetFileType refuses once it is open.
+bool LooksLikeAFile(HANDLE folder, const std::wstring& name) {
+  const std::optional<DWORD> attributes = AttributesInFolder(folder, name);
+  return attributes && (*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
-// Shared with no one: the open fails while any other handle to the file is open, and no
-// other program can open it while it is read. A folder cannot be opened this way at all.
-HANDLE OpenUnshared(const std::optional<std::wstring>& path) {
-  if (!path || !LooksLikeAFile(*path)) return INVALID_HANDLE_VALUE;
-  return CreateFileW(path->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+// Relative to the folder's handle, and shared with no one: the open fails while any other
+// handle to the file is open, and no other program can open it while it is read. A folder
+// cannot be opened this way at all.
+HANDLE OpenUnshared(HANDLE folder, std::string_view name) {
+  const CheckedName checked = CheckName(name);
+  if (checked.Refused || !LooksLikeAFile(folder, checked.Wide)) return INVALID_HANDLE_VALUE;
+  DWORD error = ERROR_SUCCESS;
+  return OpenInFolder(folder, checked.Wide, GENERIC_READ | SYNCHRONIZE, 0,
+                      FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_SEQUENTIAL_ONLY,
+                      error);
 }
 
 class Win32SequentialFile final : public SequentialFile {
@@ -53,9 +57,9 @@ class Win32SequentialFile final : public SequentialFile {
 
 }  // namespace
 
-std::unique_ptr<SequentialFile> OpenSequential(const std::optional<std::wstring>& path,
+std::unique_ptr<SequentialFile> OpenSequential(HANDLE folder, std::string_view name,
                                                const std::string& shown) {
-  const HANDLE file = OpenUnshared(path);
+  const HANDLE file = OpenUnshared(folder, name);
   if (file == INVALID_HANDLE_VALUE) throw EFOpenError(FileOpenMessage(shown));
   LARGE_INTEGER size;
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart < 0) {

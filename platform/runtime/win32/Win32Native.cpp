@@ -173,6 +173,41 @@ bool EntryInFolder(HANDLE folder, const std::wstring& name) {
                             error != ERROR_INVALID_NAME);
 }
 
+// The listing asked for that one name. Its characters are plain (no "*" or "?"), but one the
+// file system takes for a wildcard of DOS ("<", ">", '"') could match others, so the entry is
+// the one whose own name is it, in any case.
+std::optional<DWORD> AttributesInFolder(HANDLE folder, const std::wstring& name) {
+  DWORD error = ERROR_SUCCESS;
+  const OwnedHandle listing(OpenInFolder(folder, L"", FILE_LIST_DIRECTORY | SYNCHRONIZE, kShareAll,
+                                         FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT,
+                                         error));
+  if (!listing.IsOpen() || name.empty()) return std::nullopt;
+  std::wstring mask = name;
+  UNICODE_STRING text;
+  text.Buffer = mask.data();
+  text.Length = text.MaximumLength = static_cast<USHORT>(mask.size() * sizeof(wchar_t));
+  std::vector<LONGLONG> buffer(16 * 1024 / sizeof(LONGLONG));
+  for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    IO_STATUS_BLOCK io{};
+    if (Calls().Query(listing.Get(), nullptr, nullptr, nullptr, &io, buffer.data(),
+                      static_cast<ULONG>(buffer.size() * sizeof(LONGLONG)),
+                      kBothDirectoryInformation, FALSE, &text, restart) != 0 ||
+        io.Information == 0) {
+      return std::nullopt;
+    }
+    for (const char* at = reinterpret_cast<const char*>(buffer.data());;) {
+      const auto* entry = reinterpret_cast<const FILE_BOTH_DIR_INFORMATION*>(at);
+      const int length = static_cast<int>(entry->FileNameLength / sizeof(wchar_t));
+      if (CompareStringOrdinal(entry->FileName, length, name.data(), static_cast<int>(name.size()),
+                               TRUE) == CSTR_EQUAL) {
+        return entry->FileAttributes;
+      }
+      if (entry->NextEntryOffset == 0) break;
+      at += entry->NextEntryOffset;
+    }
+  }
+}
+
 std::unique_ptr<FolderSearch> SearchInFolder(HANDLE folder, const std::string& mask,
                                              int attributes) {
   return std::make_unique<Win32DirectorySearch>(folder, mask, attributes);

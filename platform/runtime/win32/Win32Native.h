@@ -46,6 +46,10 @@ DWORD RenameInFolder(HANDLE folder, const std::wstring& from, const std::wstring
 // Whether an entry of that name is there, of whatever kind, as the file system looks names up.
 bool EntryInFolder(HANDLE folder, const std::wstring& name);
 
+// The attributes of the entry `name` of the folder, as the folder's own listing gives them,
+// without opening the entry; nothing when there is no such entry.
+std::optional<DWORD> AttributesInFolder(HANDLE folder, const std::wstring& name);
+
 // The folder's entries whose names (or short names) match `mask`, read from a handle of the
 // folder itself, in the file system's order; each full name comes in the code page's form
 // that NameForSearch gives. The attribute bits are the folder search's.

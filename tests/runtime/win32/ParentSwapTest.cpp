@@ -11,6 +11,7 @@
 #include "engine/DatedName.h"
 #include "engine/RenameRun.h"
 #include "platform/runtime/Exceptions.h"
+#include "tests/support/Opened.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempFolder.h"
 
@@ -151,6 +152,42 @@ TEST(ParentSwapTest, ARunStopsWhenItsFolderIsMovedAwayFromUnix) {
   ASSERT_TRUE(host.Moved);
   EXPECT_EQ(host.Outcomes.size(), 1u);
   EXPECT_EQ(DatedNamesIn(base, "c\\run"), 1);
+}
+
+// A file is opened relative to the folder held, which Wine does by the Unix descriptor: with
+// the parents swapped meanwhile, the run's own bytes are read, not the other folder's.
+TEST(ParentSwapTest, AFileIsReadFromTheFolderHeldWhateverItsPathLeadsTo) {
+  const TempFolder base;
+  const std::string unixBase = UnixPathOf(base.Path());
+  if (unixBase.empty()) GTEST_SKIP() << "not under Wine";
+  for (const std::string side : {"a", "b"}) {
+    base.MakeFolder(side);
+    base.MakeFolder(side + "\\run");
+    base.WriteFile(side + "\\run\\p.jpg", "the bytes of " + side);
+  }
+  const std::unique_ptr<Folder> held = test::Opened(base.PathOf("a\\run"));
+  ASSERT_TRUE(StartUnixShell(unixBase, "mv a t && mv b a && mv t b && touch swapped"));
+  ASSERT_TRUE(WaitFor([&] { return base.Exists("swapped"); }));
+  ASSERT_EQ(base.ReadFile("a\\run\\p.jpg"), "the bytes of b");
+  char bytes[64] = {};
+  const std::unique_ptr<SequentialFile> file = held->OpenSequential("p.jpg");
+  const std::size_t got = file->Read(bytes, sizeof bytes);
+  EXPECT_EQ(std::string(bytes, got), "the bytes of a");
+}
+
+// A file cut short by a Unix program while it is read is the read error, at once: the read
+// that finds nothing more is no progress.
+TEST(ParentSwapTest, AFileCutShortWhileItIsReadIsTheReadError) {
+  const TempFolder base;
+  const std::string unixBase = UnixPathOf(base.Path());
+  if (unixBase.empty()) GTEST_SKIP() << "not under Wine";
+  base.WriteFile("p.jpg", std::string(64 * 1024, 'x'));
+  const std::unique_ptr<SequentialFile> file = test::Opened(base.Path())->OpenSequential("p.jpg");
+  std::string piece(4096, '\0');
+  ASSERT_EQ(file->Read(piece.data(), piece.size()), piece.size());
+  ASSERT_TRUE(StartUnixShell(unixBase, "truncate -s 4096 p.jpg && touch cut"));
+  ASSERT_TRUE(WaitFor([&] { return base.Exists("cut"); }));
+  EXPECT_THROW(file->Read(piece.data(), piece.size()), EReadError);
 }
 
 }  // namespace

@@ -224,5 +224,21 @@ TEST(Win32RunsTest, TheDryRunOfAFileRemovedMeanwhileSaysWhatTheRealRunFinds) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"x.jpg"});
 }
 
+// A program that holds a file sharing read, write and delete lets others rename it, as
+// MoveFileW does: the run renames it, the dry run says so.
+TEST(Win32RunsTest, AFileHeldOpenSharingDeleteIsRenamed) {
+  TempFolder folder;
+  folder.WriteFile("2000-01-01 10;00 a.jpg", "A");
+  const HANDLE held = CreateFileA(folder.PathOf("2000-01-01 10;00 a.jpg").c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const test::DryAndReal said = test::RunDryThenReal(folder.Path(), &RunLongToShort);
+  CloseHandle(held);
+  EXPECT_EQ(said.Dry, std::vector<std::string>{"2000-01-01 10;00 a.jpg: renamed"});
+  EXPECT_EQ(said.Real, said.Dry);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.jpg"});
+}
+
 }  // namespace
 }  // namespace hizuke
