@@ -63,6 +63,18 @@ bool WaitFor(Condition done) {
   return false;
 }
 
+// "a\\run" and "b\\run", each with the same names p0.jpg ..., whose bytes tell the side.
+void MakeTwoRunFolders(const TempFolder& base, int pictures) {
+  for (const std::string side : {"a", "b"}) {
+    base.MakeFolder(side);
+    base.MakeFolder(side + "\\run");
+    for (int i = 0; i < pictures; ++i) {
+      base.WriteFile(side + "\\run\\" + test::NumberedName("p", i, ".jpg"),
+                     "TimeDate:946720800\r " + side);
+    }
+  }
+}
+
 int DatedNamesIn(const TempFolder& base, const std::string& folder) {
   int dated = 0;
   WIN32_FIND_DATAA entry;
@@ -101,14 +113,7 @@ TEST(ParentSwapTest, ARunStopsBeforeItRenamesInTheFolderSwappedIn) {
   const TempFolder base;
   const std::string unixBase = UnixPathOf(base.Path());
   if (unixBase.empty()) GTEST_SKIP() << "not under Wine: Windows keeps the parents in place";
-  for (const std::string side : {"a", "b"}) {
-    base.MakeFolder(side);
-    base.MakeFolder(side + "\\run");
-    for (int i = 0; i < kPictures; ++i) {
-      base.WriteFile(side + "\\run\\" + test::NumberedName("p", i, ".jpg"),
-                     "TimeDate:946720800\r " + side);
-    }
-  }
+  MakeTwoRunFolders(base, kPictures);
   base.WriteFile("a\\run\\marker.txt", "the run's own folder");
   SwappingHost host(base, unixBase);
   EXPECT_THAT([&] { RunShortToLong(RunTime::Default(), host); },
@@ -160,19 +165,15 @@ TEST(ParentSwapTest, AFileIsReadFromTheFolderHeldWhateverItsPathLeadsTo) {
   const TempFolder base;
   const std::string unixBase = UnixPathOf(base.Path());
   if (unixBase.empty()) GTEST_SKIP() << "not under Wine";
-  for (const std::string side : {"a", "b"}) {
-    base.MakeFolder(side);
-    base.MakeFolder(side + "\\run");
-    base.WriteFile(side + "\\run\\p.jpg", "the bytes of " + side);
-  }
+  MakeTwoRunFolders(base, 1);
   const std::unique_ptr<Folder> held = test::Opened(base.PathOf("a\\run"));
   ASSERT_TRUE(StartUnixShell(unixBase, "mv a t && mv b a && mv t b && touch swapped"));
   ASSERT_TRUE(WaitFor([&] { return base.Exists("swapped"); }));
-  ASSERT_EQ(base.ReadFile("a\\run\\p.jpg"), "the bytes of b");
+  ASSERT_EQ(base.ReadFile("a\\run\\p0.jpg"), "TimeDate:946720800\r b");
   char bytes[64] = {};
-  const std::unique_ptr<SequentialFile> file = held->OpenSequential("p.jpg");
+  const std::unique_ptr<SequentialFile> file = held->OpenSequential("p0.jpg");
   const std::size_t got = file->Read(bytes, sizeof bytes);
-  EXPECT_EQ(std::string(bytes, got), "the bytes of a");
+  EXPECT_EQ(std::string(bytes, got), "TimeDate:946720800\r a");
 }
 
 // A file cut short by a Unix program while it is read is the read error, at once: the read
