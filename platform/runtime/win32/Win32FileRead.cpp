@@ -7,21 +7,32 @@
 namespace hizuke::win32 {
 namespace {
 
+bool IsNoFile(DWORD attributes) {
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
+}
+
 // Whether the entry `name` of the folder may be opened as a file: it is there and is neither
-// a folder nor a device. Its attributes are read from the folder's listing without opening
-// it, so that an open is never made on anything but a file; what they cannot tell (a link that
-// leads to something else) GetFileType refuses once it is open.
-bool LooksLikeAFile(HANDLE folder, const std::wstring& name) {
-  const std::optional<DWORD> attributes = AttributesInFolder(folder, name);
-  return attributes && (*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+// a folder nor a device, so that an open is never made on anything but a file. Its
+// attributes are read without opening it, from the folder's own listing, and from its path
+// as well (`folderPath`, with its delimiter): Wine lists a Unix FIFO or device as a plain
+// file and opens it for any look through a handle, but its look by path refuses them. What
+// neither can tell (a link that leads to something else) GetFileType refuses once it is open.
+bool LooksLikeAFile(HANDLE folder, const std::wstring& folderPath, const std::wstring& name) {
+  const std::optional<DWORD> listed = AttributesInFolder(folder, name);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  return listed && !IsNoFile(*listed) &&
+         GetFileAttributesExW((folderPath + name).c_str(), GetFileExInfoStandard, &data) &&
+         !IsNoFile(data.dwFileAttributes);
 }
 
 // Relative to the folder's handle, and shared with no one: the open fails while any other
 // handle to the file is open, and no other program can open it while it is read. A folder
 // cannot be opened this way at all.
-HANDLE OpenUnshared(HANDLE folder, std::string_view name) {
+HANDLE OpenUnshared(HANDLE folder, const std::wstring& folderPath, std::string_view name) {
   const CheckedName checked = CheckName(name);
-  if (checked.Refused || !LooksLikeAFile(folder, checked.Wide)) return INVALID_HANDLE_VALUE;
+  if (checked.Refused || !LooksLikeAFile(folder, folderPath, checked.Wide)) {
+    return INVALID_HANDLE_VALUE;
+  }
   DWORD error = ERROR_SUCCESS;
   return OpenInFolder(folder, checked.Wide, GENERIC_READ | SYNCHRONIZE, 0,
                       FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_SEQUENTIAL_ONLY,
@@ -57,9 +68,9 @@ class Win32SequentialFile final : public SequentialFile {
 
 }  // namespace
 
-std::unique_ptr<SequentialFile> OpenSequential(HANDLE folder, std::string_view name,
-                                               const std::string& shown) {
-  const HANDLE file = OpenUnshared(folder, name);
+std::unique_ptr<SequentialFile> OpenSequential(HANDLE folder, const std::wstring& folderPath,
+                                               std::string_view name, const std::string& shown) {
+  const HANDLE file = OpenUnshared(folder, folderPath, name);
   if (file == INVALID_HANDLE_VALUE) throw EFOpenError(FileOpenMessage(shown));
   LARGE_INTEGER size;
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart < 0) {

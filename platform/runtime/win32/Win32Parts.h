@@ -73,10 +73,11 @@ OpenedFolder OpenRunFolder(const std::string& runFolder);
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
 
-// The entry `name` of the folder whose handle is `folder` opened for reading (see
-// SequentialFile), relative to that handle; errors name it as `shown`.
-std::unique_ptr<SequentialFile> OpenSequential(HANDLE folder, std::string_view name,
-                                               const std::string& shown);
+// The entry `name` of the folder whose handle is `folder` (and wide path, with its delimiter,
+// `folderPath`) opened for reading (see SequentialFile), relative to that handle; errors name
+// it as `shown`.
+std::unique_ptr<SequentialFile> OpenSequential(HANDLE folder, const std::wstring& folderPath,
+                                               std::string_view name, const std::string& shown);
 
 // The last-write time of the entry `name` of the folder whose handle is `folder`.
 std::optional<std::uint32_t> LastWriteDosTime(HANDLE folder, std::string_view name);

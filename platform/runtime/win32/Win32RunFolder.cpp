@@ -4,9 +4,10 @@
 // handle is open. Every call on an entry names it relative to that handle by its own plain
 // name (Win32Native.h), so that the run reaches this very folder whatever its path leads to.
 // Wine cannot do all of that: its renames go by the Unix path the folder was opened by (its
-// opens and listings go by the Unix descriptor, as they should), and Unix programs may move
-// the folder's parents, so there each rename first makes sure that the path still leads to
-// the folder held, and the run stops before it touches another.
+// opens and listings go by the Unix descriptor, as they should), a read asks the path too
+// what kind of entry it is about to open (Win32FileRead.cpp), and Unix programs may move the
+// folder's parents. So there each read and rename first makes sure that the path still leads
+// to the folder held, and the run stops before it touches another.
 #include <windows.h>
 
 #include <condition_variable>
@@ -185,7 +186,8 @@ class Win32RunFolder final : public Folder, private FolderQuestions {
     return {RefusalOfError(error)};
   }
   std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
-    return win32::OpenSequential(handle_, name, path_ + name);
+    EnsureTheFolderHeld();
+    return win32::OpenSequential(handle_, wide_, name, path_ + name);
   }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return win32::LastWriteDosTime(handle_, name);

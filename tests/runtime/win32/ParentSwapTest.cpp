@@ -159,9 +159,9 @@ TEST(ParentSwapTest, ARunStopsWhenItsFolderIsMovedAwayFromUnix) {
   EXPECT_EQ(DatedNamesIn(base, "c\\run"), 1);
 }
 
-// A file is opened relative to the folder held, which Wine does by the Unix descriptor: with
-// the parents swapped meanwhile, the run's own bytes are read, not the other folder's.
-TEST(ParentSwapTest, AFileIsReadFromTheFolderHeldWhateverItsPathLeadsTo) {
+// A read made after the parents were swapped stops with the folder's error: the read would
+// ask the folder's path what kind of entry it opens, and that path leads elsewhere now.
+TEST(ParentSwapTest, AReadAfterTheSwapIsTheFolderError) {
   const TempFolder base;
   const std::string unixBase = UnixPathOf(base.Path());
   if (unixBase.empty()) GTEST_SKIP() << "not under Wine";
@@ -170,10 +170,7 @@ TEST(ParentSwapTest, AFileIsReadFromTheFolderHeldWhateverItsPathLeadsTo) {
   ASSERT_TRUE(StartUnixShell(unixBase, "mv a t && mv b a && mv t b && touch swapped"));
   ASSERT_TRUE(WaitFor([&] { return base.Exists("swapped"); }));
   ASSERT_EQ(base.ReadFile("a\\run\\p0.jpg"), "TimeDate:946720800\r b");
-  char bytes[64] = {};
-  const std::unique_ptr<SequentialFile> file = held->OpenSequential("p0.jpg");
-  const std::size_t got = file->Read(bytes, sizeof bytes);
-  EXPECT_EQ(std::string(bytes, got), "TimeDate:946720800\r a");
+  EXPECT_THROW(held->OpenSequential("p0.jpg"), EFolderChanged);
 }
 
 // A file cut short by a Unix program while it is read is the read error, at once: the read
