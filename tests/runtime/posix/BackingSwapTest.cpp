@@ -17,7 +17,10 @@
 #include <thread>
 
 #include "engine/DatedName.h"
+#include "engine/RenameRun.h"
+#include "platform/runtime/Exceptions.h"
 #include "tests/support/Mounts.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLanguage.h"
@@ -87,6 +90,40 @@ TEST(BackingSideSwapTest, ARunStopsBeforeItTouchesTheFolderSwappedIn) {
       << run.Out;
   EXPECT_EQ(std::stoi(counts[1]), ownDated + otherDated);
   EXPECT_EQ(std::stoi(counts[1]) + 1 + std::stoi(counts[2]), kPictures);
+}
+
+// Swapped between two files, by the host's step, so that the next call is known: the read of
+// the next file stops the run before it opens anything of the other folder, whose pictures
+// all hold a tag that would stop the run with an error of its own.
+TEST(BackingSideSwapTest, TheReadAfterTheSwapIsTheFolderError) {
+  const test::TestMount bindfs(test::FileSystemKind::Bindfs);
+  if (!bindfs.Mounted()) GTEST_SKIP() << bindfs.WhyNot();
+  const std::string backing = bindfs.BackingPath();
+  for (const std::string side : {"run", "other"}) {
+    ASSERT_EQ(mkdir((backing + "/" + side).c_str(), 0755), 0);
+    for (int i = 0; i < 30; ++i) {
+      std::ofstream(backing + "/" + side + "/" + test::NumberedName("p", i, ".jpg"))
+          << (side == "run" ? "TimeDate:946720800\r" : "TimeDate:OTHER\r");
+    }
+  }
+  struct SwappingHost final : test::RecordingHost {
+    SwappingHost(const std::string& folder, std::string backing)
+        : RecordingHost(folder), backing_(std::move(backing)) {}
+    void StepProgress(const FileOutcome& outcome) override {
+      RecordingHost::StepProgress(outcome);
+      if (Outcomes.size() == 10) {
+        Swapped = renameat2(AT_FDCWD, (backing_ + "/run").c_str(), AT_FDCWD,
+                            (backing_ + "/other").c_str(), RENAME_EXCHANGE) == 0;
+      }
+    }
+    std::string backing_;
+    bool Swapped = false;
+  } host(bindfs.Path() + "/run", backing);
+  EXPECT_THROW(RunShortToLong(RunTime::Default(), host), EFolderChanged);
+  ASSERT_TRUE(host.Swapped);
+  EXPECT_EQ(host.Outcomes.size(), 10u);
+  EXPECT_EQ(DatedNamesIn(backing + "/run"), 0);
+  EXPECT_EQ(DatedNamesIn(backing + "/other"), 10);
 }
 
 }  // namespace
