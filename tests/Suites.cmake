@@ -25,7 +25,8 @@ hizuke_suite(posix_tests CLI
 # The reads of whole files, each test held to a few seconds by the watchdog, so that a read
 # loop that spins fails at once.
 hizuke_suite(read_tests
-  POSIX runtime/posix/FileTimeZoneTest.cpp runtime/posix/PosixFileTest.cpp
+  POSIX runtime/posix/DescriptorGapTest.cpp runtime/posix/FileTimeZoneTest.cpp
+        runtime/posix/PosixFileTest.cpp
         runtime/posix/ReadAheadTest.cpp runtime/posix/WholeFileReadTest.cpp
         support/TestWatchdog.cpp)
 # Real file systems mounted for the test (tmpfs, and FUSE ones where /dev/fuse is usable);
