@@ -102,6 +102,16 @@ void WritePicture(const std::string& path, const std::string& header, std::uint6
   close(fd);
 }
 
+constexpr std::size_t kRawSize = 16 * kKiB;
+
+// Bytes of no picture's: hizuke never reads a companion.
+void WriteRaw(const std::string& path, const std::string& filler) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("cannot create " + path);
+  WriteAll(fd, filler.data(), kRawSize);
+  close(fd);
+}
+
 std::string Folded(std::string name) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name;
@@ -121,7 +131,8 @@ std::uint64_t Corpus::LargestFile() const {
   return largest;
 }
 
-Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t seed, bool withExif) {
+Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t seed, bool withExif,
+                  bool withRaw) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::mt19937_64 random(seed);
@@ -141,6 +152,11 @@ Corpus MakeCorpus(const std::string& folder, std::size_t count, std::uint32_t se
     WritePicture(path, Header(file.HasTag, exif, when), file.Size, filler, random() % 4096);
     const timespec times[2] = {{when, 0}, {when + 3600, 0}};
     utimensat(AT_FDCWD, path.c_str(), times, 0);
+    if (withRaw) {
+      const std::string raw = file.Name.substr(0, file.Name.rfind('.')) + ".ARW";
+      WriteRaw(folder + "/" + raw, filler);
+      corpus.Companions.push_back(raw);
+    }
     corpus.Files.push_back(std::move(file));
   }
   return corpus;
@@ -151,10 +167,13 @@ bool HoldsShortNames(const Corpus& corpus) {
   for (const auto& entry : std::filesystem::directory_iterator(corpus.Folder)) {
     if (entry.path().filename().string()[0] != '.') ++found;
   }
-  if (found != corpus.Files.size()) return false;
-  return std::all_of(corpus.Files.begin(), corpus.Files.end(), [&](const CorpusFile& file) {
-    return std::filesystem::exists(corpus.Folder + "/" + file.Name);
-  });
+  if (found != corpus.Files.size() + corpus.Companions.size()) return false;
+  const auto there = [&](const std::string& name) {
+    return std::filesystem::exists(corpus.Folder + "/" + name);
+  };
+  return std::all_of(corpus.Files.begin(), corpus.Files.end(),
+                     [&](const CorpusFile& file) { return there(file.Name); }) &&
+         std::all_of(corpus.Companions.begin(), corpus.Companions.end(), there);
 }
 
 std::size_t CountDatedNames(const Corpus& corpus) {

@@ -113,29 +113,48 @@ void ReadEveryByte(const std::string& path, FloorScan scan) {
   close(fd);
 }
 
+bool IsPicture(std::string_view name) { return name.ends_with(".JPG"); }
+
+// The RAW the corpus puts beside a picture: its stem, ".ARW".
+std::string RawOf(const std::string& picture) {
+  return picture.substr(0, picture.size() - 4) + ".ARW";
+}
+
+// Every picture read and renamed, as one group with its RAW when `raws` says there is one:
+// the RAW first, by the name it has beside its picture, never read, as the least a program
+// does that keeps the two together.
 template <class ReadFile>
-void DateEvery(const std::string& folder, ReadFile&& readFile) {
+void DateEvery(const std::string& folder, Raws raws, ReadFile&& readFile) {
   const std::string prefix = folder + "/";
+  const std::string dated = prefix + "2020-01-01 00;00_";
   for (const std::string& name : List(folder)) {
+    if (!IsPicture(name)) continue;
     readFile(prefix + name);
-    Rename(prefix + name, prefix + "2020-01-01 00;00_" + name);
+    if (raws == Raws::Beside) Rename(prefix + RawOf(name), dated + RawOf(name));
+    Rename(prefix + name, dated + name);
   }
 }
 
 }  // namespace
 
-void RunFloorForward(const std::string& folder) {
+void RunFloorForward(const std::string& folder, Raws raws) {
   GrowingBuffer buffer;
-  DateEvery(folder, [&](const std::string& path) { ReadWhole(path, buffer); });
+  DateEvery(folder, raws, [&](const std::string& path) { ReadWhole(path, buffer); });
 }
 
-void RunCacheFloorForward(const std::string& folder, FloorScan scan) {
-  DateEvery(folder, [&](const std::string& path) { ReadEveryByte(path, scan); });
+void RunCacheFloorForward(const std::string& folder, FloorScan scan, Raws raws) {
+  DateEvery(folder, raws, [&](const std::string& path) { ReadEveryByte(path, scan); });
 }
 
-void RunFloorBack(const std::string& folder) {
+void RunFloorBack(const std::string& folder, Raws raws) {
   const std::string prefix = folder + "/";
-  for (const std::string& name : List(folder)) Rename(prefix + name, prefix + name.substr(17));
+  for (const std::string& name : List(folder)) {
+    if (!IsPicture(name)) continue;
+    const std::string picture = name.substr(17);
+    if (raws == Raws::Beside)
+      Rename(prefix + name.substr(0, 17) + RawOf(picture), prefix + RawOf(picture));
+    Rename(prefix + name, prefix + picture);
+  }
 }
 
 }  // namespace hizuke::bench

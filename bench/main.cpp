@@ -41,6 +41,8 @@ struct Options {
   bool Exiftool = true;
   bool Peers = true;
   bool Exif = false;
+  bool Raw = false;                // a RAW beside each picture, which hizuke renames with it
+  bool WithoutCompanions = false;  // hizuke-cli --no-companions timed in the same rounds
   std::vector<PageState> States = AllPageStates();
   std::string WriteDocs;    // the file whose table this run rewrites
   std::string CommandLine;  // the options, as given, for the table's heading
@@ -49,7 +51,8 @@ struct Options {
 const char* kUsage =
     "Usage: hizuke-bench [--camera] [--states LIST] [--cold] [--read-back] [--dir FOLDER]\n"
     "                    [--scale S] [--files N] [--rounds R] [--cli PATH] [--wine WRAPPER]\n"
-    "                    [--keep] [--no-exiftool] [--no-peers] [--exif] [--write-docs FILE]\n"
+    "                    [--keep] [--no-exiftool] [--no-peers] [--exif] [--raw]\n"
+    "                    [--without-companions] [--write-docs FILE]\n"
     "  --camera  camera-sized pictures (200 KB to 8 MB, EXIF on all), written from sources\n"
     "            made once with ImageMagick and exiftool and kept in the build tree\n"
     "  --states  the page-cache states to time, of copy, read-back, own-cold-run and cold\n"
@@ -71,6 +74,9 @@ const char* kUsage =
     "  --no-exiftool  leave exiftool out even where it is installed\n"
     "  --no-peers     leave jhead and exiv2 out even where they are installed\n"
     "  --exif    give half the files without a tag an EXIF time, and time hizuke-cli --exif\n"
+    "  --raw     a RAW of 16 KB beside each picture (default corpus only): hizuke-cli renames\n"
+    "            it with its picture, the floors rename it without reading it; no exiftool\n"
+    "  --without-companions  also time hizuke-cli --no-companions in the same rounds\n"
     "  --write-docs   put the table of this run into FILE, between its markers\n";
 
 std::filesystem::path BuildTree() {
@@ -133,6 +139,11 @@ Options ParseOptions(int argc, char** argv) {
       options.Peers = false;
     } else if (word == "--exif") {
       options.Exif = true;
+    } else if (word == "--raw") {
+      options.Raw = true;
+      options.Exiftool = false;  // it would rename the RAWs by their own dates
+    } else if (word == "--without-companions") {
+      options.WithoutCompanions = true;
     } else if (word == "--write-docs") {
       options.WriteDocs = value();
     } else if (word == "--help") {
@@ -153,6 +164,8 @@ Options ParseOptions(int argc, char** argv) {
       if (word == "--wine") ++i;
     }
   }
+  if (options.Raw && options.Camera)
+    throw std::invalid_argument("--raw goes with the default corpus");
   if (options.Folder.empty()) {
     options.Folder = (BuildTree() / (options.Camera ? "bench-camera" : "bench-corpus")).string();
   }
@@ -227,6 +240,16 @@ CliCall ToShort(const Options& options, const std::string& dir) {
   return Cli(options, {"long-to-short"}, dir);
 }
 
+// The same two runs with each picture renamed alone.
+CliCall ToLongAlone(const Options& options, const std::string& dir) {
+  if (options.Exif) return Cli(options, {"--no-companions", "--exif", "short-to-long"}, dir);
+  return Cli(options, {"--no-companions", "short-to-long"}, dir);
+}
+
+CliCall ToShortAlone(const Options& options, const std::string& dir) {
+  return Cli(options, {"--no-companions", "long-to-short"}, dir);
+}
+
 double CliStartup(const Options& options) {
   std::vector<double> seconds;
   const int runs = options.Wine.empty() ? 101 : 21;
@@ -276,27 +299,37 @@ Contender Peer(const std::string& name, std::vector<std::string> argv, const Cor
 constexpr const char* kFloor = "floor";
 constexpr const char* kCacheFloor = "cache floor";
 constexpr const char* kFloorScan = "floor+scan";
+constexpr const char* kAlone = "no companions";
 
 std::vector<Contender> Contenders(const Options& options, const Corpus& corpus) {
   const std::string& dir = corpus.Folder;
+  const Raws raws = options.Raw ? Raws::Beside : Raws::None;
   std::vector<Contender> contenders;
   contenders.push_back({"hizuke-cli", [&options, &dir] {
                           const double forward = TimedCli(ToLong(options, dir));
                           return Timing{forward, TimedCli(ToShort(options, dir))};
                         }});
-  contenders.push_back({kFloor, [&dir] {
-                          const double forward = TimedInProcess([&] { RunFloorForward(dir); });
-                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
+  contenders.push_back({kFloor, [&dir, raws] {
+                          const double forward =
+                              TimedInProcess([&] { RunFloorForward(dir, raws); });
+                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir, raws); })};
                         }});
-  contenders.push_back({kCacheFloor, [&dir] {
-                          const double forward = TimedInProcess([&] { RunCacheFloorForward(dir); });
-                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
-                        }});
-  contenders.push_back({kFloorScan, [&dir] {
+  contenders.push_back({kCacheFloor, [&dir, raws] {
                           const double forward = TimedInProcess(
-                              [&] { RunCacheFloorForward(dir, FloorScan::UntilTheTag); });
-                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir); })};
+                              [&] { RunCacheFloorForward(dir, FloorScan::Nothing, raws); });
+                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir, raws); })};
                         }});
+  contenders.push_back({kFloorScan, [&dir, raws] {
+                          const double forward = TimedInProcess(
+                              [&] { RunCacheFloorForward(dir, FloorScan::UntilTheTag, raws); });
+                          return Timing{forward, TimedInProcess([&] { RunFloorBack(dir, raws); })};
+                        }});
+  if (options.WithoutCompanions) {
+    contenders.push_back({kAlone, [&options, &dir] {
+                            const double forward = TimedCli(ToLongAlone(options, dir));
+                            return Timing{forward, TimedCli(ToShortAlone(options, dir))};
+                          }});
+  }
   if (!options.Against.empty()) {
     Options other = options;
     other.Cli = options.Against;
@@ -340,7 +373,7 @@ Corpus MakeStateCorpus(const Options& options, const std::string& folder) {
     return MakeCameraCorpus((BuildTree() / "bench-camera-sources").string(), folder, options.Files,
                             20261220);
   }
-  return MakeCorpus(folder, options.Files, 20261220, options.Exif);
+  return MakeCorpus(folder, options.Files, 20261220, options.Exif, options.Raw);
 }
 
 Timing RunOne(StateRun& run, Contender& contender) {
@@ -509,6 +542,11 @@ void PrintState(const StateRun& run) {
   PrintOver("hizuke over cache floor", ratios.CacheFloor);
   PrintOver("floor over cache floor", ratios.FloorOverCacheFloor);
   PrintOver("floor+scan over cache floor", ratios.ScanOverCacheFloor);
+  if (const Contender* alone = Named(run.Contenders, kAlone)) {
+    PrintOver("hizuke over hizuke --no-companions", RatiosOver(run.Contenders[0], *alone));
+    PrintOver("hizuke --no-companions over floor",
+              RatiosOver(*alone, Required(run.Contenders, kFloor)));
+  }
   if (const Contender* other = Named(run.Contenders, "against")) {
     const Contender& floor = Required(run.Contenders, kFloor);
     PrintOver("against over floor", RatiosOver(*other, floor));
@@ -525,6 +563,7 @@ void PrintState(const StateRun& run) {
 std::string DocsKey(const Options& options) {
   std::string key = options.Camera ? "camera" : "default";
   if (options.Exif) key += "-exif";
+  if (options.Raw) key += "-raw";
   if (!options.Wine.empty()) key += "-wine";
   return key;
 }

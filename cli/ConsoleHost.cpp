@@ -33,6 +33,58 @@ constexpr SummaryForm kFailedAndStopped = {
     MessageId("%s selected, %s would be renamed, %s would be kept, %s failed, 1 stopped the "
               "run, %s not reached")};
 
+// The summary's sentences when companions went with the pictures: "R renamed with C
+// companions", one form for each of the counts it has.
+std::string CompanionSummary(bool planned, bool failed, bool stopped, std::size_t companions) {
+  const unsigned long n = companions;
+  if (planned) {
+    if (failed && stopped) {
+      return TranslatedPlural(
+          "%s selected, %s would be renamed with %s companion, %s would be kept, %s failed, 1 "
+          "stopped the run, %s not reached",
+          "%s selected, %s would be renamed with %s companions, %s would be kept, %s failed, 1 "
+          "stopped the run, %s not reached",
+          n);
+    }
+    if (failed) {
+      return TranslatedPlural(
+          "%s selected, %s would be renamed with %s companion, %s would be kept, %s failed",
+          "%s selected, %s would be renamed with %s companions, %s would be kept, %s failed", n);
+    }
+    if (stopped) {
+      return TranslatedPlural(
+          "%s selected, %s would be renamed with %s companion, %s would be kept, 1 stopped the "
+          "run, %s not reached",
+          "%s selected, %s would be renamed with %s companions, %s would be kept, 1 stopped the "
+          "run, %s not reached",
+          n);
+    }
+    return TranslatedPlural("%s selected, %s would be renamed with %s companion, %s would be kept",
+                            "%s selected, %s would be renamed with %s companions, %s would be kept",
+                            n);
+  }
+  if (failed && stopped) {
+    return TranslatedPlural(
+        "%s selected, %s renamed with %s companion, %s kept, %s failed, 1 stopped the run, %s "
+        "not reached",
+        "%s selected, %s renamed with %s companions, %s kept, %s failed, 1 stopped the run, %s "
+        "not reached",
+        n);
+  }
+  if (failed) {
+    return TranslatedPlural("%s selected, %s renamed with %s companion, %s kept, %s failed",
+                            "%s selected, %s renamed with %s companions, %s kept, %s failed", n);
+  }
+  if (stopped) {
+    return TranslatedPlural(
+        "%s selected, %s renamed with %s companion, %s kept, 1 stopped the run, %s not reached",
+        "%s selected, %s renamed with %s companions, %s kept, 1 stopped the run, %s not reached",
+        n);
+  }
+  return TranslatedPlural("%s selected, %s renamed with %s companion, %s kept",
+                          "%s selected, %s renamed with %s companions, %s kept", n);
+}
+
 }  // namespace
 
 const char* SourceWord(TimeSource source) {
@@ -81,7 +133,9 @@ void ConsoleHost::StepProgress(const FileOutcome& outcome) {
     ++selected_;
     ++renamed_;
     ++runRenamed_;
+    companions_ += outcome.Companions.size();
     List(outcome);
+    TellGroup(outcome);
   } else if (FirstTime(outcome.OldName)) {
     ++selected_;
     ++kept_;
@@ -94,6 +148,7 @@ void ConsoleHost::StepProgress(const FileOutcome& outcome) {
       ++known->second;
     }
     List(outcome);
+    TellGroup(outcome);
   }
   Step(outcome.BytesRead);
 }
@@ -125,17 +180,74 @@ void ConsoleHost::Step(std::uint64_t bytes) {
 void ConsoleHost::List(const FileOutcome& outcome) {
   if (!options_.DryRun && !options_.Verbose) return;
   if (outcome.Refused) {
-    const std::string reason = Translated(RefusalText(*outcome.Refused));
-    console_.Out(options_.DryRun
-                     ? FormatText(Translated("%s -> %s  (%s: would be kept)"),
-                                  {outcome.OldName, outcome.NewName, reason})
-                     : FormatText(Translated("%s: kept (%s)"), {outcome.OldName, reason}));
-  } else if (options_.ShowSources && outcome.Source) {
+    ListKept(outcome);
+    return;
+  }
+  if (options_.ShowSources && outcome.Source) {
     console_.Out(
         FormatText(Translated("%s -> %s  (time from %s)"),
                    {outcome.OldName, outcome.NewName, Translated(SourceWord(*outcome.Source))}));
   } else {
     console_.Out(FormatText(Translated("%s -> %s"), {outcome.OldName, outcome.NewName}));
+  }
+  // Beneath their picture, indented: they were renamed before it, and go with it.
+  for (const CompanionMove& move : outcome.Companions) {
+    console_.Out("  " + FormatText(Translated("%s -> %s"), {move.OldName, move.NewName}));
+  }
+}
+
+void ConsoleHost::ListKept(const FileOutcome& outcome) {
+  const std::string reason = Translated(RefusalText(*outcome.Refused));
+  if (outcome.StoppedBy) {
+    console_.Out(options_.DryRun
+                     ? FormatText(Translated("%s -> %s  (%s: %s; would be kept)"),
+                                  {outcome.OldName, outcome.NewName, reason, *outcome.StoppedBy})
+                     : FormatText(Translated("%s: kept (%s: %s)"),
+                                  {outcome.OldName, reason, *outcome.StoppedBy}));
+    return;
+  }
+  console_.Out(options_.DryRun
+                   ? FormatText(Translated("%s -> %s  (%s: would be kept)"),
+                                {outcome.OldName, outcome.NewName, reason})
+                   : FormatText(Translated("%s: kept (%s)"), {outcome.OldName, reason}));
+}
+
+void ConsoleHost::TellLeftAlone(const std::string& name, const char* why) {
+  if (!toldLeftAlone_.insert(name).second) return;
+  const std::string line = FormatText(Translated("%s: left alone (%s)"), {name, Translated(why)});
+  if (options_.Verbose) {
+    console_.Out(line);
+  } else {
+    console_.Note(line);
+  }
+}
+
+void ConsoleHost::TellGroup(const FileOutcome& outcome) {
+  const bool listed = options_.DryRun || options_.Verbose;
+  for (const std::string& name : outcome.Ambiguous) {
+    TellLeftAlone(name, MessageId("it could go with more than one picture"));
+  }
+  // One the search passed over as a picture is counted with the others it could not name.
+  for (const std::string& name : outcome.Unnamed) {
+    if (std::find(runPassedOver_.begin(), runPassedOver_.end(), name) != runPassedOver_.end()) {
+      continue;
+    }
+    TellLeftAlone(name, MessageId("characters the code page cannot hold"));
+  }
+  const std::string& picture = outcome.Renamed() ? outcome.NewName : outcome.OldName;
+  for (const ApartCompanion& apart : outcome.Apart) {
+    ++apart_;
+    console_.Note(FormatText(
+        Translated("%s is apart from its picture %s: it could not be renamed to %s (%s)"),
+        {apart.Name, picture, apart.Wanted, Translated(RefusalText(apart.Why))}));
+  }
+  if (outcome.StoppedBy && !listed) {
+    const std::size_t count = outcome.Companions.size();
+    console_.Note(
+        FormatText(TranslatedPlural("%s and its %s companion kept their names: %s (%s)",
+                                    "%s and its %s companions kept their names: %s (%s)", count),
+                   {outcome.OldName, Count(count), *outcome.StoppedBy,
+                    Translated(RefusalText(*outcome.Refused))}));
   }
 }
 
@@ -149,17 +261,32 @@ void ConsoleHost::EndProgress() {
 }
 
 std::string ConsoleHost::Summary() const {
-  const SummaryForm& form =
-      failed_ > 0 ? (stoppedAt_ ? kFailedAndStopped : kFailed) : (stoppedAt_ ? kStopped : kPlain);
-  const std::string pattern = Translated(options_.DryRun ? form.Planned : form.Done);
+  const bool failed = failed_ > 0;
+  const bool stopped = stoppedAt_.has_value();
   const std::string selected = Count(selected_);
   const std::string renamed = Count(renamed_);
   const std::string kept = Count(kept_);
-  if (failed_ > 0 && stoppedAt_) {
+  if (companions_ > 0) {
+    const std::string pattern = CompanionSummary(options_.DryRun, failed, stopped, companions_);
+    const std::string companions = Count(companions_);
+    if (failed && stopped) {
+      return FormatText(pattern,
+                        {selected, renamed, companions, kept, Count(failed_), Count(notReached_)});
+    }
+    if (failed) return FormatText(pattern, {selected, renamed, companions, kept, Count(failed_)});
+    if (stopped) {
+      return FormatText(pattern, {selected, renamed, companions, kept, Count(notReached_)});
+    }
+    return FormatText(pattern, {selected, renamed, companions, kept});
+  }
+  const SummaryForm& form =
+      failed ? (stopped ? kFailedAndStopped : kFailed) : (stopped ? kStopped : kPlain);
+  const std::string pattern = Translated(options_.DryRun ? form.Planned : form.Done);
+  if (failed && stopped) {
     return FormatText(pattern, {selected, renamed, kept, Count(failed_), Count(notReached_)});
   }
-  if (failed_ > 0) return FormatText(pattern, {selected, renamed, kept, Count(failed_)});
-  if (stoppedAt_) return FormatText(pattern, {selected, renamed, kept, Count(notReached_)});
+  if (failed) return FormatText(pattern, {selected, renamed, kept, Count(failed_)});
+  if (stopped) return FormatText(pattern, {selected, renamed, kept, Count(notReached_)});
   return FormatText(pattern, {selected, renamed, kept});
 }
 
@@ -179,7 +306,7 @@ bool ConsoleHost::AllWentWell() const {
   const bool onlyTaken = std::all_of(refusals_.begin(), refusals_.end(), [](const auto& refusal) {
     return refusal.first == Refusal::NameTaken;
   });
-  return !stoppedAt_ && failed_ == 0 && onlyTaken;
+  return !stoppedAt_ && failed_ == 0 && apart_ == 0 && onlyTaken;
 }
 
 }  // namespace hizuke::cli

@@ -43,13 +43,15 @@ class ConsoleHost : public RunHost {
   void EndProgress() override;
   void RereadFileList() override {}
 
-  // "N selected, R renamed, K kept", then ", F failed" when files failed, and for a run that
-  // stopped on an error, ", 1 stopped the run, M not reached".
+  // "N selected, R renamed, K kept" ("R renamed with C companions" when companions were),
+  // then ", F failed" when files failed, and for a run that stopped on an error, ", 1 stopped
+  // the run, M not reached".
   std::string Summary() const;
   // For each refusal that kept files, other than a taken name, the line that tells it: "4
   // kept: permission denied".
   std::vector<std::string> RefusalNotes() const;
-  // Whether every selected file was renamed or kept for the usual reason, its name taken.
+  // Whether every selected file was renamed or kept for the usual reason, its name taken, and
+  // every companion has its picture's kind of name.
   bool AllWentWell() const;
   // The name whose step raised an error, if one did.
   const std::optional<std::string>& Stopper() const { return stoppedAt_; }
@@ -64,6 +66,11 @@ class ConsoleHost : public RunHost {
 
  private:
   void List(const FileOutcome& outcome);
+  void ListKept(const FileOutcome& outcome);
+  // What a step tells beyond its own line: the companions left alone, those apart from their
+  // picture, and a group that a companion kept from moving.
+  void TellGroup(const FileOutcome& outcome);
+  void TellLeftAlone(const std::string& name, const char* why);
   // True the first time a name is kept or fails.
   bool FirstTime(const std::string& name) { return notRenamed_.insert(name).second; }
   void Step(std::uint64_t bytes);
@@ -77,11 +84,14 @@ class ConsoleHost : public RunHost {
   std::size_t kept_ = 0;
   std::size_t failed_ = 0;
   std::size_t notReached_ = 0;
+  std::size_t companions_ = 0;
+  std::size_t apart_ = 0;
   std::size_t runSelected_ = 0;
   std::size_t runDone_ = 0;
   std::size_t runRenamed_ = 0;
   std::uint64_t runBytes_ = 0;
   std::set<std::string> notRenamed_;
+  std::set<std::string> toldLeftAlone_;  // companions left alone, each told once
   // Each refusal, in the order first met, with how many files it kept.
   std::vector<std::pair<Refusal, std::size_t>> refusals_;
   std::optional<std::string> stoppedAt_;

@@ -6,9 +6,10 @@
 namespace hizuke::cli {
 namespace {
 
-// A name that the dating run leaves alone for its length: over 12 bytes and not dated.
+// A name that the dating run leaves alone for its length: over 12 bytes and not dated, in
+// the window's shape or in the stricter one of any length.
 void CountLongName(Census& census, const std::string& name, const LeftAlone& leftAlone) {
-  if (IsDatedName(name)) return;
+  if (IsDatedName(name) || IsDatedShape(name)) return;
   ++census.LongNames;
   leftAlone(name, MessageId("longer than 12 bytes"));
 }
@@ -17,15 +18,6 @@ void CountLongName(Census& census, const std::string& name, const LeftAlone& lef
 void CountUnnamed(Census& census, const std::string& name, const LeftAlone& leftAlone) {
   ++census.Unnamed;
   leftAlone(name, MessageId("characters the code page cannot hold"));
-}
-
-void CountJpegNames(Census& census, Folder& folder, const LeftAlone& leftAlone) {
-  std::string name;
-  const auto jpegs = folder.FindFirst("*.jpeg", faAnyFile);
-  while (jpegs->Next(name)) {
-    ++census.JpegNames;
-    leftAlone(name, MessageId("not *.jpg"));
-  }
 }
 
 }  // namespace
@@ -48,7 +40,6 @@ Census TakeCensus(Folder& folder, RunKind kind, const RunOptions& options,
       }
     }
   }
-  if (shortToLong) CountJpegNames(census, folder, leftAlone);
   return census;
 }
 
@@ -64,7 +55,6 @@ Census CensusAfterRun(Folder& folder, RunKind kind, const std::vector<std::strin
       CountLongName(census, name, leftAlone);
     }
   }
-  if (shortToLong) CountJpegNames(census, folder, leftAlone);
   return census;
 }
 

@@ -50,9 +50,19 @@ RunKind KindOf(const Command& command) {
   return command.Chosen == Action::ShortToLong ? RunKind::ShortToLong : RunKind::LongToShort;
 }
 
+// The window's options, and what the command line adds to them: *.jpeg files, the camera's
+// time, companions, names of any length and a time shift, as the command asks.
 RunOptions OptionsOf(const Command& command) {
   RunOptions options;
+  options.Patterns.emplace_back(JpegPattern);
   options.Exif = command.Exif ? ExifUse::Read : ExifUse::Ignore;
+  options.ShiftMinutes = command.ShiftMinutes;
+  options.Companions = command.Companions;
+  if (command.AnyLength) {
+    options.ShortNames = IsUndatedName;
+    options.DatedNames = IsDatedShape;
+    options.RestoredName = UndatedNameOf;
+  }
   return options;
 }
 
@@ -80,13 +90,11 @@ void PrintNotes(Console& console, const Command& command, const ConsoleHost& hos
   const auto countLeftAlone = [&](std::size_t count, const std::string& pattern) {
     if (!command.Verbose && count > 0) console.Note(FormatText(pattern, {std::to_string(count)}));
   };
-  countLeftAlone(census.LongNames, TranslatedPlural("%s name longer than 12 bytes was left alone",
-                                                    "%s names longer than 12 bytes were left alone",
-                                                    census.LongNames));
-  countLeftAlone(census.JpegNames,
-                 TranslatedPlural("%s .jpeg file was left alone (only *.jpg names are renamed)",
-                                  "%s .jpeg files were left alone (only *.jpg names are renamed)",
-                                  census.JpegNames));
+  countLeftAlone(
+      census.LongNames,
+      TranslatedPlural("%s name longer than 12 bytes was left alone (--any-length takes it)",
+                       "%s names longer than 12 bytes were left alone (--any-length takes them)",
+                       census.LongNames));
   countLeftAlone(
       census.Unnamed,
       TranslatedPlural("%s name with characters the code page cannot hold was left alone",
@@ -153,7 +161,7 @@ int RunCommand(RunTime& system, const Command& command) {
   RunTime& runTime = command.DryRun ? static_cast<RunTime&>(dryRun) : system;
   const std::string runFolder = MakeRunFolder(folder, runTime);
   ConsoleHost host(folder, runFolder,
-                   {command.DryRun, command.Verbose, command.Exif || command.Verbose,
+                   {command.DryRun, command.Verbose, command.Verbose,
                     command.Progress && StandardErrorIsTerminal(), command.KeepGoing},
                    console);
   // One folder, opened and locked once for every run of the command and the look after them.

@@ -78,6 +78,13 @@ TDateTime TagSecondsToDateTime(std::int32_t seconds) {
                                 static_cast<long double>(UnixDateDelta));
 }
 
+TDateTime ShiftedTime(TDateTime time, std::int32_t minutes) {
+  if (minutes == 0) return time;
+  constexpr long double kDaysPerMinute = 1.0L / 1440.0L;
+  return static_cast<TDateTime>(static_cast<long double>(time) +
+                                static_cast<long double>(minutes) * kDaysPerMinute);
+}
+
 std::string QuotedTagValue(std::string_view value, CharWidthRule width) {
   if (value.size() <= MaxQuotedTagValue) return Printable(value);
   std::size_t end = 0;

@@ -28,6 +28,10 @@ enum class ExifUse { Ignore, Read };
 // Seconds since 1970-01-01 00:00, with no time-zone adjustment.
 TDateTime TagSecondsToDateTime(std::int32_t seconds);
 
+// `minutes` later (earlier when negative), in extended precision and rounded to a double once,
+// so that a whole minute's shift moves a time by exactly that much in its dated name.
+TDateTime ShiftedTime(TDateTime time, std::int32_t minutes);
+
 // How much of a tag value an error quotes: a value with no CR or NUL runs on to the end of
 // the file, which may be megabytes.
 inline constexpr std::size_t MaxQuotedTagValue = 64;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "engine/DatedName.h"
+#include "engine/GroupRename.h"
 
 namespace hizuke {
 namespace {
@@ -76,6 +78,8 @@ bool HoldForRun(Folder& folder, RunHost& host) {
 
 bool IsShortName(std::string_view name) { return name.size() <= 12; }
 
+bool IsUndatedName(std::string_view name) { return !IsDatedShape(name); }
+
 std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOptions& options,
                                      RunHost* host) {
   const NameTest test = kind == RunKind::ShortToLong ? options.ShortNames : options.DatedNames;
@@ -97,22 +101,38 @@ std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOpti
   return names;
 }
 
-FileOutcome RenameShortToLong(Folder& folder, const std::string& name, const RunOptions& options) {
+FileOutcome RenameShortToLong(Folder& folder, const std::string& name, const RunOptions& options,
+                              CompanionIndex* companions) {
   const CaptureTime capture = ReadCaptureTime(folder, name, options.Exif);
-  FileOutcome outcome =
-      RenameTo(folder, name, ComposeDatedName(capture.Time, capture.Source, name));
+  const TDateTime time = ShiftedTime(capture.Time, options.ShiftMinutes);
+  std::string newName = ComposeDatedName(time, capture.Source, name);
+  const PrefixChange dating{std::string(), newName.substr(0, DatedPrefixLength)};
+  FileOutcome outcome = companions == nullptr
+                            ? RenameTo(folder, name, std::move(newName))
+                            : RenameGroup(folder, *companions, name, newName, dating);
   outcome.Source = capture.Source;
   outcome.BytesRead = capture.BytesRead;
   return outcome;
 }
 
-FileOutcome RenameLongToShort(Folder& folder, const std::string& name) {
-  return RenameTo(folder, name, ShortNameOf(name));
+FileOutcome RenameLongToShort(Folder& folder, const std::string& name, const RunOptions& options,
+                              CompanionIndex* companions) {
+  std::string newName = options.RestoredName(name);
+  // A name restored only in part (the window's 13 bytes of a longer one) has no whole name
+  // for its companions to follow.
+  if (companions == nullptr || newName != UndatedNameOf(name)) {
+    return RenameTo(folder, name, std::move(newName));
+  }
+  return RenameGroup(folder, *companions, name, newName,
+                     {name.substr(0, DatedPrefixLength), std::string()});
 }
 
 void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options) {
   const std::vector<std::string> names = SelectNames(folder, kind, options, &host);
   if (names.empty()) return;
+  std::optional<CompanionIndex> companions;
+  if (options.Companions) companions.emplace(folder, options.Patterns, names);
+  CompanionIndex* index = companions ? &*companions : nullptr;
   host.BeginProgress(names.size());
   const ClosingCall<&RunHost::EndProgress> endProgress(host);
   // Taking the dates off reads nothing, so there is nothing to read ahead.
@@ -122,8 +142,8 @@ void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options)
     HintNext(folder, names, i, ahead, hinted);
     FileOutcome outcome;
     try {
-      outcome = kind == RunKind::ShortToLong ? RenameShortToLong(folder, names[i], options)
-                                             : RenameLongToShort(folder, names[i]);
+      outcome = kind == RunKind::ShortToLong ? RenameShortToLong(folder, names[i], options, index)
+                                             : RenameLongToShort(folder, names[i], options, index);
     } catch (const EFolderChanged&) {
       // Every step after it would reach the other folder: no host goes on past it.
       host.GoesOnAfter(names[i], nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/CaptureTime.h"
+#include "engine/Companions.h"
 #include "engine/RunHost.h"
 #include "engine/RunOptions.h"
 #include "platform/runtime/Paths.h"
@@ -34,16 +35,19 @@ std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOpti
                                      RunHost* host = nullptr);
 
 // The per-file steps, on one entry of the run's folder. Each raises what ReadCaptureTime
-// raises; a refused rename is only reported in the outcome.
+// raises; a refused rename is only reported in the outcome. Given the folder's companions,
+// a picture is renamed with them, as one group (RenameGroup).
 FileOutcome RenameShortToLong(Folder& folder, const std::string& name,
-                              const RunOptions& options = {});
-FileOutcome RenameLongToShort(Folder& folder, const std::string& name);
+                              const RunOptions& options = {}, CompanionIndex* companions = nullptr);
+FileOutcome RenameLongToShort(Folder& folder, const std::string& name,
+                              const RunOptions& options = {}, CompanionIndex* companions = nullptr);
 
 // One run on a folder this run holds (HoldForRun): selects the names, and when there are
-// any, shows progress while each is given to the kind's per-file step. An error ends the run
-// at the file that raised it, unless the host goes on past it (GoesOnAfter); a folder that is
-// no longer the one opened (EFolderChanged) ends it whatever the host says. The progress has
-// ended when the error goes on to the caller.
+// any, lists the folder once for their companions if the options ask, and shows progress
+// while each is given to the kind's per-file step. An error ends the run at the file that
+// raised it, unless the host goes on past it (GoesOnAfter); a folder that is no longer the one
+// opened (EFolderChanged) ends it whatever the host says. The progress has ended when the
+// error goes on to the caller.
 void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options = {});
 
 // The two runs over the host's current folder: open it, hold it for the run, Run, and have

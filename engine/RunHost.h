@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/DatedName.h"
 #include "platform/runtime/Exceptions.h"
@@ -12,9 +13,24 @@
 
 namespace hizuke {
 
+// One member of a picture's group: its name beside the picture's old name, and beside its new.
+struct CompanionMove {
+  std::string OldName;
+  std::string NewName;
+};
+
+// A companion left under the other kind of name than its picture's: a rename back after the
+// group failed, or after the picture, was refused.
+struct ApartCompanion {
+  std::string Name;    // the name it has
+  std::string Wanted;  // the name it was to get
+  Refusal Why = Refusal::Other;
+};
+
 // What one file's step did: the entry's name, the name it was given, and whether the file
 // system took the rename (a refusal is not an error; the entry just keeps its name, and
-// Refused says why, as the run-time layer has it).
+// Refused says why, as the run-time layer has it). A picture renamed with its companions
+// renames or keeps them all: Refused is then the group's.
 struct FileOutcome {
   std::string OldName;
   std::string NewName;
@@ -22,6 +38,17 @@ struct FileOutcome {
   bool Renamed() const { return !Refused; }
   std::optional<TimeSource> Source;  // where the time in the new name came from, if it has one
   std::uint64_t BytesRead = 0;       // how much of the file the step read
+  // The picture's companions: those this step renamed with it, or, when it was kept, every
+  // one that keeps its name with it.
+  std::vector<CompanionMove> Companions = {};
+  // When a companion's rename stopped the group: the name the refusal is about (the new name
+  // that is taken, else the companion's own).
+  std::optional<std::string> StoppedBy = {};
+  // Entries that carry this picture's name and another picture's: left alone.
+  std::vector<std::string> Ambiguous = {};
+  // Entries that would go with it and that the folder cannot name: left alone.
+  std::vector<std::string> Unnamed = {};
+  std::vector<ApartCompanion> Apart = {};
 };
 
 // What a run needs from whoever started it: the window, or the command line.

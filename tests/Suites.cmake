@@ -8,8 +8,8 @@
 # The run-time layer: its OS-neutral pieces, then what it promises on every OS, then each OS's
 # own cases.
 hizuke_suite(runtime_tests
-  PORTABLE runtime/CodePageTest.cpp runtime/DateTimeTest.cpp runtime/StrToIntTest.cpp
-           runtime/WildcardTest.cpp
+  PORTABLE runtime/BoundedCallTest.cpp runtime/CodePageTest.cpp runtime/DateTimeTest.cpp
+           runtime/StrToIntTest.cpp runtime/WildcardTest.cpp
   POSIX runtime/FormatCharacterTest.cpp runtime/LanguageTest.cpp
   LIBRARIES ${HIZUKE_ICU}
   DEFINITIONS ${HIZUKE_JA_CATALOGUE_DEFINITION})
@@ -48,24 +48,28 @@ hizuke_suite(language_tests
 
 # The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests
-  PORTABLE engine/DatedNameTest.cpp engine/ExifTimeTest.cpp engine/HeifTimeTest.cpp
-           engine/TagAcrossPiecesTest.cpp engine/TimeTagTest.cpp
-  POSIX engine/CaptureTimeTest.cpp engine/ExifToolTest.cpp engine/FaultSweepTest.cpp
+  PORTABLE engine/CompanionsTest.cpp engine/DatedNameTest.cpp engine/ExifTimeTest.cpp
+           engine/HeifTimeTest.cpp engine/TagAcrossPiecesTest.cpp engine/TimeTagTest.cpp
+  POSIX engine/CaptureTimeTest.cpp engine/CompanionKillTest.cpp engine/ExifToolTest.cpp
+        engine/FaultSweepTest.cpp
         engine/HeifExifToolTest.cpp engine/RenameRunTest.cpp engine/RunFolderTest.cpp
   DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 hizuke_suite(cli_tests CLI
   PORTABLE cli/CommandLineTest.cpp
-  POSIX cli/CliExifTest.cpp cli/CliLanguageTest.cpp cli/CliProgramTest.cpp
-        cli/CliProgressTest.cpp cli/CliReportTest.cpp cli/CrashConsistencyTest.cpp
-  WIN32 cli/CliCodePageTest.cpp support/ExeDriver.cpp
-  LIBRARIES hizuke_cli_parts)
+  POSIX cli/CliCompanionsTest.cpp cli/CliExifTest.cpp cli/CliLanguageTest.cpp
+        cli/CliProgramTest.cpp cli/CliProgressTest.cpp cli/CliReportTest.cpp
+        cli/ConsoleHostTest.cpp cli/CrashConsistencyTest.cpp packaging/ExamplesTest.cpp
+  WIN32 cli/CliCodePageTest.cpp cli/CliTodaysFoldersTest.cpp support/ExeDriver.cpp
+  LIBRARIES hizuke_cli_parts
+  DEFINITIONS HIZUKE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # The window over Win32, driven through window messages, and hizuke.exe itself with the
 # manifest it carries: one program, as each Wine start costs a good part of a second.
 hizuke_suite(window_tests CLI WINDOW
-  WIN32 vcl/win32/ScaledWindowTest.cpp vcl/win32/TextFitTest.cpp vcl/win32/WindowFixture.cpp
-        vcl/win32/WindowFontTest.cpp vcl/win32/WindowTest.cpp app/HizukeExeTest.cpp app/ManifestReader.cpp
+  WIN32 vcl/win32/HungDriveTest.cpp vcl/win32/ScaledWindowTest.cpp vcl/win32/TextFitTest.cpp
+        vcl/win32/WaitBoxTest.cpp vcl/win32/WindowFixture.cpp vcl/win32/WindowFontTest.cpp
+        vcl/win32/WindowTest.cpp app/HizukeExeTest.cpp app/ManifestReader.cpp
         app/ManifestTest.cpp support/ExeDriver.cpp ${HIZUKE_RESOURCES}
   LIBRARIES hizuke_ui version uxtheme ole32)
 # The texts in English: the run-time layer, hizuke-cli.exe, the window's error box and

@@ -3,6 +3,9 @@
 
 #include "engine/RenameRun.h"
 #include "hizuke/Config.h"
+#include "platform/runtime/Language.h"
+#include "platform/runtime/Paths.h"
+#include "platform/vcl/WaitBox.h"
 
 namespace hizuke {
 
@@ -37,6 +40,14 @@ void TForm1::Button1Click(TObject*) { RunShortToLong(Files(), *this); }
 void TForm1::Button2Click(TObject*) { RunLongToShort(Files(), *this); }
 
 std::string TForm1::CurrentFolder() { return DirectoryListBox1->Directory(); }
+
+bool TForm1::WaitForFolder(Folder& folder) {
+  const std::unique_ptr<TWaitBox> box = TWaitBox::Create(*this);
+  const TWaitEnd end = box->WaitUntil(Translated("Waiting for another run on this folder to end:"),
+                                      WithoutTrailingDelimiter(folder.Path()),
+                                      [&] { return folder.TryLockForRun(); });
+  return end == TWaitEnd::Ready;
+}
 
 void TForm1::BeginProgress(std::size_t count) {
   progress_ = TProgressBar::Create(*this);

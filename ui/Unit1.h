@@ -38,6 +38,9 @@ class TForm1 : public TForm, private RunHost {
 
  private:
   std::string CurrentFolder() override;
+  // Says so in a box of the form's while it waits, and gives up when the user cancels or
+  // closes the window.
+  bool WaitForFolder(Folder& folder) override;
   void BeginProgress(std::size_t count) override;
   void StepProgress(const FileOutcome& outcome) override;
   void EndProgress() override;

@@ -12,7 +12,12 @@ _hizuke_cli() {
     elif [[ -z $options_ended && $word == -* && $word != - ]]; then
       case $word in
         -h | --help | --version) return 0 ;;
-        --exif | --keep-going | -k) only_dating=1 ;;
+        --shift)
+          # Its value is the next word, whatever it is.
+          only_dating=1
+          ((i++))
+          ;;
+        --exif | --no-exif | --shift=* | --keep-going | -k) only_dating=1 ;;
       esac
     else
       ((words == 0)) && command=$word
@@ -21,12 +26,19 @@ _hizuke_cli() {
   done
 
   COMPREPLY=()
+  # A time shift is the user's to type.
+  [[ -z $options_ended && ${COMP_WORDS[COMP_CWORD - 1]} == --shift ]] && return 0
+  [[ -z $options_ended && $cur == --shift=* ]] && return 0
   if [[ -z $options_ended && $cur == -* ]]; then
-    # --exif and --keep-going go with short-to-long only; --help and --version stand alone.
-    local options="--dry-run -n --verbose -v --all --no-progress"
-    ((words == 0)) && options+=" --exif --keep-going -k --help -h --version"
-    [[ $command == short-to-long ]] && options+=" --exif --keep-going -k"
+    # The EXIF options, --shift and --keep-going go with short-to-long only; --help and
+    # --version stand alone.
+    local options="--dry-run -n --verbose -v --all --any-length --no-companions --no-progress"
+    local dating="--exif --no-exif --shift= --keep-going -k"
+    ((words == 0)) && options+=" $dating --help -h --version"
+    [[ $command == short-to-long ]] && options+=" $dating"
     mapfile -t COMPREPLY < <(compgen -W "$options --" -- "$cur")
+    # --shift= waits for its value on the same word.
+    [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == --shift= ]] && compopt -o nospace 2>/dev/null
   elif ((words == 0)); then
     local commands="short-to-long long-to-short"
     [[ -n $only_dating ]] && commands=short-to-long

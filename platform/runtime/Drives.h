@@ -21,7 +21,8 @@ struct TDrive {
 // The machine's drives, in order of their roots; the drive of the current folder is always
 // among them. Never waits on a drive: none is asked whether it is ready, so a volume that
 // does not answer (a stale share, a hung FUSE daemon) is listed all the same, and only
-// opening it finds out.
+// opening it finds out. Where the labels come from the volumes themselves (Windows), they are
+// asked for with a bound (VolumePatience), and a drive that does not answer has none.
 std::vector<TDrive> MountedDrives(RunTime& runTime);
 
 // The root of the drive that holds the folder, found from the path alone (no drive is

@@ -41,4 +41,9 @@ class EFolderChanged : public Exception {
   using Exception::Exception;
 };
 
+// A drive or folder that could not be read: a volume that did not answer in time.
+class EInOutError : public Exception {
+  using Exception::Exception;
+};
+
 }  // namespace hizuke

@@ -16,6 +16,9 @@ constexpr const char* kStreamRead = MessageId("Error reading from the stream");
 constexpr const char* kOutOfMemory = MessageId("Out of memory while expanding the memory stream");
 constexpr const char* kFolderChanged =
     MessageId("Folder %s was replaced by another folder while the run worked in it");
+constexpr const char* kInOut = MessageId("I/O error %s");
+// The OS's code for a drive that is not ready.
+constexpr const char* kNotReady = "21";
 
 // The argument is spliced in as raw bytes, after the pattern's translation: a path or a tag
 // value is shown exactly as it stands in the file system or the file, whatever its encoding.
@@ -40,6 +43,8 @@ std::string OutOfMemoryMessage() { return Translated(kOutOfMemory); }
 std::string FolderChangedMessage(std::string_view folder) {
   return WithArgument(kFolderChanged, folder);
 }
+
+std::string DriveNotReadyMessage() { return WithArgument(kInOut, kNotReady); }
 
 std::string Printable(std::string_view text) {
   std::string shown;

@@ -16,6 +16,9 @@ std::string DateEncodeMessage();
 std::string StreamReadMessage();
 std::string OutOfMemoryMessage();
 std::string FolderChangedMessage(std::string_view folder);
+// A drive that is not ready: a volume that does not answer (error 21 of the OS's file
+// services, whose number the platform's message shows).
+std::string DriveNotReadyMessage();
 
 // UTF-8 text, such as the designed layout's captions, in the platform's code page (the
 // identity where the code page is UTF-8). A link-time seam: each OS's run-time layer defines

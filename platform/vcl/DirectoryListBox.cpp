@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Listings.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/vcl/DriveComboBox.h"
@@ -10,11 +12,18 @@
 #include "platform/vcl/Form.h"
 
 namespace hizuke {
+// A current folder on a volume that does not answer is no reason not to start: the root is
+// tried instead, and failing that the list starts empty.
 void TDirectoryListBox::Loaded(const TControlDesign& design) {
   TCustomListBox::Loaded(design);
   RunTime& files = Owner().Files();
   const std::string current = files.CurrentDirectory();
-  if (!SetDirectory(current)) SetDirectory(PathRoot(current));
+  for (const std::string& folder : {current, PathRoot(current)}) {
+    try {
+      if (SetDirectory(folder)) return;
+    } catch (const EInOutError&) {
+    }
+  }
 }
 
 void TDirectoryListBox::Bind(const TControlDesign& design) {
@@ -26,13 +35,13 @@ void TDirectoryListBox::Bind(const TControlDesign& design) {
 }
 
 bool TDirectoryListBox::SetDirectory(const std::string& directory) {
-  RunTime& files = Owner().Files();
   // The rows are built from the path itself, so it must start at a root.
   const std::string root = PathRoot(directory);
   if (root.empty() || directory.compare(0, root.size(), root) != 0) return false;
-  if (!files.DirectoryExists(directory)) return false;
+  TSubfolders subfolders = ReadSubfolders(Owner().Files(), directory);
+  if (!subfolders.IsFolder) return false;
   directory_ = WithoutTrailingDelimiter(directory);
-  Rebuild();
+  Rebuild(std::move(subfolders.Names));
   if (fileList_ != nullptr) fileList_->SetDirectory(directory_);
   if (driveCombo_ != nullptr) driveCombo_->ShowDriveOf(directory_);
   return true;
@@ -48,12 +57,12 @@ void TDirectoryListBox::OpenRow(int row) {
   SetDirectory(rowPaths_[static_cast<std::size_t>(row)]);
 }
 
-void TDirectoryListBox::Rebuild() {
+void TDirectoryListBox::Rebuild(std::vector<std::string> subfolders) {
   std::vector<TListRow> rows;
   rowPaths_.clear();
   AddAncestors(rows);
   const int current = static_cast<int>(rows.size()) - 1;
-  AddSubfolders(rows, static_cast<int>(rows.size()));
+  AddSubfolders(rows, static_cast<int>(rows.size()), std::move(subfolders));
   SetRows(std::move(rows), current);
 }
 
@@ -79,15 +88,8 @@ void TDirectoryListBox::AddAncestors(std::vector<TListRow>& rows) {
   }
 }
 
-void TDirectoryListBox::AddSubfolders(std::vector<TListRow>& rows, int level) {
-  RunTime& files = Owner().Files();
-  std::vector<std::string> names;
-  // Without faHidden: hidden folders are not listed.
-  const auto search = files.FindFirst(JoinPath(directory_, "*"), faDirectory);
-  for (std::string name; search->Next(name);) {
-    if (name == "." || name == "..") continue;
-    if (files.DirectoryExists(JoinPath(directory_, name))) names.push_back(name);
-  }
+void TDirectoryListBox::AddSubfolders(std::vector<TListRow>& rows, int level,
+                                      std::vector<std::string> names) {
   std::sort(names.begin(), names.end(), NameLess);
   for (const std::string& name : names) {
     rows.push_back({name, level, TRowGlyph::ClosedFolder});

@@ -20,7 +20,8 @@ class TDirectoryListBox : public TCustomListBox {
   void Bind(const TControlDesign& design) override;
 
   const std::string& Directory() const { return directory_; }
-  // False, and nothing changes, when the path is not a folder.
+  // False, and nothing changes, when the path is not a folder; EInOutError, and nothing
+  // changes, when its volume does not answer in time (Listings.h).
   bool SetDirectory(const std::string& directory);
 
   TFileListBox* FileList() const { return fileList_; }
@@ -32,9 +33,9 @@ class TDirectoryListBox : public TCustomListBox {
  private:
   friend class TDriveComboBox;
 
-  void Rebuild();
+  void Rebuild(std::vector<std::string> subfolders);
   void AddAncestors(std::vector<TListRow>& rows);
-  void AddSubfolders(std::vector<TListRow>& rows, int level);
+  void AddSubfolders(std::vector<TListRow>& rows, int level, std::vector<std::string> names);
 
   std::string directory_;
   std::vector<std::string> rowPaths_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/vcl/DriveComboBox.h"
 
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Listings.h"
 #include "platform/vcl/DirectoryListBox.h"
 #include "platform/vcl/Form.h"
 
@@ -36,12 +38,20 @@ void TDriveComboBox::SetDirList(TDirectoryListBox* dirList) {
   ShowDriveOf(dirList_->Directory());
 }
 
+// A drive whose volume does not answer in time leaves the folder list where it was, and the
+// box shows that folder's drive again.
 void TDriveComboBox::ChooseDrive(int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= drives_.size()) return;
   chosen_ = row;
   ShowChosen(row);
   const std::string& root = drives_[static_cast<std::size_t>(row)].Root;
-  if (dirList_ != nullptr) dirList_->SetDirectory(DriveCurrentFolder(Owner().Files(), root));
+  if (dirList_ == nullptr) return;
+  try {
+    dirList_->SetDirectory(ReadDriveFolder(Owner().Files(), root));
+  } catch (const EInOutError&) {
+    ShowDriveOf(dirList_->Directory());
+    throw;
+  }
 }
 
 void TDriveComboBox::ShowDriveOf(const std::string& folder) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/Listings.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/vcl/Form.h"
@@ -25,17 +27,20 @@ void TFileListBox::SetMask(const std::string& mask) {
   Reread();
 }
 
+// A folder whose volume does not answer in time shows no files, and says so.
 void TFileListBox::Reread() {
-  std::vector<TListRow> rows;
-  if (!directory_.empty()) {
-    RunTime& files = Owner().Files();
-    std::vector<std::string> names;
+  std::vector<std::string> names;
+  try {
     // No attribute bits: neither folders nor hidden entries are listed.
-    const auto search = files.FindFirst(JoinPath(directory_, mask_), 0);
-    for (std::string name; search->Next(name);) names.push_back(name);
-    std::sort(names.begin(), names.end(), NameLess);
-    for (std::string& name : names) rows.push_back({std::move(name), 0, TRowGlyph::None});
+    if (!directory_.empty()) names = ReadNames(Owner().Files(), JoinPath(directory_, mask_), 0);
+  } catch (const EInOutError&) {
+    SetRows({}, -1);
+    throw;
   }
+  std::sort(names.begin(), names.end(), NameLess);
+  std::vector<TListRow> rows;
+  rows.reserve(names.size());
+  for (std::string& name : names) rows.push_back({std::move(name), 0, TRowGlyph::None});
   SetRows(std::move(rows), -1);
 }
 

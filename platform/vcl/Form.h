@@ -40,6 +40,9 @@ class TForm : public TObject {
     return dynamic_cast<Control*>(FindControl(name));
   }
 
+  // The designed controls, in the layout's order.
+  const std::vector<TControl*>& Controls() const { return controls_; }
+
   TFormWindow& Window() const { return *window_; }
 
   TNotifyEvent OnCreate;

@@ -12,6 +12,7 @@ namespace hizuke {
 class TControl;
 class TForm;
 class TProgressBar;
+class TWaitBox;
 
 // What a toolkit gives a form: its top-level window and the controls on it. Declared once,
 // as the application object is, and defined by the toolkit CMake picks (qt/QtForm.cpp,
@@ -32,6 +33,8 @@ class TFormWindow {
   void SetTabOrder(const std::vector<TControl*>& controls);
   // A progress bar on this window, shown at once; it goes when destroyed.
   std::unique_ptr<TProgressBar> CreateProgressBar();
+  // A box that says what the form waits for (WaitBox.h), not shown yet.
+  std::unique_ptr<TWaitBox> CreateWaitBox();
 
   std::string Caption() const;
   void SetCaption(const std::string& caption);

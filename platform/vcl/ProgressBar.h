@@ -44,14 +44,16 @@ class TProgressBar {
   void Shown(int position);
   int Pixels(int position) const;
 
-  static constexpr std::chrono::milliseconds kFrame{16};
+  // 25 frames a second, as a film: as often as the eye follows the bar.
+  static constexpr std::chrono::milliseconds kFrame{40};
 
   int min_ = 0;
   int max_ = 100;
   int position_ = 0;
   int shown_ = 0;
   int step_ = 10;
-  std::chrono::steady_clock::time_point shownAt_{};
+  // Made counts as shown: its first frame comes a frame's time after it.
+  std::chrono::steady_clock::time_point shownAt_ = std::chrono::steady_clock::now();
   TAlign align_ = TAlign::alNone;
 };
 

@@ -7,18 +7,21 @@ HIZUKE_BUILD="${HIZUKE_BUILD:-$HIZUKE_ROOT/build}"
 # The Debian packages the build and the tests need. exiftool and ImageMagick make and read
 # the EXIF corpus the engine's reader is held to, and heif-enc (libheif-examples) encodes its
 # HEIF pictures; FUSE and the file-system tools let the tests mount a FAT and an exFAT image
-# and a pass-through folder (skipped where /dev/fuse cannot be used). xsltproc makes the window's design table from its layout file; xmllint
-# writes the layout file as XML tools do, for the layout's test; gettext makes the message
-# catalogues. ICU tells the tests which characters are format characters; strace shows them
-# what a run opens.
+# and a pass-through folder (skipped where /dev/fuse cannot be used). xsltproc makes the
+# window's design table from its layout file; xmllint writes the layout file as XML tools do,
+# for the layout's test; gettext makes the message catalogues. ICU tells the tests which
+# characters are format characters; strace shows them what a run opens. Xvfb, openbox and
+# xdotool run the program itself under a private X server for a test that drives it as a
+# user does.
 HIZUKE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev gettext locales libicu-dev strace
   qt6-base-dev fonts-ipafont-gothic desktop-file-utils xsltproc
   libimage-exiftool-perl imagemagick libheif-examples
-  fuse3 bindfs fusefat dosfstools exfat-fuse exfatprogs libxml2-utils)
+  fuse3 bindfs fusefat dosfstools exfat-fuse exfatprogs libxml2-utils
+  xvfb x11-utils openbox xdotool)
 
 # What the packages and their checks need: the .deb's dependencies (dpkg-shlibdeps), man
-# pages, bash completion, AppStream data, lintian, and the icons' renderer.
-HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion appstream lintian
+# pages, bash and zsh completion, AppStream data, lintian, and the icons' renderer.
+HIZUKE_PACKAGING_PACKAGES=(dpkg-dev file man-db groff-base bash-completion zsh appstream lintian
   librsvg2-bin)
 
 # What scripts/bench needs besides: the peers it times hizuke against, and what makes its

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -12,10 +13,13 @@
 
 #include "hizuke/Config.h"
 #include "platform/runtime/Messages.h"
+#include "platform/runtime/RunTime.h"
 #include "platform/vcl/win32/Win32Form.h"
-#include "tests/support/ExpectedLayout.h"
-#include "tests/support/TempFolder.h"
+#include "platform/vcl/win32/Win32WaitBox.h"
 #include "tests/support/ExeDriver.h"
+#include "tests/support/ExpectedLayout.h"
+#include "tests/support/OtherRun.h"
+#include "tests/support/TempFolder.h"
 #include "tests/vcl/win32/WindowFixture.h"
 
 namespace hizuke::test {
@@ -24,6 +28,22 @@ namespace {
 // The designed controls' identifiers follow the layout file's order.
 constexpr int Button1Id = FirstControlId + 3;
 constexpr int Button2Id = FirstControlId + 4;
+
+// Alt+C, as the keyboard sends it to the window.
+void PostAltC(HWND window) {
+  PostMessageA(window, WM_SYSKEYDOWN, 'C', 1 | (1 << 29));
+  PostMessageA(window, WM_SYSCHAR, 'c', 1 | (1 << 29));
+  PostMessageA(window, WM_SYSKEYUP, 'C', 1 | (1 << 29) | (3u << 30));
+}
+
+// hizuke.exe started in the folder, with its window up.
+struct StartedWindow {
+  explicit StartedWindow(const std::string& folder)
+      : Program(HIZUKE_EXE, folder),
+        Window(WaitFor([&] { return WindowOfProcess("HizukeForm", nullptr, Program.Id()); })) {}
+  Started Program;
+  HWND Window;
+};
 
 // The version in its resources is the project's; its icon is the designed picture's size.
 TEST(HizukeExeTest, CarriesTheProjectsVersionAndItsIcon) {
@@ -125,10 +145,99 @@ TEST(HizukeExeTest, RenamesRestoresShowsTheErrorBoxAndEndsWithAltC) {
   EXPECT_NE(WaitFor([&] { return IsWindow(box) ? nullptr : window; }), nullptr);
   EXPECT_TRUE(IsWindowVisible(window));
 
-  PostMessageA(window, WM_SYSKEYDOWN, 'C', 1 | (1 << 29));
-  PostMessageA(window, WM_SYSCHAR, 'c', 1 | (1 << 29));
-  PostMessageA(window, WM_SYSKEYUP, 'C', 1 | (1 << 29) | (3u << 30));
+  PostAltC(window);
   EXPECT_EQ(hizuke.Ended(), 0u);
+}
+
+// On a folder another run holds: a click on "Short to Long" shows the wait box within a
+// second; Escape gives the click up, which renames nothing; Alt+C then ends the program
+// within five seconds. Without the Escape, Alt+C ends it during the wait.
+void ClickGiveUpAndEnd(const TempFolder& folder, bool escape = true) {
+  const std::vector<std::string> names = folder.Names();
+  StartedWindow hizuke(folder.Path());
+  ASSERT_NE(hizuke.Window, nullptr);
+  PostMessageA(GetDlgItem(hizuke.Window, Button1Id), BM_CLICK, 0, 0);
+  const ULONGLONG clicked = GetTickCount64();
+  const HWND box = WaitFor(
+      [&] { return WindowOfProcess(Win32WaitBox::WindowClass, nullptr, hizuke.Program.Id()); });
+  ASSERT_NE(box, nullptr);
+  EXPECT_LT(GetTickCount64() - clicked, 1000u);
+  const HWND cancel = GetDlgItem(box, IDCANCEL);
+  const ULONGLONG escaped = GetTickCount64();
+  if (escape) {
+    PostMessageA(cancel, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(cancel, WM_KEYUP, VK_ESCAPE, 1 | (3u << 30));
+    EXPECT_NE(WaitFor([&] { return IsWindow(box) ? nullptr : hizuke.Window; }), nullptr);
+  }
+  // The keys go to the window with the focus: the box's button, or the form's once it is gone.
+  PostAltC(escape ? hizuke.Window : cancel);
+  EXPECT_EQ(hizuke.Program.Ended(), 0u);
+  EXPECT_LT(GetTickCount64() - escaped, 5000u);
+  EXPECT_EQ(folder.Names(), names) << "the given-up click renamed something";
+}
+
+// A click on the free folder runs at once: `done` says when it has.
+void ClickRuns(const TempFolder& folder, int buttonId, const std::function<bool()>& done) {
+  StartedWindow hizuke(folder.Path());
+  ASSERT_NE(hizuke.Window, nullptr);
+  PostMessageA(GetDlgItem(hizuke.Window, buttonId), BM_CLICK, 0, 0);
+  EXPECT_NE(WaitFor([&] { return done() ? hizuke.Window : nullptr; }), nullptr);
+  PostMessageA(hizuke.Window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(hizuke.Program.Ended(), 0u);
+}
+
+// Another program's run holds the folder, its named mutex: the click waits and can be given
+// up; once the other run has ended, a click runs.
+TEST(HizukeExeTest, AClickOnAHeldFolderWaitsAndTheProgramStillEnds) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "\xFF\xD8 TimeDate:924080700\r\n");
+  OtherRun other(folder.Path());
+  ASSERT_TRUE(other.Holds());
+  ClickGiveUpAndEnd(folder);
+  ClickGiveUpAndEnd(folder, false);
+  other.EndIn(std::chrono::milliseconds(0));
+  ClickRuns(folder, Button1Id,
+            [&] { return folder.Names() == std::vector<std::string>{"1999-04-14 09;05 a.jpg"}; });
+}
+
+// A hizuke-cli.exe run, its threads suspended (as SIGSTOP stops one on Linux) while it holds
+// the folder, keeps the click waiting in the same way. Let go on, the run ends, and a new
+// click runs.
+TEST(HizukeExeTest, AStoppedCommandLineRunKeepsTheClickWaitingUntilItGoesOn) {
+  TempFolder folder;
+  constexpr int Pictures = 2000;
+  for (int i = 0; i < Pictures; ++i) {
+    folder.WriteFile("P" + std::to_string(10000 + i) + ".JPG", "\xFF\xD8 TimeDate:924080700\r\n");
+  }
+  const auto dated = [&] {
+    const std::vector<std::string> names = folder.Names();
+    return std::count_if(names.begin(), names.end(),
+                         [](const std::string& name) { return name.size() > 12; });
+  };
+  // Whether another run holds the folder: a run of this test's cannot have its lock.
+  const auto held = [&] {
+    const OpenedFolder probe = RunTime::Default().OpenFolder(folder.Path() + "\\");
+    return probe && !probe->TryLockForRun();
+  };
+  std::unique_ptr<Started> cli;
+  for (int attempt = 0; attempt < 3 && cli == nullptr; ++attempt) {
+    cli = std::make_unique<Started>(HIZUKE_CLI_PATH, folder.Path(), "short-to-long .");
+    ASSERT_TRUE(cli->Ok());
+    while (cli->Running() && !held()) {
+    }
+    cli->Suspend(true);
+    if (held()) break;
+    cli->Suspend(false);
+    cli->Ended();
+    cli.reset();
+    RunExe(HIZUKE_CLI_PATH, "long-to-short .", folder.Path());
+  }
+  ASSERT_NE(cli, nullptr) << "the command line's run was never caught holding the folder";
+  ClickGiveUpAndEnd(folder);
+  cli->Suspend(false);
+  EXPECT_EQ(cli->Ended(), 0u);
+  EXPECT_EQ(dated(), Pictures);
+  ClickRuns(folder, Button2Id, [&] { return dated() == 0; });
 }
 
 // The taskbar shows a button for each visible top-level window that has no owner and is no

@@ -55,11 +55,11 @@ TEST(CliCodePageTest, TheCommandLinesOwnTextsAreJapaneseInCodePage932) {
   EXPECT_EQ(said.Plan.Out,
             InCodePage932(L"a.jpg -> 1970-01-01 00;00 a.jpg  (同じ名前がある: そのままの予定)\n"
                           L"1 件を選択、0 件の名前を変更予定、1 件はそのままの予定\n"));
-  EXPECT_EQ(said.Plan.Err,
-            InCodePage932(L"hizuke-cli: 12 バイトを超える名前の 1 件は対象外です\n"));
+  EXPECT_EQ(said.Plan.Err, InCodePage932(L"hizuke-cli: 12 バイトを超える名前の 1 件は対象外です "
+                                         L"(--any-length で対象になります)\n"));
   EXPECT_EQ(said.Help.ExitCode, 0u);
   const std::string usage =
-      InCodePage932(L"使い方: hizuke-cli [-n] [-v] [-k] [--all] [--exif] short-to-long [DIR]\n");
+      InCodePage932(L"使い方: hizuke-cli [-n] [-v] [-k] [--all] [--any-length] [--no-exif]\n");
   EXPECT_EQ(said.Help.Out.rfind(usage, 0), 0u) << said.Help.Out;
   EXPECT_NE(said.Help.Out.find(InCodePage932(L"\n終了ステータス:\n")), std::string::npos);
   EXPECT_EQ(said.Wrong.ExitCode, 2u);

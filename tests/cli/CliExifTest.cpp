@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// hizuke-cli --exif on a folder of pictures as cameras and phones write them.
+// hizuke-cli's EXIF times (by default, or --exif) on a folder of pictures as cameras and
+// phones write them; --no-exif gives the window's sources.
 #include <gtest/gtest.h>
 
 #include "tests/support/ExifJpeg.h"
@@ -66,7 +67,9 @@ std::vector<Picture> Pictures() {
 }
 
 TEST(CliExifTest, NamesComeFromTheCameraWhateverTheZoneAndTheLastWrite) {
-  for (const std::string zone : {"UTC0", "JST-9", "EST5EDT"}) {
+  for (const auto& [zone, words] :
+       {std::pair{"UTC0", Names{"short-to-long"}}, std::pair{"JST-9", Names{"short-to-long"}},
+        std::pair{"EST5EDT", Names{"--exif", "short-to-long"}}}) {
     SCOPED_TRACE(zone);
     TempFolder folder;
     Names original;
@@ -75,7 +78,9 @@ TEST(CliExifTest, NamesComeFromTheCameraWhateverTheZoneAndTheLastWrite) {
       folder.SetLastWrite(p.name, 1'766'000'000);  // December 2025, whatever the zone
       original.push_back(p.name);
     }
-    const auto run = Cli({"--exif", "short-to-long", folder.Path()}, zone);
+    Names command = words;
+    command.push_back(folder.Path());
+    const auto run = Cli(command, zone);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     const Names after = folder.Names();
@@ -98,13 +103,23 @@ TEST(CliExifTest, NamesComeFromTheCameraWhateverTheZoneAndTheLastWrite) {
   }
 }
 
-TEST(CliExifTest, WithoutTheOptionTheWindowsRulesHold) {
+// --no-exif: the window's sources, the tag and then the last-write time, and nothing of EXIF.
+TEST(CliExifTest, NoExifGivesTheWindowsSources) {
   const test::ScopedTimeZone utc("UTC0");
   TempFolder folder;
   folder.WriteFile("a.jpg", Camera(false, "2024:06:15 14:32:10"));
+  folder.WriteFile("b.jpg", Camera(false, "2024:06:15 14:32:10") + "TimeDate:946720800\r");
   folder.SetLastWrite("a.jpg", test::LocalTime(2025, 1, 2, 3, 4, 0));
-  EXPECT_EQ(Cli({"short-to-long", folder.Path()}, "UTC0").ExitCode, 0);
-  EXPECT_EQ(folder.Names(), Names{"2025-01-02 03;04_a.jpg"});
+  const auto run = Cli({"-v", "--no-exif", "short-to-long", folder.Path()}, "UTC0");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_NE(run.Out.find("a.jpg -> 2025-01-02 03;04_a.jpg  (time from last-write)\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_EQ(folder.Names(), (Names{"2000-01-01 10;00 b.jpg", "2025-01-02 03;04_a.jpg"}));
+  // The last of the two options counts.
+  EXPECT_EQ(Cli({"long-to-short", folder.Path()}, "UTC0").ExitCode, 0);
+  EXPECT_EQ(Cli({"--no-exif", "--exif", "short-to-long", folder.Path()}, "UTC0").ExitCode, 0);
+  EXPECT_EQ(folder.Names(), (Names{"2000-01-01 10;00 b.jpg", "2024-06-15 14;32 a.jpg"}));
 }
 
 TEST(CliExifTest, TheListingSaysWhereEachTimeCameFrom) {
@@ -121,10 +136,12 @@ TEST(CliExifTest, TheListingSaysWhereEachTimeCameFrom) {
                                  "3 selected, 3 renamed, 0 kept\n"}) {
     EXPECT_NE(run.Out.find(line), std::string::npos) << line << run.Out;
   }
-  const auto planned = Cli({"-n", "--exif", "long-to-short", folder.Path()}, "UTC0");
-  EXPECT_EQ(planned.ExitCode, 2);
-  EXPECT_EQ(planned.Err,
-            "hizuke-cli: --exif goes with short-to-long only\nTry 'hizuke-cli --help'.\n");
+  for (const std::string option : {"--exif", "--no-exif"}) {
+    const auto planned = Cli({"-n", option, "long-to-short", folder.Path()}, "UTC0");
+    EXPECT_EQ(planned.ExitCode, 2);
+    EXPECT_EQ(planned.Err, "hizuke-cli: " + option +
+                               " goes with short-to-long only\nTry 'hizuke-cli --help'.\n");
+  }
 }
 
 }  // namespace

@@ -103,32 +103,25 @@ TEST(CliLanguageTest, TheListingTheSummaryAndTheNotesAreInTheUsersLanguage) {
     folder.WriteFile("a.jpg", "TimeDate:0\r");
     folder.WriteFile("1970-01-01 00;00 a.jpg", "");
     folder.WriteFile("b.jpg", "TimeDate:946720800\r");
+    folder.WriteFile("b.xmp", "");
     folder.WriteFile("IMG_20240615_143210.jpg", "");
-    folder.WriteFile("c.jpeg", "");
     const auto plan = CliIn(locale.environment, {"-n", "short-to-long", folder.Path()});
-    const Said planned = {
-        "b.jpg -> 2000-01-01 10;00 b.jpg\n"
-        "a.jpg -> 1970-01-01 00;00 a.jpg  (name taken: would be kept)\n"
-        "2 selected, 1 would be renamed, 1 would be kept\n",
-        "b.jpg -> 2000-01-01 10;00 b.jpg\n"
-        "a.jpg -> 1970-01-01 00;00 a.jpg  (同じ名前がある: そのままの予定)\n"
-        "2 件を選択、1 件の名前を変更予定、1 件はそのままの予定\n"};
+    const Said dateB = {"b.jpg -> 2000-01-01 10;00 b.jpg\n  b.xmp -> 2000-01-01 10;00 b.xmp\n",
+                        "b.jpg -> 2000-01-01 10;00 b.jpg\n  b.xmp -> 2000-01-01 10;00 b.xmp\n"};
+    const Said keepA = {"a.jpg -> 1970-01-01 00;00 a.jpg  (name taken: would be kept)\n",
+                        "a.jpg -> 1970-01-01 00;00 a.jpg  (同じ名前がある: そのままの予定)\n"};
+    const Said planned = {"2 selected, 1 would be renamed with 1 companion, 1 would be kept\n",
+                          "2 件を選択、1 件の名前を変更予定 (ほかに関連ファイル 1 件)、"
+                          "1 件はそのままの予定\n"};
     const Said notes = {
-        "hizuke-cli: 1 name longer than 12 bytes was left alone\n"
-        "hizuke-cli: 1 .jpeg file was left alone (only *.jpg names are renamed)\n",
-        "hizuke-cli: 12 バイトを超える名前の 1 件は対象外です\n"
-        "hizuke-cli: 拡張子 .jpeg の 1 件は対象外です (名前を変えるのは *.jpg だけです)\n"};
+        "hizuke-cli: 1 name longer than 12 bytes was left alone (--any-length takes it)\n",
+        "hizuke-cli: 12 バイトを超える名前の 1 件は対象外です (--any-length で対象になります)\n"};
     // The listing is in search order.
     const Names order = folder.NamesInDirectoryOrder();
     const bool bFirst = std::find(order.begin(), order.end(), "b.jpg") <
                         std::find(order.begin(), order.end(), "a.jpg");
-    const std::string& lines = planned.In(ja);
-    const std::size_t second = lines.find('\n') + 1;
-    const std::size_t summary = lines.find('\n', second) + 1;
-    const std::string listed =
-        bFirst ? lines.substr(0, summary)
-               : lines.substr(second, summary - second) + lines.substr(0, second);
-    EXPECT_EQ(plan.Out, listed + lines.substr(summary));
+    const std::string listed = bFirst ? dateB.In(ja) + keepA.In(ja) : keepA.In(ja) + dateB.In(ja);
+    EXPECT_EQ(plan.Out, listed + planned.In(ja));
     EXPECT_EQ(plan.Err, notes.In(ja));
 
     const auto run = CliIn(locale.environment, {"-v", "short-to-long", folder.Path()});
@@ -137,22 +130,80 @@ TEST(CliLanguageTest, TheListingTheSummaryAndTheNotesAreInTheUsersLanguage) {
     const Said verbose[] = {
         {"b.jpg -> 2000-01-01 10;00 b.jpg  (time from tag)\n",
          "b.jpg -> 2000-01-01 10;00 b.jpg  (時刻: タグ)\n"},
+        {"\n  b.xmp -> 2000-01-01 10;00 b.xmp\n", "\n  b.xmp -> 2000-01-01 10;00 b.xmp\n"},
         {"a.jpg: kept (name taken)\n", "a.jpg: そのまま (同じ名前がある)\n"},
         {"IMG_20240615_143210.jpg: left alone (longer than 12 bytes)\n",
          "IMG_20240615_143210.jpg: 対象外 (12 バイトを超える)\n"},
-        {"c.jpeg: left alone (not *.jpg)\n", "c.jpeg: 対象外 (*.jpg ではない)\n"},
         {"\nrename method: ", "\n名前の変更方法: "},
-        {"2 selected, 1 renamed, 1 kept\n", "2 件を選択、1 件の名前を変更、1 件はそのまま\n"},
+        {"2 selected, 1 renamed with 1 companion, 1 kept\n",
+         "2 件を選択、1 件の名前を変更 (ほかに関連ファイル 1 件)、1 件はそのまま\n"},
     };
     for (const Said& line : verbose) {
       EXPECT_NE(run.Out.find(line.In(ja)), std::string::npos) << line.In(ja) << run.Out;
     }
     const auto back = CliIn(locale.environment, {"-n", "-v", "long-to-short", folder.Path()});
-    EXPECT_NE(back.Out.find(Said{"2 selected, 1 would be renamed, 1 would be kept\n",
-                                 "2 件を選択、1 件の名前を変更予定、1 件はそのままの予定\n"}
-                                .In(ja)),
-              std::string::npos)
+    EXPECT_NE(
+        back.Out.find(Said{"2 selected, 1 would be renamed with 1 companion, 1 would be kept\n",
+                           "2 件を選択、1 件の名前を変更予定 (ほかに関連ファイル 1 件)、"
+                           "1 件はそのままの予定\n"}
+                          .In(ja)),
+        std::string::npos)
         << back.Out;
+  }
+}
+
+Names SortedLines(const std::string& text) {
+  Names lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// What the command line says of companions: a group that a taken name keeps together, a file
+// that two pictures could have, and a time shift it cannot read.
+TEST(CliLanguageTest, WhatIsSaidOfCompanionsIsInTheUsersLanguage) {
+  for (const auto& locale : kLocales) {
+    SCOPED_TRACE(testing::PrintToString(locale.environment));
+    const bool ja = locale.japanese;
+    TempFolder folder;
+    folder.WriteFile("DSC0001.JPG", "TimeDate:946720800\r");
+    folder.WriteFile("DSC0001.ARW", "");
+    folder.WriteFile("2000-01-01 10;00 DSC0001.ARW", "another RAW");
+    folder.WriteFile("IMG_1.JPG", "TimeDate:0\r");
+    folder.WriteFile("IMG_1.jpeg", "TimeDate:0\r");
+    folder.WriteFile("IMG_1.ARW", "");
+    const auto plan = CliIn(locale.environment, {"-n", "short-to-long", folder.Path()});
+    const Said planned = {
+        "DSC0001.JPG -> 2000-01-01 10;00 DSC0001.JPG  (name taken: 2000-01-01 "
+        "10;00 DSC0001.ARW; would be kept)\n",
+        "DSC0001.JPG -> 2000-01-01 10;00 DSC0001.JPG  (同じ名前がある: "
+        "2000-01-01 10;00 DSC0001.ARW、そのままの予定)\n"};
+    EXPECT_NE(plan.Out.find(planned.In(ja)), std::string::npos) << plan.Out;
+    const auto run = CliIn(locale.environment, {"short-to-long", folder.Path()});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, Said({"3 selected, 2 renamed, 1 kept\n",
+                             "3 件を選択、2 件の名前を変更、1 件はそのまま\n"})
+                           .In(ja));
+    // Each note once, in the order the folder lists its pictures.
+    EXPECT_EQ(
+        SortedLines(run.Err),
+        SortedLines(Said({"hizuke-cli: IMG_1.ARW: left alone (it could go with more than "
+                          "one picture)\n"
+                          "hizuke-cli: DSC0001.JPG and its 1 companion kept their names: "
+                          "2000-01-01 10;00 DSC0001.ARW (name taken)\n",
+                          "hizuke-cli: IMG_1.ARW: 対象外 (複数の写真の関連ファイルになりうる)\n"
+                          "hizuke-cli: DSC0001.JPG と関連ファイル 1 件はそのまま: "
+                          "2000-01-01 10;00 DSC0001.ARW (同じ名前がある)\n"})
+                        .In(ja)));
+    const auto shift = CliIn(locale.environment, {"--shift=1:60", "short-to-long"});
+    EXPECT_EQ(shift.ExitCode, 2);
+    EXPECT_EQ(
+        shift.Err.substr(0, shift.Err.find('\n')),
+        Said(
+            {"hizuke-cli: not a time shift: 1:60 (give it as [+|-]H:MM)",
+             "hizuke-cli: 時刻のずらし幅として読めません: 1:60 ([+|-]H:MM の形で指定してください)"})
+            .In(ja));
   }
 }
 
@@ -244,12 +295,16 @@ TEST(CliLanguageTest, TheHelpIsInTheUsersLanguage) {
       continue;
     }
     EXPECT_EQ(
-        help.Out.rfind("使い方: hizuke-cli [-n] [-v] [-k] [--all] [--exif] short-to-long [DIR]\n"
-                       "        hizuke-cli [-n] [-v] [--all] long-to-short [DIR]\n"
+        help.Out.rfind("使い方: hizuke-cli [-n] [-v] [-k] [--all] [--any-length] [--no-exif]\n"
+                       "                   [--shift=[+|-]H:MM] [--no-companions] "
+                       "short-to-long [DIR]\n"
+                       "        hizuke-cli [-n] [-v] [--all] [--any-length] "
+                       "[--no-companions]\n"
+                       "                   long-to-short [DIR]\n"
                        "        hizuke-cli --help | --version\n"
                        "\n"
-                       "DIR にある *.jpg ファイルの名前の前に写真を撮った日時 (分まで) "
-                       "を付けます。\n",
+                       "DIR にある *.jpg と *.jpeg のファイル (と、それぞれの写真の"
+                       "関連ファイル) の\n",
                        0),
         0u)
         << help.Out;

@@ -139,29 +139,30 @@ TEST(CliReportTest, NamesPassedOverAreCountedOnce) {
   const auto quiet = Cli({"-n", "short-to-long", folder.Path()});
   EXPECT_EQ(quiet.ExitCode, 0);
   EXPECT_EQ(quiet.Err,
-            "hizuke-cli: 2 names longer than 12 bytes were left alone\n"
-            "hizuke-cli: 1 .jpeg file was left alone (only *.jpg names are renamed)\n");
+            "hizuke-cli: 2 names longer than 12 bytes were left alone (--any-length takes them)\n");
   const auto verbose = Cli({"-v", "short-to-long", folder.Path()});
   EXPECT_EQ(verbose.Err, "");
-  for (const std::string line :
-       {"b.jpg -> 1970-01-01 00;00 b.jpg  (time from tag)\n",
-        "IMG_20240615_143210.jpg: left alone (longer than 12 bytes)\n",
-        "PXL_20240615_143210123.jpg: left alone (longer than 12 bytes)\n",
-        "c.jpeg: left alone (not *.jpg)\n", "1 selected, 1 renamed, 0 kept\n"}) {
+  for (const std::string line : {"b.jpg -> 1970-01-01 00;00 b.jpg  (time from tag)\n",
+                                 "c.jpeg -> 1970-01-01 00;00 c.jpeg  (time from tag)\n",
+                                 "IMG_20240615_143210.jpg: left alone (longer than 12 bytes)\n",
+                                 "PXL_20240615_143210123.jpg: left alone (longer than 12 bytes)\n",
+                                 "2 selected, 2 renamed, 0 kept\n"}) {
     EXPECT_NE(verbose.Out.find(line), std::string::npos) << line << verbose.Out;
   }
   EXPECT_EQ(verbose.Out.find("old.jpg"), std::string::npos);
+  // With --any-length the long names are taken too, and nothing is left alone.
+  const auto anyLength = Cli({"--any-length", "short-to-long", folder.Path()});
+  EXPECT_EQ(anyLength.Out, "2 selected, 2 renamed, 0 kept\n");
+  EXPECT_EQ(anyLength.Err, "");
 }
 
 // The notes after dating count what is left alone whether the run stopped on an error, or
 // took the folder in more than one run (each name once, from the last run's search).
 TEST(CliReportTest, NamesLeftAloneAreCountedAfterEveryKindOfRun) {
-  const std::string longNote = "hizuke-cli: 20 names longer than 12 bytes were left alone\n";
-  const std::string jpegNote =
-      "hizuke-cli: 1 .jpeg file was left alone (only *.jpg names are renamed)\n";
+  const std::string longNote =
+      "hizuke-cli: 20 names longer than 12 bytes were left alone (--any-length takes them)\n";
   auto withLeftAlone = [](TempFolder& folder) {
     for (int i = 0; i < 20; ++i) folder.WriteFile(NumberedName("a long name ", i, ".jpg"), "");
-    folder.WriteFile("c.jpeg", "");
   };
   {
     TempFolder folder;
@@ -169,7 +170,7 @@ TEST(CliReportTest, NamesLeftAloneAreCountedAfterEveryKindOfRun) {
     folder.WriteFile("x.jpg", "TimeDate:x\r");
     const auto stopped = Cli({"short-to-long", folder.Path()});
     EXPECT_EQ(stopped.ExitCode, 1);
-    EXPECT_EQ(stopped.Err, longNote + jpegNote + "hizuke-cli: " + folder.PathOf("x.jpg") +
+    EXPECT_EQ(stopped.Err, longNote + "hizuke-cli: " + folder.PathOf("x.jpg") +
                                ": 'x' is not a whole number.\n");
   }
   TempFolder folder;
@@ -177,7 +178,7 @@ TEST(CliReportTest, NamesLeftAloneAreCountedAfterEveryKindOfRun) {
   for (int i = 0; i < 5002; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "");
   const auto all = Cli({"--all", "short-to-long", folder.Path()});
   EXPECT_EQ(all.Out, "5002 selected, 5002 renamed, 0 kept\n");
-  EXPECT_EQ(all.Err, longNote + jpegNote);
+  EXPECT_EQ(all.Err, longNote);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -337,6 +338,26 @@ TEST(CliReportTest, RootRenamesInAnotherUsersStickyFolder) {
             "a.jpg -> 1970-01-01 00;00 a.jpg\n1 selected, 1 would be renamed, 0 would be kept\n");
   const auto real = Cli({"short-to-long", theirs});
   EXPECT_EQ(real.Out, "1 selected, 1 renamed, 0 kept\n");
+}
+
+// A companion the file system will not rename keeps its whole group; the refusal is counted
+// by its reason, as any other, and the exit status is 1.
+TEST(CliReportTest, ACompanionThatCannotBeRenamedKeepsItsGroup) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:0\r");
+  folder.WriteFile("a.ARW", "raw");
+  folder.WriteFile("a.xmp", "sidecar");
+  if (!SetInodeFlag(folder.PathOf("a.ARW"), FS_IMMUTABLE_FL)) {
+    GTEST_SKIP() << "cannot make a file immutable here";
+  }
+  const auto run = Cli({"short-to-long", folder.Path()});
+  SetInodeFlag(folder.PathOf("a.ARW"), 0);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "1 selected, 0 renamed, 1 kept\n");
+  EXPECT_EQ(run.Err,
+            "hizuke-cli: a.jpg and its 2 companions kept their names: a.ARW (immutable file)\n"
+            "hizuke-cli: 1 kept: immutable file\n");
+  EXPECT_EQ(folder.Names(), (Names{"a.ARW", "a.jpg", "a.xmp"}));
 }
 
 TEST(CliReportTest, AllRunsUntilEveryNameIsDone) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/CaptureTime.h"
+
 namespace hizuke {
 namespace {
 
@@ -58,6 +60,35 @@ TEST(DatedNameTest, ShapeTest) {
   for (const auto& c : cases) EXPECT_EQ(IsDatedName(c.name), c.dated) << c.name;
 }
 
+// The shape of any length (--any-length) holds the digits and the signs between them too, so
+// that a long name with a space at byte 11 is no dated name.
+TEST(DatedNameTest, ShapeOfAnyLength) {
+  const struct {
+    std::string name;
+    bool windows;  // IsDatedName
+    bool anyLength;
+  } cases[] = {
+      {"2000-01-01 10;00 x.jpg", true, true},
+      {"2000-01-01 10;00_x.jpg", true, true},
+      {"2024-06-15 14;32 IMG_20240615_143210.jpg", false, true},
+      {"2000-01-01 10;00 x", false, true},  // 18 bytes: one byte of name
+      {"2000-01-01 10;00 ", false, false},  // no name at all
+      {"abcd-ef-gh 12;34 z.jpg", true, false},
+      {"holiday 01 ab;cd efg.jpg", true, false},
+      {"2000-01-01 10;0x x.jpg", true, false},
+      {"2000/01/01 10;00 x.jpg", true, false},
+      {"2000-01-01 10:00 x.jpg", false, false},
+      {"2000-01-01 10;00-x.jpg", false, false},
+      {"IMG_20240615_143210.jpg", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsDatedName(c.name), c.windows) << c.name;
+    EXPECT_EQ(IsDatedShape(c.name), c.anyLength) << c.name;
+  }
+  EXPECT_EQ(UndatedNameOf("2024-06-15 14;32 IMG_20240615_143210.jpg"), "IMG_20240615_143210.jpg");
+  EXPECT_EQ(UndatedNameOf("2000-01-01 10;00 abcdefghij.jpg"), "abcdefghij.jpg");
+}
+
 TEST(DatedNameTest, ShortNameIsAtMostThirteenBytesFromByteEighteen) {
   EXPECT_EQ(ShortNameOf("2000-01-01 10;00 x.jpg"), "x.jpg");
   EXPECT_EQ(ShortNameOf("2000-01-01 10;00 .jpg"), ".jpg");
@@ -74,6 +105,39 @@ TEST(DatedNameTest, EveryShortNameComesBackFromItsDatedName) {
       EXPECT_EQ(dated.size(), shortName.size() + 17);
       EXPECT_TRUE(IsDatedName(dated)) << dated;
       EXPECT_EQ(ShortNameOf(dated), shortName);
+    }
+  }
+}
+
+// A time shifted by whole minutes gives the name the shifted time itself gives: across days,
+// months, leap days and years, and for a time a hair before the next minute.
+TEST(DatedNameTest, AShiftMovesTheNameByWholeMinutes) {
+  const struct {
+    TDateTime time;
+    std::int32_t minutes;
+    std::string dated;
+  } cases[] = {
+      {At(2024, 6, 10, 9, 7), -60, "2024-06-10 08;07 a.jpg"},
+      {At(2024, 6, 10, 9, 7), 90, "2024-06-10 10;37 a.jpg"},
+      {At(2024, 1, 1, 0, 30), -31, "2023-12-31 23;59 a.jpg"},
+      {At(2024, 2, 28, 23, 0), 60, "2024-02-29 00;00 a.jpg"},
+      {At(2024, 6, 10, 9, 7, 59, 999), 1, "2024-06-10 09;08 a.jpg"},
+      {At(2000, 1, 1, 0, 0), 24 * 365 * 60, "2000-12-31 00;00 a.jpg"},
+      {At(2024, 6, 10, 9, 7), 0, "2024-06-10 09;07 a.jpg"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ComposeDatedName(ShiftedTime(c.time, c.minutes), TimeSource::FromTag, "a.jpg"),
+              c.dated)
+        << c.minutes;
+  }
+  // Every second of a day's worth of tag times, shifted by an hour back and by nine ahead.
+  for (std::int32_t seconds = 946'720'800; seconds < 946'720'800 + 86'400; seconds += 7) {
+    for (const std::int32_t minutes : {-60, 540}) {
+      const std::string shifted = ComposeDatedName(
+          ShiftedTime(TagSecondsToDateTime(seconds), minutes), TimeSource::FromTag, "a.jpg");
+      const std::string expected = ComposeDatedName(TagSecondsToDateTime(seconds + minutes * 60),
+                                                    TimeSource::FromTag, "a.jpg");
+      ASSERT_EQ(shifted, expected) << seconds << " " << minutes;
     }
   }
 }

@@ -503,6 +503,28 @@ TEST(RenameRunTest, AHostThatGivesUpWaitingRenamesNothing) {
   EXPECT_EQ(folder.Names(), Names{"1970-01-01 00;00 a.jpg"});
 }
 
+// Another run holds the folder, and the host waits its own way until that run has gone:
+// once it holds the lock, this run goes ahead as usual, without a wait of its own.
+TEST(RenameRunTest, AHostThatWaitsItsOwnWayHasTheRunGoAhead) {
+  TempFolder folder;
+  folder.WriteFile("a.jpg", "TimeDate:0\r");
+  struct WaitingHost : RecordingHost {
+    using RecordingHost::RecordingHost;
+    bool WaitForFolder(Folder& held) override {
+      Events.push_back("wait " + held.Path());
+      Other.reset();  // the other run ends
+      return held.TryLockForRun();
+    }
+    std::unique_ptr<Folder> Other;
+  } host(folder.Path());
+  host.Other = test::Opened(folder.Path());
+  ASSERT_TRUE(host.Other->TryLockForRun());
+  RunShortToLong(System(), host);
+  EXPECT_EQ(folder.Names(), Names{"1970-01-01 00;00 a.jpg"});
+  EXPECT_EQ(host.Events, Events({"wait " + MakeRunFolder(folder.Path(), System()), "begin 1"}, 1,
+                                {"end", "reread"}));
+}
+
 // A host whose closing calls fail. When one fails while an error is on its way, the first
 // error wins: the step's error reaches the caller, and every closing call is still made.
 TEST(RenameRunTest, WhenAClosingCallFailsTheFirstErrorWins) {

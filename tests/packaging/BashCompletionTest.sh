@@ -46,21 +46,32 @@ Expect() {
 
 Expect "hizuke-cli " "long-to-short short-to-long"
 Expect "hizuke-cli s" "short-to-long"
-Expect "hizuke-cli --" "-- --all --dry-run --exif --help --keep-going --no-progress --verbose --version"
-Expect "hizuke-cli -" \
-  "-- --all --dry-run --exif --help --keep-going --no-progress --verbose --version -h -k -n -v"
+Expect "hizuke-cli --" "-- --all --any-length --dry-run --exif --help --keep-going \
+--no-companions --no-exif --no-progress --shift= --verbose --version"
+Expect "hizuke-cli -" "-- --all --any-length --dry-run --exif --help --keep-going \
+--no-companions --no-exif --no-progress --shift= --verbose --version -h -k -n -v"
+# An option with a value is offered with its "=".
 for option in $options; do
-  [[ " $(Offers "hizuke-cli -") " == *" $option "* ]] || Expect "hizuke-cli -" "(with $option)"
+  [[ " $(Offers "hizuke-cli -") " == *" $option "* || " $(Offers "hizuke-cli -") " == *" $option= "* ]] ||
+    Expect "hizuke-cli -" "(with $option)"
 done
 Expect "hizuke-cli -n l" "long-to-short"
 Expect "hizuke-cli --dry-run " "long-to-short short-to-long"
 Expect "hizuke-cli short-to-long " "-odd pets photos"
 Expect "hizuke-cli long-to-short ph" "photos"
-Expect "hizuke-cli short-to-long -" \
-  "-- --all --dry-run --exif --keep-going --no-progress --verbose -k -n -v"
-Expect "hizuke-cli long-to-short -" "-- --all --dry-run --no-progress --verbose -n -v"
+Expect "hizuke-cli short-to-long -" "-- --all --any-length --dry-run --exif --keep-going \
+--no-companions --no-exif --no-progress --shift= --verbose -k -n -v"
+Expect "hizuke-cli long-to-short -" \
+  "-- --all --any-length --dry-run --no-companions --no-progress --verbose -n -v"
 Expect "hizuke-cli -v --al" "--all"
 Expect "hizuke-cli --exif " "short-to-long"
+Expect "hizuke-cli --no-exif " "short-to-long"
+Expect "hizuke-cli --shift=-1:00 " "short-to-long"
+Expect "hizuke-cli --shift " ""
+Expect "hizuke-cli --shift -1:00 " "short-to-long"
+Expect "hizuke-cli --shift=" ""
+Expect "hizuke-cli --sh" "--shift="
+Expect "hizuke-cli --any-length " "long-to-short short-to-long"
 Expect "hizuke-cli -k " "short-to-long"
 Expect "hizuke-cli --keep-going --no-progress " "short-to-long"
 Expect "hizuke-cli short-to-long -- -" "-odd"

@@ -76,7 +76,7 @@ TEST(LanguageTest, TheCarriedCataloguesReaderGivesWhatGettextGives) {
   const auto catalogue = MoCatalogue::Read(bytes);
   ASSERT_TRUE(catalogue);
   const std::vector<std::string_view> keys = catalogue->Keys();
-  // The header, the platform's five messages and the command line's texts.
+  // The header, the platform's messages, the window's and the command line's texts.
   ASSERT_GT(keys.size(), 6u);
   const MessagesIn japanese(test::JapaneseLocale);
   ASSERT_TRUE(japanese.Taken());
@@ -95,10 +95,16 @@ TEST(LanguageTest, TheCarriedCataloguesReaderGivesWhatGettextGives) {
   }
   EXPECT_GT(translated, 5);  // the platform's messages and the command line's
   // The notes with a count, whose entries have plural forms.
-  for (const char* note : {"%s name longer than 12 bytes was left alone",
-                           "%s .jpeg file was left alone (only *.jpg names are renamed)",
+  for (const char* note : {"%s name longer than 12 bytes was left alone (--any-length takes it)",
+                           "%s selected, %s renamed with %s companion, %s kept",
                            "%s name with characters the code page cannot hold was left alone"}) {
     EXPECT_NE(std::find(keys.begin(), keys.end(), note), keys.end()) << note;
+  }
+  // The window's own: the wait for a held folder, and the error of a volume that does not
+  // answer.
+  for (const char* text :
+       {"Cancel", "Waiting for another run on this folder to end:", "I/O error %s"}) {
+    EXPECT_NE(std::find(keys.begin(), keys.end(), text), keys.end()) << text;
   }
   EXPECT_EQ(catalogue->Find("no such text"), std::nullopt);
   EXPECT_EQ(MoCatalogue::Read("not a catalogue"), std::nullopt);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/ExeDriver.h"
 
+#include <tlhelp32.h>
+
 #include <chrono>
 #include <thread>
 
@@ -69,10 +71,10 @@ std::string BoxText(HWND box) {
   return text;
 }
 
-Started::Started(const std::string& exe, const std::string& folder) {
+Started::Started(const std::string& exe, const std::string& folder, const std::string& arguments) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  std::string command = "\"" + OnDriveZ(exe) + "\"";
+  std::string command = "\"" + OnDriveZ(exe) + "\"" + (arguments.empty() ? "" : " " + arguments);
   ok_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                        &startup, &process_) != 0;
 }
@@ -92,6 +94,29 @@ DWORD Started::Ended() const {
     GetExitCodeProcess(process_.hProcess, &code);
   }
   return code;
+}
+
+bool Started::Running() const {
+  return ok_ && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void Started::Suspend(bool stopped) const {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != process_.dwProcessId) continue;
+    const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+    if (thread == nullptr) continue;
+    if (stopped) {
+      SuspendThread(thread);
+    } else {
+      ResumeThread(thread);
+    }
+    CloseHandle(thread);
+  }
+  CloseHandle(snapshot);
 }
 
 std::string Lines(const std::string& text) {

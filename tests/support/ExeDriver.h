@@ -23,7 +23,7 @@ std::string BoxText(HWND box);
 // A program started as a user starts it in a folder, ended when the object goes.
 class Started {
  public:
-  Started(const std::string& exe, const std::string& folder);
+  Started(const std::string& exe, const std::string& folder, const std::string& arguments = "");
   ~Started();
   Started(const Started&) = delete;
   Started& operator=(const Started&) = delete;
@@ -31,6 +31,10 @@ class Started {
   DWORD Id() const { return process_.dwProcessId; }
   // The exit code once it has ended within 10 s, else STILL_ACTIVE.
   DWORD Ended() const;
+  bool Running() const;
+  // Every thread of the program stopped (SuspendThread, as SIGSTOP stops a Linux program), or
+  // let go on again.
+  void Suspend(bool stopped) const;
 
  private:
   PROCESS_INFORMATION process_{};

@@ -92,4 +92,8 @@ IfdEntry DateTimeOriginal(const std::string& value) { return Ascii(0x9003, value
 IfdEntry DateTimeDigitized(const std::string& value) { return Ascii(0x9004, value); }
 IfdEntry Ifd0DateTime(const std::string& value) { return Ascii(0x0132, value); }
 
+std::string CameraJpeg(const std::string& original) {
+  return JpegWith({ExifSegment(TiffBlock(false, {}, {DateTimeOriginal(original)}))});
+}
+
 }  // namespace hizuke::test

@@ -33,4 +33,8 @@ IfdEntry DateTimeOriginal(const std::string& value);
 IfdEntry DateTimeDigitized(const std::string& value);
 IfdEntry Ifd0DateTime(const std::string& value);
 
+// A camera's JPEG: an EXIF segment (little-endian) with only DateTimeOriginal, "YYYY:MM:DD
+// HH:MM:SS", and no time tag.
+std::string CameraJpeg(const std::string& original);
+
 }  // namespace hizuke::test

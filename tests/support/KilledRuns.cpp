@@ -85,21 +85,40 @@ void Census::Add(const Census& other) {
   if (FirstFault.empty()) FirstFault = other.FirstFault;
 }
 
+// The companions of the `i`th picture, by their extensions after its stem: none, a RAW,
+// a RAW and both forms of sidecar, a thumbnail and a sound.
+const std::vector<const char*>& CompanionsOf(int i) {
+  static const std::vector<const char*> kinds[] = {
+      {}, {".ARW"}, {".ARW", ".xmp", ".JPG.xmp"}, {".THM", ".WAV"}};
+  return kinds[i % 4];
+}
+
 PictureFolder::PictureFolder(std::string folder, std::string cli, int count, std::size_t minBytes,
-                             std::size_t extraBytes, int tagEvery, unsigned seed)
-    : folder_(std::move(folder)), cli_(std::move(cli)) {
+                             std::size_t extraBytes, int tagEvery, unsigned seed, bool companions)
+    : folder_(std::move(folder)), cli_(std::move(cli)), pictures_(count) {
   std::mt19937 random(seed);
-  for (int i = 0; i < count; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "R%04d.JPG", i);
-    std::string bytes(minBytes + random() % (extraBytes + 1), '\0');
+  const auto randomBytes = [&](std::size_t size) {
+    std::string bytes(size, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+  };
+  for (int i = 0; i < count; ++i) {
+    char stem[16];
+    std::snprintf(stem, sizeof stem, "R%04d", i);
+    const std::string name = std::string(stem) + ".JPG";
+    std::string bytes = randomBytes(minBytes + random() % (extraBytes + 1));
     if (i % tagEvery == 0) {
       bytes.replace(100, 20, "TimeDate:" + std::to_string(random() % 2'000'000'000) + "\r");
     }
     WritePicture(folder_ + "/" + name, bytes,
                  1'500'000'000 + static_cast<std::time_t>(random() % 100'000'000));
     hashes_[name] = Fnv1a(bytes);
+    for (const char* extension : companions ? CompanionsOf(i) : std::vector<const char*>{}) {
+      const std::string companion = stem + std::string(extension);
+      const std::string raw = randomBytes(200 + random() % 2'000);
+      WritePicture(folder_ + "/" + companion, raw, 1'500'000'000);
+      hashes_[companion] = Fnv1a(raw);
+    }
   }
 }
 
@@ -115,9 +134,9 @@ bool PictureFolder::RunToEnd(const char* command, Clock::duration& length, std::
 
 bool PictureFolder::LearnDatedNames(std::string& why) {
   if (!RunToEnd("short-to-long", toLong_, why)) return false;
-  for (const std::string& name : NamesIn(folder_)) datedNames_[ShortNameOf(name)] = name;
+  for (const std::string& name : NamesIn(folder_)) datedNames_[UndatedNameOf(name)] = name;
   if (datedNames_.size() != hashes_.size() || Count().Dated != static_cast<int>(hashes_.size())) {
-    why = "the first run did not date every picture";
+    why = "the first run did not date every picture and companion";
     return false;
   }
   return RunToEnd("long-to-short", toShort_, why);
@@ -132,7 +151,7 @@ Census PictureFolder::Count() const {
   };
   for (const std::string& name : NamesIn(folder_)) {
     const bool isShort = hashes_.count(name) == 1;
-    const std::string shortName = isShort ? name : ShortNameOf(name);
+    const std::string shortName = isShort ? name : UndatedNameOf(name);
     const auto dated = datedNames_.find(shortName);
     if (!isShort && (dated == datedNames_.end() || dated->second != name)) {
       ++census.Strays;
@@ -221,9 +240,9 @@ MeetingFigures PictureFolder::RunAtOnce(int runs, int rounds) {
       }
       renamed += std::max(RenamedIn(result.Out), 0);
     }
-    if (renamed != static_cast<int>(hashes_.size())) {
+    if (renamed != pictures_) {
       miscount(std::string(command) + ": the runs reported " + std::to_string(renamed) +
-               " renames of " + std::to_string(hashes_.size()) + " pictures");
+               " renames of " + std::to_string(pictures_) + " pictures");
     }
     Census census = Count();
     if ((dating ? census.Short : census.Dated) != 0 || census.Pending != 0) {

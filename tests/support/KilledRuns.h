@@ -10,7 +10,7 @@ namespace hizuke::test {
 
 // What a folder of pictures holds after killed runs, against what it must hold.
 struct Census {
-  int Lost = 0;        // pictures under neither of their two names
+  int Lost = 0;        // pictures (and companions) under neither of their two names
   int Duplicated = 0;  // pictures under more than one name, as copies
   int Pending = 0;     // pictures under both names as one file: a link+unlink cut in two
   int Damaged = 0;     // pictures whose bytes changed
@@ -45,9 +45,13 @@ struct KillFigures {
 class PictureFolder {
  public:
   // `count` pictures of `minBytes` to `minBytes + extraBytes` bytes; one in `tagEvery` has
-  // a time tag, the others are dated by their last-write time.
+  // a time tag, the others are dated by their last-write time. With `companions`, three
+  // pictures in four have companions of random bytes, a RAW or sidecars of both forms or a
+  // thumbnail and a sound, which the runs rename with them; every check of a picture holds for
+  // them too, so that a picture whose companions a run left under the other kind of name is
+  // left undone.
   PictureFolder(std::string folder, std::string cli, int count, std::size_t minBytes,
-                std::size_t extraBytes, int tagEvery, unsigned seed);
+                std::size_t extraBytes, int tagEvery, unsigned seed, bool companions = false);
 
   // Runs a command to its end; its length, and false with the reason when it failed.
   bool RunToEnd(const char* command, std::chrono::steady_clock::duration& length, std::string& why);
@@ -66,7 +70,9 @@ class PictureFolder {
  private:
   std::string folder_;
   std::string cli_;
-  std::map<std::string, std::uint64_t> hashes_;
+  int pictures_;
+  std::map<std::string, std::uint64_t> hashes_;  // pictures' and companions'
+
   std::map<std::string, std::string> datedNames_;
   std::chrono::steady_clock::duration toLong_{};
   std::chrono::steady_clock::duration toShort_{};

@@ -35,6 +35,13 @@ if(HIZUKE_BUILD_WINDOW)
     add_test(NAME ui.${area} COMMAND ui_tests ${area})
     set_tests_properties(ui.${area} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
+  # The program itself under a private X server, beside a hizuke-cli run that holds its
+  # folder; skipped where Xvfb, openbox or xdotool are missing. Under the sanitizers, what
+  # the system's libraries leak is not the program's.
+  add_test(NAME app.held_folder COMMAND ${tests}/app/HeldFolder.sh
+    $<TARGET_FILE:hizuke> $<TARGET_FILE:hizuke-cli>)
+  set_tests_properties(app.held_folder PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${tests}/support/lsan-third-party.supp")
   # Qt scales a whole window, text included, by the screen's factor: 100%, 150% and 200%.
   foreach(scale 1 1.5 2)
     add_test(NAME ui.Scale.${scale} COMMAND ui_tests Scale)
@@ -81,6 +88,12 @@ if(HIZUKE_BASH)
   add_test(NAME packaging.bash_completion
     COMMAND ${HIZUKE_BASH} ${tests}/packaging/BashCompletionTest.sh
             ${PROJECT_SOURCE_DIR}/packaging/completion/hizuke-cli.bash $<TARGET_FILE:hizuke-cli>)
+endif()
+find_program(HIZUKE_ZSH zsh)
+if(HIZUKE_ZSH)
+  add_test(NAME packaging.zsh_completion
+    COMMAND ${HIZUKE_BASH} ${tests}/packaging/ZshCompletionTest.sh
+            ${PROJECT_SOURCE_DIR}/packaging/completion/_hizuke-cli $<TARGET_FILE:hizuke-cli>)
 endif()
 find_program(HIZUKE_APPSTREAMCLI appstreamcli)
 if(HIZUKE_APPSTREAMCLI AND HIZUKE_METAINFO)

@@ -104,6 +104,16 @@ if(TARGET window_tests)
     set_tests_properties(windows.window_tests.${name} PROPERTIES
       ENVIRONMENT "${environment}" FIXTURES_REQUIRED wine_window_${name})
   endfunction()
+  # Beside and on a drive that does not answer: drive Y: of a prefix of its own is a bindfs
+  # mount whose daemon the script stops while the test runs.
+  set(hung_environment "HIZUKE_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix-hung" "TZ=Asia/Tokyo")
+  add_test(NAME windows.wine_window.hung
+    COMMAND ${CMAKE_COMMAND} -E env ${hung_environment} ${tests}/vcl/win32/WindowPrefix.sh)
+  set_tests_properties(windows.wine_window.hung PROPERTIES FIXTURES_SETUP wine_window_hung)
+  add_test(NAME windows.hung_drive
+    COMMAND ${tests}/vcl/win32/HungDrive.sh $<TARGET_FILE:window_tests>)
+  set_tests_properties(windows.hung_drive PROPERTIES ENVIRONMENT "${hung_environment}"
+    FIXTURES_REQUIRED wine_window_hung SKIP_RETURN_CODE 77)
   hizuke_window_variant(144dpi "Scaled*:TextFit*" HIZUKE_WINE_DPI=144 HIZUKE_TEST_DPI=144)
   hizuke_window_variant(192dpi "Scaled*:TextFit*" HIZUKE_WINE_DPI=192 HIZUKE_TEST_DPI=192)
   hizuke_window_variant(en_US "WindowFont*:Manifest*:TextFit*"

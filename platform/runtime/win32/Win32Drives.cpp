@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "platform/runtime/BoundedCall.h"
 #include "platform/runtime/Drives.h"
+#include "platform/runtime/Listings.h"
 #include "platform/runtime/Paths.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/runtime/win32/Win32Parts.h"
@@ -41,14 +43,28 @@ std::optional<std::string> FullPath(const std::wstring& path) {
 
 }  // namespace
 
+// The labels are asked for all at once, with a bound: a share that does not answer is
+// listed without its label, and so are the drives after it.
 std::vector<TDrive> MountedDrives(RunTime&) {
-  std::vector<wchar_t> roots(GetLogicalDriveStringsW(0, nullptr) + 1, L'\0');
-  roots.resize(GetLogicalDriveStringsW(static_cast<DWORD>(roots.size()), roots.data()));
+  std::vector<wchar_t> buffer(GetLogicalDriveStringsW(0, nullptr) + 1, L'\0');
+  buffer.resize(GetLogicalDriveStringsW(static_cast<DWORD>(buffer.size()), buffer.data()));
+  std::vector<std::wstring> roots;
   std::vector<TDrive> drives;
-  for (const wchar_t* root = roots.data(); root < roots.data() + roots.size() && *root != L'\0';
+  for (const wchar_t* root = buffer.data(); root < buffer.data() + buffer.size() && *root != L'\0';
        root += std::wcslen(root) + 1) {
     const std::optional<std::string> ansi = win32::ExactAnsi(root);
-    if (ansi && !PathRoot(*ansi).empty()) drives.push_back({*ansi, VolumeLabel(root)});
+    if (!ansi || PathRoot(*ansi).empty()) continue;
+    roots.emplace_back(root);
+    drives.push_back({*ansi, ""});
+  }
+  const std::optional<std::vector<std::string>> labels =
+      CallWithin<std::vector<std::string>>(VolumePatience, [roots] {
+        std::vector<std::string> found;
+        for (const std::wstring& root : roots) found.push_back(VolumeLabel(root));
+        return found;
+      });
+  if (labels) {
+    for (std::size_t i = 0; i < drives.size(); ++i) drives[i].Label = (*labels)[i];
   }
   return drives;
 }

@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/Language.h"
 #include "platform/runtime/RunTime.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/qt/QtForm.h"
 #include "platform/vcl/qt/QtText.h"
 
 namespace hizuke {
@@ -55,11 +57,15 @@ int TApplication::Run() {
   return QApplication::exec();
 }
 
+// Once the box has gone, its window is made active again and the control that had the focus
+// before gets it back: left alone, no control of the window would have it.
 void TApplication::ShowException(std::string_view message) {
   const std::string text = WithFullStop(message, RunTime::Default().CharWidth());
+  const QPointer<QWidget> focus = QApplication::focusWidget();
   QMessageBox box(QMessageBox::Critical, ToDisplayText(title_), ToDisplayText(text),
                   QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
+  GiveFocusBack(focus);
 }
 
 }  // namespace hizuke

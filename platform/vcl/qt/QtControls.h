@@ -94,8 +94,12 @@ class QtDriveComboBox : public QComboBox, public TDriveComboBox {
 using QtControlClasses = TControlClasses<QWidget*, QtButton, QtBitBtn, QtImage, QtDirectoryListBox,
                                          QtFileListBox, QtDriveComboBox>;
 
+// The lines a row leaves blank under its text, so that the "_" of a last-write time, the
+// lowest ink, is never flush with the next row's text (where it would read as a bar over it).
+inline constexpr int BlankUnderRowText = 1;
 // The font a row's text is drawn in: the list's own, made smaller only as far as needed for
-// the whole height of its glyphs, accents and descenders included, to fit the row.
+// the whole height of its glyphs, accents and descenders included, to fit the row above its
+// blank last line.
 QFont RowFont(const QFont& font, int rowHeight);
 
 }  // namespace hizuke

@@ -7,6 +7,7 @@
 #include "platform/vcl/qt/QtControls.h"
 #include "platform/vcl/qt/QtProgressBar.h"
 #include "platform/vcl/qt/QtText.h"
+#include "platform/vcl/qt/QtWaitBox.h"
 
 namespace hizuke {
 
@@ -24,6 +25,12 @@ QWidget& QtWindowOf(const TForm& form) { return form.Window().Native().Widget; }
 
 QWidget& QtWidgetOf(const TControl& control) {
   return const_cast<QWidget&>(dynamic_cast<const QWidget&>(control));
+}
+
+void GiveFocusBack(QWidget* widget) {
+  if (widget == nullptr || !widget->isVisible()) return;
+  widget->window()->activateWindow();
+  widget->setFocus();
 }
 
 QFont QtFontOf(const TFontDesign& design) {
@@ -66,6 +73,10 @@ void TFormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
 
 std::unique_ptr<TProgressBar> TFormWindow::CreateProgressBar() {
   return std::make_unique<QtProgressBar>(&toolkit_->Widget);
+}
+
+std::unique_ptr<TWaitBox> TFormWindow::CreateWaitBox() {
+  return std::make_unique<QtWaitBox>(toolkit_->Form, toolkit_->Widget);
 }
 
 std::string TFormWindow::Caption() const { return FromDisplayText(toolkit_->Widget.windowTitle()); }

@@ -31,6 +31,10 @@ class QtFormWidget : public QWidget {
 QWidget& QtWindowOf(const TForm& form);
 QWidget& QtWidgetOf(const TControl& control);
 
+// Makes the widget's window active again and gives the widget the focus, as after a box that
+// took both; nothing when the widget has gone or is hidden.
+void GiveFocusBack(QWidget* widget);
+
 // The designed font as Qt's: the face, the character height in pixels, the style.
 QFont QtFontOf(const TFontDesign& font);
 

@@ -14,8 +14,7 @@
 namespace hizuke {
 namespace {
 
-constexpr int NameRole = Qt::UserRole;
-constexpr int LevelRole = Qt::UserRole + 1;
+constexpr int LevelRole = Qt::UserRole;
 
 // The lines the tallest glyphs ink, as drawn, from the top of accents over capitals to the
 // bottom of descenders and "_", relative to the baseline. Font metrics alone promise less
@@ -53,8 +52,8 @@ InkLines TallestGlyphs(const QFont& font) {
 }
 
 // Draws a row's background, selection and glyph as the style does, and its text in the row
-// font, on a baseline that keeps the whole glyphs inside the row: the style's own text
-// margins would push the bottom of "_" out of a 13-pixel row.
+// font, on a baseline that keeps the whole glyphs inside the row above its blank last line:
+// the style's own text margins would push the bottom of "_" out of a 13-pixel row.
 class RowDelegate : public QStyledItemDelegate {
  public:
   explicit RowDelegate(QtRowList& list) : QStyledItemDelegate(&list), list_(list) {}
@@ -79,7 +78,8 @@ class RowDelegate : public QStyledItemDelegate {
 
     const QFont font = RowFont(row.font, row.rect.height());
     const InkLines glyphs = TallestGlyphs(font);
-    const int baseline = row.rect.top() - glyphs.Top + (row.rect.height() - glyphs.Height()) / 2;
+    const int room = std::max(row.rect.height() - BlankUnderRowText, glyphs.Height());
+    const int baseline = row.rect.top() - glyphs.Top + (room - glyphs.Height()) / 2;
     const bool selected = row.state.testFlag(QStyle::State_Selected);
     painter->save();
     painter->setFont(font);
@@ -113,7 +113,8 @@ QIcon GlyphIcon(const QStyle& style, TRowGlyph glyph) {
 
 QFont RowFont(const QFont& font, int rowHeight) {
   QFont fitted(font);
-  while (TallestGlyphs(fitted).Height() > rowHeight && fitted.pixelSize() > 1) {
+  const int room = rowHeight - BlankUnderRowText;
+  while (TallestGlyphs(fitted).Height() > room && fitted.pixelSize() > 1) {
     fitted.setPixelSize(fitted.pixelSize() - 1);
   }
   return fitted;
@@ -130,13 +131,21 @@ void QtRowList::SetRowHeight(int height) {
   doItemsLayout();
 }
 
+// The texts go in as one insertion, which the view lays out once: a folder's thousands of
+// files are no thousands of insertions. Only the rows that have a glyph or a level are
+// given them afterwards (the folder list's few).
 void QtRowList::FillRows(const std::vector<TListRow>& rows, int current) {
   clear();
-  for (const TListRow& row : rows) {
-    auto* item = new QListWidgetItem(GlyphIcon(*style(), row.Glyph), ToDisplayText(row.Name));
-    item->setData(NameRole, QByteArray(row.Name.data(), static_cast<qsizetype>(row.Name.size())));
-    item->setData(LevelRole, row.Level);
-    addItem(item);
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(rows.size()));
+  for (const TListRow& row : rows) texts.push_back(ToDisplayText(row.Name));
+  addItems(texts);
+  for (std::size_t at = 0; at < rows.size(); ++at) {
+    const TListRow& row = rows[at];
+    if (row.Glyph == TRowGlyph::None && row.Level == 0) continue;
+    QListWidgetItem* shown = item(static_cast<int>(at));
+    shown->setIcon(GlyphIcon(*style(), row.Glyph));
+    shown->setData(LevelRole, row.Level);
   }
   if (current >= 0) setCurrentRow(current);
 }

@@ -9,6 +9,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/win32/Win32Form.h"
+#include "platform/vcl/win32/Win32WindowClass.h"
 
 namespace hizuke {
 namespace {
@@ -58,16 +59,10 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 HWND MakeApplicationWindow(const std::string& title) {
-  static const bool registered = [] {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ApplicationProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = ApplicationClass;
-    windowClass.hIcon = LoadIconA(windowClass.hInstance, "MAINICON");
-    return RegisterClassExA(&windowClass) != 0;
-  }();
-  if (!registered) return nullptr;
+  if (!RegisterWindowClass(ApplicationClass, &ApplicationProc,
+                           LoadIconA(GetModuleHandleA(nullptr), "MAINICON"))) {
+    return nullptr;
+  }
   return CreateWindowExA(0, ApplicationClass, title.c_str(),
                          WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS,
                          GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
@@ -115,9 +110,13 @@ int TApplication::Run() {
   return static_cast<int>(message.wParam);
 }
 
+// The window the box belonged to is active again once it has gone, but has no control with
+// the focus: the one that had it before gets it back.
 void TApplication::ShowException(std::string_view message) {
   const std::string text = WithFullStop(message, RunTime::Default().CharWidth());
+  const HWND focus = GetFocus();
   MessageBoxA(GetActiveWindow(), text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  if (focus != nullptr && IsWindow(focus) && IsWindowVisible(focus)) SetFocus(focus);
 }
 
 }  // namespace hizuke

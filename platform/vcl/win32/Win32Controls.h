@@ -112,7 +112,7 @@ class Win32RowText {
   ~Win32RowText();
   Win32RowText(const Win32RowText&) = delete;
   Win32RowText& operator=(const Win32RowText&) = delete;
-  void Fit(HFONT font, int rowHeight);
+  void Fit(HFONT font, int rowHeight, const Win32Scale& scale);
   // The row's background, highlighted when selected.
   void Fill(const DRAWITEMSTRUCT& item) const;
   // The text from `left`, in the middle of the row, and the focus frame around a focused row.
@@ -121,6 +121,7 @@ class Win32RowText {
  private:
   HFONT font_ = nullptr;
   InkLines ink_;
+  int blank_ = 1;
 };
 
 // The rows of a folder or file list: an owner-drawn list box of fixed row height, indented
@@ -217,8 +218,13 @@ int FittedHeight(LOGFONTW wanted, const std::vector<TextRoom>& fit, const Win32S
 // face drawn wider than the design's would not show them whole.
 HFONT MakeFont(const TFontDesign& font, const Win32Scale& scale,
                const std::vector<TextRoom>& fit = {});
+// The size of the text in the font, as the screen draws it.
+SIZE TextExtent(HFONT font, const std::string& text);
+// The lines a drawn row leaves blank under its text at that scale: one of the design.
+inline int BlankUnderRowText(const Win32Scale& scale) { return scale(1); }
 // The font a row's text is drawn in: the list's own, made smaller only as far as needed for
-// the whole height of its glyphs to fit the row, and for "_" to show. The caller deletes it.
-HFONT MakeRowFont(HFONT font, int rowHeight);
+// the whole height of its glyphs to fit the row above its blank lines, and for "_" to show.
+// The caller deletes it.
+HFONT MakeRowFont(HFONT font, int rowHeight, const Win32Scale& scale);
 
 }  // namespace hizuke

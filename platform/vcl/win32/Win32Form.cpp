@@ -8,6 +8,8 @@
 #include "platform/vcl/win32/Win32Controls.h"
 #include "platform/vcl/win32/Win32ProgressBar.h"
 #include "platform/vcl/win32/Win32Scale.h"
+#include "platform/vcl/win32/Win32WaitBox.h"
+#include "platform/vcl/win32/Win32WindowClass.h"
 
 namespace hizuke {
 namespace {
@@ -16,22 +18,6 @@ constexpr char FormClass[] = "HizukeForm";
 // A fixed dialog frame: a caption with the close box only, and no sizing border.
 constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-
-// The class of every form's window, with the form's own window procedure.
-void RegisterFormClass(WNDPROC procedure) {
-  static const bool registered = [procedure] {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = FormClass;
-    windowClass.hIcon = LoadIconA(windowClass.hInstance, "MAINICON");
-    return RegisterClassExA(&windowClass) != 0;
-  }();
-  if (!registered) throw EDesignError("the form's window class cannot be registered");
-}
 
 }  // namespace
 
@@ -90,7 +76,10 @@ HWND Win32HandleOf(const TControl& control) {
 
 // WM_NCCREATE gives the window its handle, before CreateWindowExA returns.
 TFormWindow::Toolkit::Toolkit(TForm& form) : Form(form) {
-  RegisterFormClass(&WindowProc);
+  if (!RegisterWindowClass(FormClass, &WindowProc,
+                           LoadIconA(GetModuleHandleA(nullptr), "MAINICON"))) {
+    throw EDesignError("the form's window class cannot be registered");
+  }
   // Owned by the application's window, which has the taskbar's button.
   if (CreateWindowExA(FormExStyle, FormClass, "", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, Win32ApplicationWindow(), nullptr,
@@ -149,6 +138,11 @@ void TFormWindow::SetTabOrder(const std::vector<TControl*>& controls) {
 
 std::unique_ptr<TProgressBar> TFormWindow::CreateProgressBar() {
   return std::make_unique<Win32ProgressBar>(toolkit_->Handle, toolkit_->Scale);
+}
+
+std::unique_ptr<TWaitBox> TFormWindow::CreateWaitBox() {
+  return std::make_unique<Win32WaitBox>(toolkit_->Form, toolkit_->Handle, toolkit_->Fonts.front(),
+                                        toolkit_->Scale);
 }
 
 std::string TFormWindow::Caption() const {

@@ -113,17 +113,17 @@ InkLines TallestGlyphs(HFONT font) {
   return lines;
 }
 
-// The largest character height up to the list's own whose tallest glyphs fit the row. Some
-// faces lose the thin stroke of "_", the mark of a last-write time, at some sizes (IPAGothic
-// at 16 to 20 pixels, as Wine draws it); then the nearest height that draws it is taken: one
-// pixel more where the row has room for it, else a smaller one, down to three quarters.
-HFONT MakeRowFont(HFONT font, int rowHeight) {
-  LOGFONTW design{};
-  GetObjectW(font, sizeof design, &design);
-  if (design.lfHeight >= 0) return CreateFontIndirectW(&design);  // not a character height
+namespace {
+
+// The largest character height up to the list's own whose tallest glyphs fit `room` and
+// whose "_", the mark of a last-write time, shows: some faces lose its thin stroke at some
+// sizes (IPAGothic at 16 to 20 pixels, as Wine draws it), and then the nearest height that
+// draws it is taken: one pixel more where there is room for it, else a smaller one, down to
+// three quarters. Nothing when none of them draws it.
+HFONT LargestShowingTheMark(const LOGFONTW& design, int room) {
   const auto fits = [&](int size) {
     const HFONT candidate = WithHeight(design, -size);
-    const bool fit = TallestGlyphs(candidate).Height() <= rowHeight;
+    const bool fit = TallestGlyphs(candidate).Height() <= room;
     DeleteObject(candidate);
     return fit;
   };
@@ -137,18 +137,43 @@ HFONT MakeRowFont(HFONT font, int rowHeight) {
     if (InkOf(candidate, "_").Inked()) return candidate;
     DeleteObject(candidate);
   }
-  return WithHeight(design, -largest);
+  return nullptr;
+}
+
+}  // namespace
+
+// The row's glyphs fit above a blank line of the design where a size that shows "_" allows:
+// the "_", the lowest ink, would otherwise lie on the row's last line, flush with the next
+// row's text, and read as a bar over it. Where no size does (IPAGothic, as Wine draws it,
+// has no "_" below 13 pixels, so a 13-pixel row cannot keep a line clear under it), the whole
+// row is the room, and "_" is at least seen.
+HFONT MakeRowFont(HFONT font, int rowHeight, const Win32Scale& scale) {
+  LOGFONTW design{};
+  GetObjectW(font, sizeof design, &design);
+  if (design.lfHeight >= 0) return CreateFontIndirectW(&design);  // not a character height
+  for (const int room : {rowHeight - BlankUnderRowText(scale), rowHeight}) {
+    if (const HFONT chosen = LargestShowingTheMark(design, room)) return chosen;
+  }
+  int largest = -design.lfHeight;
+  while (largest > 1) {
+    const HFONT candidate = WithHeight(design, -largest);
+    if (TallestGlyphs(candidate).Height() <= rowHeight) return candidate;
+    DeleteObject(candidate);
+    --largest;
+  }
+  return WithHeight(design, -1);
 }
 
 Win32RowText::~Win32RowText() {
   if (font_ != nullptr) DeleteObject(font_);
 }
 
-void Win32RowText::Fit(HFONT font, int rowHeight) {
-  const HFONT fitted = MakeRowFont(font, rowHeight);
+void Win32RowText::Fit(HFONT font, int rowHeight, const Win32Scale& scale) {
+  const HFONT fitted = MakeRowFont(font, rowHeight, scale);
   if (font_ != nullptr) DeleteObject(font_);
   font_ = fitted;
   ink_ = TallestGlyphs(font_);
+  blank_ = BlankUnderRowText(scale);
 }
 
 void Win32RowText::Fill(const DRAWITEMSTRUCT& item) const {
@@ -156,15 +181,17 @@ void Win32RowText::Fill(const DRAWITEMSTRUCT& item) const {
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
 }
 
-// The text sits in the middle of the row in a font whose glyphs fit the row, so neither the
-// top of the tallest characters nor the bottom of "_" is cut off.
+// The text sits in the middle of what the row leaves above its blank bottom line, in a font
+// whose glyphs fit there, so neither the top of the tallest characters nor the bottom of "_"
+// is cut off, and "_" keeps clear of the next row.
 void Win32RowText::Write(const DRAWITEMSTRUCT& item, const std::string& text, int left) const {
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   const HGDIOBJ old = SelectObject(item.hDC, font_);
   SetBkMode(item.hDC, TRANSPARENT);
   SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  const int height = item.rcItem.bottom - item.rcItem.top;
-  TextOutA(item.hDC, left, item.rcItem.top - ink_.Top + (height - ink_.Height()) / 2, text.data(),
+  const int room =
+      std::max(static_cast<int>(item.rcItem.bottom - item.rcItem.top) - blank_, ink_.Height());
+  TextOutA(item.hDC, left, item.rcItem.top - ink_.Top + (room - ink_.Height()) / 2, text.data(),
            static_cast<int>(text.size()));
   SelectObject(item.hDC, old);
   if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(item.hDC, &item.rcItem);
@@ -188,7 +215,7 @@ void Win32RowList::Rescale(const Win32Place& place) {
 
 void Win32RowList::ShowRowHeight() {
   const int height = scale_(rowHeight_);
-  rowText_.Fit(font_, height);
+  rowText_.Fit(font_, height, scale_);
   SendMessageA(handle_, LB_SETITEMHEIGHT, 0, height);
   InvalidateRect(handle_, nullptr, TRUE);
 }
@@ -299,7 +326,8 @@ void Win32DriveComboBox::FitClosedHeight(int height) {
   rowHeight_ = height - (closed.bottom - closed.top - height);
   SendMessageA(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), rowHeight_);
   SendMessageA(handle_, CB_SETITEMHEIGHT, 0, rowHeight_);
-  rowText_.Fit(reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0)), rowHeight_);
+  rowText_.Fit(reinterpret_cast<HFONT>(SendMessageA(handle_, WM_GETFONT, 0, 0)), rowHeight_,
+               scale_);
   InvalidateRect(handle_, nullptr, TRUE);
 }
 

@@ -109,4 +109,14 @@ void Win32Control::Rescale(const Win32Place& place) {
   SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(place.Font), TRUE);
 }
 
+SIZE TextExtent(HFONT font, const std::string& text) {
+  const HDC screen = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(screen, font);
+  SIZE extent{};
+  GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &extent);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return extent;
+}
+
 }  // namespace hizuke

@@ -163,6 +163,27 @@ TEST_P(FileSystemsTest, KilledRunsLoseNothing) {
       figures.Worst.Lost, figures.Worst.Duplicated, figures.Worst.Pending);
 }
 
+// The same with companions beside three pictures in four, both ways: after each kill one
+// more run of the same command leaves every picture with its companions under one kind of
+// name, every file once with its bytes. Half as many pictures, as each brings its files.
+TEST_P(FileSystemsTest, KilledRunsKeepEveryPictureWithItsCompanions) {
+  test::PictureFolder pictures(mount_->Path(), HIZUKE_CLI_PATH, GetParam().Pictures / 2, 2'000,
+                               10'000, GetParam().TagEvery, 5678, true);
+  std::string why;
+  ASSERT_TRUE(pictures.LearnDatedNames(why)) << why;
+  const test::KillFigures figures = pictures.KillRuns(25, 17);
+  EXPECT_TRUE(figures.Worst.Sound()) << figures.Worst.FirstFault;
+  EXPECT_GE(figures.Landed, 25);
+  RecordProperty("kills", figures.Landed);
+  std::printf(
+      "%s, with companions: kills landed %d of %d (%d left the folder half done), files lost %d, "
+      "duplicated %d, strays %d, whole runs that left work undone %d (%d cut link+unlink pairs "
+      "seen after kills)\n",
+      test::NameOf(GetParam().Kind), figures.Landed, figures.Attempts, figures.HalfDone,
+      figures.Worst.Lost, figures.Worst.Duplicated, figures.Worst.Strays, figures.Worst.Unfinished,
+      figures.Worst.Pending);
+}
+
 // Runs on one folder from several programs at once, as two windows, or a window and the
 // command line, can start them: each picture is renamed by one of them, is there once with
 // its bytes, and the summaries add up to the pictures.

@@ -11,6 +11,7 @@
 
 #include "engine/DatedName.h"
 #include "platform/vcl/DriveComboBox.h"
+#include "platform/vcl/ListBox.h"
 #include "tests/support/ExpectedLayout.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/TempFolder.h"
@@ -196,6 +197,20 @@ class ListsTest : public QObject {
     QCOMPARE(inRow.Lines, unclipped.Lines);
     // Five "_" side by side make one line of ink several characters long.
     QVERIFY2(inRow.LongestRun >= 12, qPrintable(QString("longest ink %1").arg(inRow.LongestRun)));
+  }
+
+  // The lists' order: by name without regard to ASCII case, then by bytes; a name that
+  // begins another comes first, and bytes beyond ASCII after it.
+  void NamesAreOrderedByFoldedNameThenBytes() {
+    const std::vector<std::pair<std::string, std::string>> ordered = {
+        {"a.jpg", "B.jpg"}, {"B.jpg", "b.jpg"}, {"ab", "abc"}, {"AB", "abc"},
+        {"_x", "ax"},       {"a", "Z"},         {"z", "\xE5"}, {"", "a"},
+    };
+    for (const auto& [first, second] : ordered) {
+      QVERIFY2(NameLess(first, second), (first + " < " + second).c_str());
+      QVERIFY2(!NameLess(second, first), (second + " < " + first).c_str());
+    }
+    QVERIFY(!NameLess("same", "same"));
   }
 
   void ListsStartAtTheProcesssCurrentFolder() {

@@ -3,6 +3,8 @@
 // file list after it, and the error box for a run that stops.
 #include <sys/stat.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTest>
@@ -16,7 +18,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/qt/QtProgressBar.h"
-#include "tests/support/ProcLocks.h"
+#include "tests/support/ExifJpeg.h"
+#include "tests/support/OtherRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestLanguage.h"
 #include "tests/vcl/qt/UiTests.h"
@@ -29,6 +32,18 @@ using test::MessagesIn;
 
 // In the file list's order: by name without regard to case.
 const std::vector<std::string> Originals = {"a.jpg", "b.jpg", "DSC00012.JPG"};
+
+// Counts the paint events a widget gets while it lives.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget& widget) : Widget(widget) { Widget.installEventFilter(this); }
+  ~PaintCounter() override { Widget.removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+  QWidget& Widget;
+  int Paints = 0;
+};
 
 class RunsTest : public QObject {
   Q_OBJECT
@@ -77,25 +92,144 @@ class RunsTest : public QObject {
     QCOMPARE(folder_->ReadFile("DSC00012.JPG"), std::string("\xFF\xD8 TimeDate:924080700\r\n"));
   }
 
+  // The window keeps its own sources, selection and names, whatever the command line takes:
+  // the last-write time of a picture that has only EXIF, the *.jpg names of at most 12 bytes,
+  // each file alone, and the dates taken off those files only.
+  void TheWindowKeepsItsSourcesSelectionAndNames() {
+    const std::vector<std::string> others = {"DSC0001.ARW", "DSC0001.xmp", "DSC0001.JPG.xmp",
+                                             "photo.jpeg", "IMG_20240615_143210.jpg"};
+    folder_->WriteFile("DSC0001.JPG", CameraJpeg("2024:06:10 09:07:31"));
+    for (const std::string& name : others)
+      folder_->WriteFile(name, CameraJpeg("2024:06:10 09:07:31"));
+    for (const std::string& name : folder_->Names()) {
+      folder_->SetLastWrite(name, LocalTime(2024, 7, 1, 20, 15, 0));
+    }
+    ClickButton(*form_->Button1);
+    QVERIFY(folder_->Exists("2024-07-01 20;15_DSC0001.JPG"));
+    for (const std::string& name : others) QVERIFY2(folder_->Exists(name), name.c_str());
+    ClickButton(*form_->Button2);
+    QVERIFY(folder_->Exists("DSC0001.JPG"));
+    for (const std::string& name : others) QVERIFY2(folder_->Exists(name), name.c_str());
+    QCOMPARE(folder_->Names().size(), others.size() + Originals.size() + 2);
+  }
+
   // Another run (another window, or the command line) holds the folder when the button is
-  // clicked: the click waits for it to end, then runs as usual; it is not lost.
-  void AClickWaitsForAnotherRunOnItsFolder() {
-    std::unique_ptr<Folder> other = RunTime::Default().OpenFolder(folder_->Path() + "/").Take();
-    QVERIFY(other != nullptr && other->TryLockForRun());
-    struct stat status {};
-    QCOMPARE(stat(folder_->Path().c_str(), &status), 0);
-    bool waited = false;
-    std::thread otherEnds([&] {
-      for (int i = 0; i < 6000 && !(waited = SomeoneWaitsForTheLockOn(status.st_ino)); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      other.reset();
+  // clicked: a box of the window's says what the click waits for, naming the folder, while
+  // the window goes on painting and takes no other command. Once the other run ends, the
+  // click runs as usual; it is not lost.
+  void AClickOnAHeldFolderWaitsInABoxThenRuns() {
+    OtherRun other(folder_->Path());
+    QVERIFY(other.Holds());
+    bool secondClick = false;
+    form_->Button2->OnClick = [&](TObject*) { secondClick = true; };
+    QStringList labels;
+    int paints = 0;
+    const auto shown = WhenWaitBoxShows(*form_, [&](QDialog& box) {
+      labels = LabelsOf(box);
+      ClickButton(*form_->Button2);
+      QWidget& files = *ViewOf(*form_->FileListBox1).viewport();
+      const PaintCounter counter(files);
+      files.update();
+      QTest::qWait(200);
+      paints = counter.Paints;
+      other.EndIn(std::chrono::milliseconds(300));
     });
     ClickButton(*form_->Button1);
-    otherEnds.join();
-    QVERIFY2(waited, "the click did not wait for the other run");
+    QVERIFY(shown->Shown && !shown->Stuck);
+    QCOMPARE(labels,
+             QStringList({QString::fromUtf8("このフォルダーでの別の実行が終わるのを待っています:"),
+                          QString::fromStdString(folder_->Path())}));
+    QVERIFY2(paints > 0, "the window did not paint while it waited");
+    QVERIFY2(!secondClick, "a click on another button was taken during the wait");
+    QCOMPARE(WaitBoxOf(*form_), nullptr);
     ExpectOneBarPerRenameThenNone(3);
     QCOMPARE(Shown(*form_->FileListBox1), JpegsOnDisk());
+  }
+
+  // Escape in the box, its Cancel button, or Escape in the window gives the wait up: that
+  // click renames nothing, the list is read again, and the focus is where it was. The next
+  // click, once the other run has ended, runs.
+  void CancellingTheWaitRenamesNothing() {
+    const std::vector<std::function<void(QDialog&)>> cancels = {
+        [](QDialog& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+        [](QDialog& box) {
+          for (QAbstractButton* button : box.findChildren<QAbstractButton*>()) button->click();
+        },
+        [this](QDialog&) { QTest::keyClick(&WindowOf(*form_), Qt::Key_Escape); },
+    };
+    for (const auto& cancel : cancels) {
+      const OtherRun other(folder_->Path());
+      QVERIFY(other.Holds());
+      folder_->WriteFile("new.jpg", "");  // listed once the list is read again
+      const auto shown = WhenWaitBoxShows(*form_, cancel);
+      FocusOn(*form_->Button1);
+      ClickButton(*form_->Button1);
+      QVERIFY(shown->Shown && !shown->Stuck);
+      QCOMPARE(WaitBoxOf(*form_), nullptr);
+      QVERIFY(sightings_.empty());
+      QCOMPARE(Shown(*form_->FileListBox1), JpegsOnDisk());
+      const std::vector<std::string> names = JpegsOnDisk();
+      QVERIFY(std::none_of(names.begin(), names.end(), IsDatedName));
+      QTRY_COMPARE(QApplication::focusWidget(), &QtWidgetOf(*form_->Button1));
+      ::unlink(folder_->PathOf("new.jpg").c_str());
+    }
+    ClickButton(*form_->Button1);
+    ExpectOneBarPerRenameThenNone(3);
+  }
+
+  // The window can be closed at any moment of the wait: by Alt+C in the box or in the
+  // window, by its End button and by its close box. The click renames nothing and no run
+  // follows.
+  void ClosingTheWindowEndsTheWait() {
+    const std::vector<std::function<void(QDialog&)>> closings = {
+        [](QDialog& box) { QTest::keyClick(&box, Qt::Key_C, Qt::AltModifier); },
+        [this](QDialog&) { QTest::keyClick(&WindowOf(*form_), Qt::Key_C, Qt::AltModifier); },
+        [this](QDialog&) { ClickButton(*form_->BitBtn1); },
+        [this](QDialog&) { WindowOf(*form_).close(); },
+    };
+    for (const auto& closing : closings) {
+      if (!WindowOf(*form_).isVisible()) {
+        WindowOf(*form_).show();
+        QVERIFY(QTest::qWaitForWindowExposed(&WindowOf(*form_)));
+      }
+      const OtherRun other(folder_->Path());
+      QVERIFY(other.Holds());
+      const auto shown = WhenWaitBoxShows(*form_, closing);
+      ClickButton(*form_->Button1);
+      QVERIFY(shown->Shown && !shown->Stuck);
+      QVERIFY2(!WindowOf(*form_).isVisible(), "the window is still open");
+      QCOMPARE(WaitBoxOf(*form_), nullptr);
+      QVERIFY(sightings_.empty());
+      QCOMPARE(JpegsOnDisk(), Originals);
+    }
+  }
+
+  // In Japanese the box speaks Japanese; elsewhere English.
+  void TheWaitBoxSpeaksTheUsersLanguage() {
+    const struct {
+      const char* locale;
+      const char *text, *cancel;
+    } cases[] = {
+        {"ja_JP.UTF-8", "このフォルダーでの別の実行が終わるのを待っています:", "キャンセル"},
+        {"en_US.UTF-8", "Waiting for another run on this folder to end:", "Cancel"},
+    };
+    for (const auto& c : cases) {
+      const MessagesIn language(c.locale);
+      QVERIFY2(language.Taken(), c.locale);
+      const OtherRun other(folder_->Path());
+      QVERIFY(other.Holds());
+      QStringList labels, buttons;
+      const auto shown = WhenWaitBoxShows(*form_, [&](QDialog& box) {
+        labels = LabelsOf(box);
+        for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+          buttons.push_back(button->text());
+        QTest::keyClick(&box, Qt::Key_Escape);
+      });
+      ClickButton(*form_->Button1);
+      QVERIFY(shown->Shown && !shown->Stuck);
+      QCOMPARE(labels.value(0), QString::fromUtf8(c.text));
+      QCOMPARE(buttons, QStringList{QString::fromUtf8(c.cancel)});
+    }
   }
 
   void RunThatSelectsNothingShowsNoBarAndRereads() {
@@ -148,6 +282,23 @@ class RunsTest : public QObject {
     ::rmdir(folder_->PathOf("x.jpg").c_str());
     ClickButton(*form_->Button1);
     for (const std::string& name : Shown(*form_->FileListBox1)) QVERIFY(IsDatedName(name));
+  }
+
+  // Once the error box has gone, the control that had the focus has it again: Space presses
+  // the button once more, and Tab goes on from it.
+  void FocusGoesBackWhereItWasAfterTheErrorBox() {
+    folder_->MakeFolder("x.jpg");
+    for (TControl* control : std::vector<TControl*>{form_->Button1, form_->FileListBox1}) {
+      FocusOn(*control);
+      const auto answered = AnswerNextMessageBox([](QWidget&) {});
+      if (control == form_->Button1) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      } else {
+        form_->Button1->Clicked();
+      }
+      QVERIFY(*answered);
+      QTRY_COMPARE(QApplication::focusWidget(), &QtWidgetOf(*control));
+    }
   }
 
   // A tag value with no CR or NUL runs to the end of the file: the box quotes its start.
@@ -259,6 +410,15 @@ class RunsTest : public QObject {
       QCOMPARE(seen.Geometry, QRect(0, 396 - height, 602, height));
     }
     QCOMPARE(LookAtProgressBars(*form_).Count, 0);
+  }
+
+  // The window active, and the control with the keyboard's focus.
+  void FocusOn(const TControl& control) {
+    QWidget& widget = QtWidgetOf(control);
+    WindowOf(*form_).activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&WindowOf(*form_)));
+    widget.setFocus();
+    QCOMPARE(QApplication::focusWidget(), &widget);
   }
 
   std::vector<std::string> JpegsOnDisk() const {

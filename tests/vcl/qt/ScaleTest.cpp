@@ -4,13 +4,17 @@
 // factor as a whole, text included. Run at 1, 1.5 and 2; HIZUKE_TEST_SCALE names the factor.
 #include <QFontMetrics>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QTest>
 #include <cmath>
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/qt/QtControls.h"
 #include "tests/support/ExpectedLayout.h"
+#include "tests/support/TempFolder.h"
 #include "tests/vcl/qt/UiTests.h"
 #include "tests/vcl/qt/WindowFixture.h"
 
@@ -80,6 +84,38 @@ class ScaleTest : public QObject {
     QVERIFY(designed > 8);
     QVERIFY2(std::abs(shown - designed * scale) <= 2,
              qPrintable(QString("caption %1 px high, %2 at 1").arg(shown).arg(designed)));
+  }
+
+  // The "_" of a last-write time is drawn inside its row with a blank line of the design,
+  // at the factor, under it: it never touches the next row's text. The file list draws a row
+  // of "_", and the lowest ink under the underscores is looked for in its device pixels.
+  void TheLastWriteMarkKeepsClearOfTheNextRow() {
+    const TempFolder folder;
+    const QString marks = QStringLiteral("_____");
+    folder.WriteFile(marks.toStdString() + ".jpg", "x");
+    QVERIFY(form_->DirectoryListBox1->SetDirectory(folder.Path()));
+    QListWidget& view = ViewOf(*form_->FileListBox1);
+    QCOMPARE(view.count(), 1);
+    const QRect row = view.visualItemRect(view.item(0));
+    QCOMPARE(row.height(), FileRowHeight);
+    const QImage drawn = view.viewport()->grab(row).toImage();
+    const double scale = TestScale();
+    const QFontMetrics metrics(RowFont(view.font(), row.height()));
+    const int right = qRound((view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4 +
+                              metrics.horizontalAdvance(marks)) *
+                             scale);
+    const int background = qGray(drawn.pixel(drawn.width() - 1, drawn.height() / 2));
+    int lowest = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < std::min(right, drawn.width()); ++x) {
+        if (std::abs(qGray(drawn.pixel(x, y)) - background) > 48) lowest = y;
+      }
+    }
+    qInfo("lowest ink of \"_\": line %d of %d", lowest, drawn.height());
+    QVERIFY2(lowest >= drawn.height() / 2, "no \"_\" in the lower half of the row");
+    const int clear = std::max(1, static_cast<int>(scale));
+    QVERIFY2(lowest <= drawn.height() - 1 - clear,
+             qPrintable(QString("\"_\" on line %1 of %2").arg(lowest).arg(drawn.height())));
   }
 
  private:

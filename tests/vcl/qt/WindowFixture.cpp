@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -65,6 +66,50 @@ std::shared_ptr<bool> AnswerNextMessageBox(std::function<void(QWidget& box)> ins
   };
   QTimer::singleShot(0, *poll);
   return answered;
+}
+
+QDialog* WaitBoxOf(const TForm& form) {
+  for (QDialog* box : WindowOf(form).findChildren<QDialog*>()) {
+    if (box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<WaitSeen> WhenWaitBoxShows(const TForm& form,
+                                           std::function<void(QDialog& box)> act) {
+  auto seen = std::make_shared<WaitSeen>();
+  auto poll = std::make_shared<std::function<void()>>();
+  auto tries = std::make_shared<int>(0);
+  // The form's window is the timers' context: when the form goes, so does the look.
+  QWidget* window = &WindowOf(form);
+  *poll = [&form, window, seen, act, poll, tries] {
+    QDialog* box = WaitBoxOf(form);
+    if (box == nullptr) {
+      // Ten seconds at the most: a box that never shows leaves no look going.
+      if (++*tries < 1000) {
+        QTimer::singleShot(10, window, *poll);
+      } else {
+        *poll = nullptr;
+      }
+      return;
+    }
+    seen->Shown = true;
+    act(*box);
+    QTimer::singleShot(10000, box, [box, seen] {
+      if (!box->isVisible()) return;
+      seen->Stuck = true;
+      box->reject();
+    });
+    *poll = nullptr;
+  };
+  QTimer::singleShot(0, window, *poll);
+  return seen;
+}
+
+QStringList LabelsOf(const QDialog& box) {
+  QStringList texts;
+  for (const QLabel* label : box.findChildren<QLabel*>()) texts.push_back(label->text());
+  return texts;
 }
 
 std::vector<std::string> Shown(const TCustomListBox& list) { return list.ItemNames(); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDialog>
 #include <QList>
 #include <QListWidget>
 #include <QTest>
@@ -68,6 +69,21 @@ void DoubleClickRow(const TCustomListBox& list, int row);
 // Answers the next modal message box when it appears: `inspect` sees it, then OK is clicked.
 // Returns a flag that is set once that has happened.
 std::shared_ptr<bool> AnswerNextMessageBox(std::function<void(QWidget& box)> inspect);
+
+// The box the form shows while it waits for a held folder, when one is up.
+QDialog* WaitBoxOf(const TForm& form);
+// What became of a wait box that a test acts on.
+struct WaitSeen {
+  bool Shown = false;  // the box came up, and the test's act was done
+  bool Stuck = false;  // the wait went on for seconds after the act, and was cancelled so
+};
+// Calls `act` with the form's wait box once it is up, from the event loop the wait runs. A
+// wait that goes on ten seconds after that is cancelled, so that a test fails instead of
+// hanging.
+std::shared_ptr<WaitSeen> WhenWaitBoxShows(const TForm& form,
+                                           std::function<void(QDialog& box)> act);
+// The texts of the box's labels, top to bottom.
+QStringList LabelsOf(const QDialog& box);
 
 // The names shown by a list, as bytes.
 std::vector<std::string> Shown(const TCustomListBox& list);

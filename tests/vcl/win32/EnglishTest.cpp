@@ -63,11 +63,12 @@ TEST(EnglishTest, TheCommandLinesOwnTextsAreEnglish) {
   EXPECT_EQ(said.Plan.Out,
             "a.jpg -> 1970-01-01 00;00 a.jpg  (name taken: would be kept)\n"
             "1 selected, 0 would be renamed, 1 would be kept\n");
-  EXPECT_EQ(said.Plan.Err, "hizuke-cli: 1 name longer than 12 bytes was left alone\n");
+  EXPECT_EQ(said.Plan.Err,
+            "hizuke-cli: 1 name longer than 12 bytes was left alone (--any-length takes it)\n");
   EXPECT_EQ(said.Help.ExitCode, 0u);
-  EXPECT_EQ(
-      said.Help.Out.rfind("Usage: hizuke-cli [-n] [-v] [-k] [--all] [--exif] short-to-long", 0),
-      0u);
+  EXPECT_EQ(said.Help.Out.rfind(
+                "Usage: hizuke-cli [-n] [-v] [-k] [--all] [--any-length] [--no-exif]\n", 0),
+            0u);
   EXPECT_EQ(said.Wrong.ExitCode, 2u);
   EXPECT_EQ(said.Wrong.Err,
             "hizuke-cli: --keep-going goes with short-to-long only\nTry 'hizuke-cli --help'.\n");

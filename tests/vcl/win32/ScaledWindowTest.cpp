@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "platform/vcl/ProgressBar.h"
 #include "platform/vcl/win32/Win32Controls.h"
 #include "platform/vcl/win32/Win32Scale.h"
@@ -103,10 +105,10 @@ TEST(ScaledWindowTest, RowsShowTheirGlyphsWholeAtTheDensity) {
                                                  reinterpret_cast<LPARAM>(name.c_str())));
   ASSERT_GE(row, 0);
   const int rowHeight = Scaled(FileRowHeight, TestDpi());
-  const int unclipped = InkedLinesOfText(files, name, rowHeight);
+  const int unclipped = InkedLinesOfText(files, name, rowHeight, TestDpi());
   EXPECT_GT(unclipped, rowHeight / 2);
   EXPECT_EQ(InkedLinesOfDrawnRow(files, row, rowHeight), unclipped);
-  EXPECT_GT(InkedLinesOfText(files, "_", rowHeight), 0);
+  EXPECT_GT(InkedLinesOfText(files, "_", rowHeight, TestDpi()), 0);
 }
 
 // The "_" of a last-write time shows in the rows of both lists at the common densities
@@ -125,15 +127,48 @@ TEST(ScaledWindowTest, TheLastWriteMarkShowsInTheRowsAtEveryCommonDensity) {
           std::pair{HandleOf(*form->DirectoryListBox1), DirectoryRowHeight}}) {
       const int rowHeight = Scaled(designed, dpi);
       const auto font = reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0));
-      const HFONT rowFont = MakeRowFont(font, rowHeight);
+      const HFONT rowFont = MakeRowFont(font, rowHeight, {dpi});
       LOGFONTW listFont{}, fitted{};
       GetObjectW(font, sizeof listFont, &listFont);
       GetObjectW(rowFont, sizeof fitted, &fitted);
       DeleteObject(rowFont);
       EXPECT_GE(-fitted.lfHeight * 4, -listFont.lfHeight * 3);
       EXPECT_LE(-fitted.lfHeight, -listFont.lfHeight + 1);
-      EXPECT_GT(InkedLinesOfText(list, "_", rowHeight), 0) << "row height " << rowHeight;
+      EXPECT_GT(InkedLinesOfText(list, "_", rowHeight, dpi), 0) << "row height " << rowHeight;
     }
+  }
+}
+
+// The "_" of a last-write time is drawn inside its row with a blank line of the design under
+// it, so that it never touches the next row's text, at the common densities: the file list
+// draws a row of "_" into a bitmap, and the lowest ink under the underscores is looked for.
+// At 100% the 13-pixel row has no room for it with IPAGothic as Wine draws it, which has no
+// "_" below 13 pixels: there the "_" is only seen inside the row (MS Gothic draws it at 12).
+TEST(ScaledWindowTest, TheLastWriteMarkKeepsClearOfTheNextRow) {
+  TempFolder folder;
+  const std::string marks = "_____";
+  folder.WriteFile(marks + ".jpg", "x");
+  const auto form = ShowFormAt(folder.Path());
+  const HWND files = HandleOf(*form->FileListBox1);
+  for (const int dpi : {96, 120, 144, 168, 192}) {
+    SCOPED_TRACE(dpi);
+    RECT frame{};
+    GetWindowRect(WindowOf(*form), &frame);
+    SendMessageA(WindowOf(*form), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&frame));
+    const int rowHeight = Scaled(FileRowHeight, dpi);
+    // The underscores' columns: up to the end of their text in the row's font.
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(files, WM_GETFONT, 0, 0));
+    const HFONT rowFont = MakeRowFont(font, rowHeight, {dpi});
+    const SIZE extent = TextExtent(rowFont, marks);
+    DeleteObject(rowFont);
+    const std::vector<bool> ink = InkOfDrawnRow(files, 0, rowHeight, 0, Scaled(2, dpi) + extent.cx);
+    const auto lowest = std::find(ink.rbegin(), ink.rend(), true);
+    ASSERT_NE(lowest, ink.rend()) << "no \"_\" in the row";
+    const int line = static_cast<int>(ink.rend() - lowest) - 1;
+    EXPECT_GE(line, rowHeight / 2) << "the lowest ink is no underscore";
+    const int clear = dpi == DesignedDpi ? 0 : Scaled(1, dpi);
+    EXPECT_LE(line, rowHeight - 1 - clear) << "\"_\" on line " << line << " of " << rowHeight;
   }
 }
 

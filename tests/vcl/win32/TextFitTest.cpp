@@ -129,7 +129,7 @@ TEST(TextFitTest, TheLongestDatedNameShowsWholeInTheFileListBesideItsScrollBar) 
   ASSERT_NE(GetWindowLongPtrA(files, GWL_STYLE) & WS_VSCROLL, 0) << "no scroll bar shows";
   const HFONT font = FontOf(files);
   const int rowHeight = Scaled(FileRowHeight);
-  const HFONT rowFont = MakeRowFont(font, rowHeight);
+  const HFONT rowFont = MakeRowFont(font, rowHeight, {TestDpi()});
   // The design's face keeps the design's height, as on a Japanese system, where the longest
   // names run to the scroll bar; a face in its place shows them all.
   const std::string name = IsTheDesignedFace(font) ? common : longest;

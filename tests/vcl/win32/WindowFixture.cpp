@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/vcl/win32/WindowFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/vcl/Application.h"
@@ -63,13 +64,16 @@ bool Canvas::Inked(int x, int y) const {
   return (static_cast<const DWORD*>(bits_)[y * width_ + x] & 0xFF) < 208;
 }
 
+bool Canvas::LineInked(int y, int left, int right) const {
+  for (int x = std::max(left, 0); x < std::min(right, width_); ++x) {
+    if (Inked(x, y)) return true;
+  }
+  return false;
+}
+
 int Canvas::InkedLines() const {
   int lines = 0;
-  for (int y = 0; y < height_; ++y) {
-    bool inked = false;
-    for (int x = 0; x < width_ && !inked; ++x) inked = Inked(x, y);
-    lines += inked ? 1 : 0;
-  }
+  for (int y = 0; y < height_; ++y) lines += LineInked(y) ? 1 : 0;
   return lines;
 }
 
@@ -86,19 +90,26 @@ void DrawRow(HWND list, int row, const Canvas& drawn) {
   SendMessageA(GetParent(list), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-int InkedLinesOfDrawnRow(HWND list, int row, int rowHeight) {
+std::vector<bool> InkOfDrawnRow(HWND list, int row, int rowHeight, int left, int right) {
   RECT client{};
   GetClientRect(list, &client);
   Canvas drawn(client.right, rowHeight);
   DrawRow(list, row, drawn);
-  return drawn.InkedLines();
+  std::vector<bool> lines;
+  for (int y = 0; y < rowHeight; ++y) lines.push_back(drawn.LineInked(y, left, right));
+  return lines;
 }
 
-int InkedLinesOfText(HWND list, const std::string& text, int rowHeight) {
+int InkedLinesOfDrawnRow(HWND list, int row, int rowHeight) {
+  const std::vector<bool> lines = InkOfDrawnRow(list, row, rowHeight);
+  return static_cast<int>(std::count(lines.begin(), lines.end(), true));
+}
+
+int InkedLinesOfText(HWND list, const std::string& text, int rowHeight, int dpi) {
   RECT client{};
   GetClientRect(list, &client);
   const auto font = reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0));
-  const HFONT rowFont = MakeRowFont(font, rowHeight);
+  const HFONT rowFont = MakeRowFont(font, rowHeight, {dpi});
   Canvas free(client.right, 4 * rowHeight);
   SelectObject(free.Dc(), rowFont);
   SetBkMode(free.Dc(), TRANSPARENT);

@@ -21,6 +21,8 @@ class Canvas {
   Canvas& operator=(const Canvas&) = delete;
   HDC Dc() const { return dc_; }
   int InkedLines() const;
+  // Whether the line holds ink between the columns `left` and before `right`.
+  bool LineInked(int y, int left = 0, int right = 1 << 30) const;
   // Whether the pixel is dark enough to count as ink.
   bool Inked(int x, int y) const;
   int Width() const { return width_; }
@@ -36,10 +38,14 @@ class Canvas {
 
 // Has the list draw the row into the canvas, as large as the row.
 void DrawRow(HWND list, int row, const Canvas& drawn);
-// The lines a list's row inks when the list draws it into a bitmap of the row's size, and
-// the lines the text inks in the font the list draws such rows in, with room to spare.
+// Which lines of a list's row hold ink, top to bottom, when the list draws it into a bitmap
+// of the row's size; only the columns from `left` to before `right` are looked at.
+std::vector<bool> InkOfDrawnRow(HWND list, int row, int rowHeight, int left = 0,
+                                int right = 1 << 30);
+// The lines a list's row inks when the list draws it, and the lines the text inks in the font
+// the list draws such rows in at the density `dpi`, with room to spare.
 int InkedLinesOfDrawnRow(HWND list, int row, int rowHeight);
-int InkedLinesOfText(HWND list, const std::string& text, int rowHeight);
+int InkedLinesOfText(HWND list, const std::string& text, int rowHeight, int dpi);
 
 // The display's density the test runs at, in pixels per inch: HIZUKE_TEST_DPI, else 96.
 int TestDpi();

@@ -147,7 +147,7 @@ TEST_F(WindowOnFolderTest, RowsShowTheirGlyphsWhole) {
   form_->FileListBox1->Reread();
   const int row = RowOf(Files(), name);
   ASSERT_GE(row, 0);
-  const int unclipped = InkedLinesOfText(Files(), name, FileRowHeight);
+  const int unclipped = InkedLinesOfText(Files(), name, FileRowHeight, DesignedDpi);
   EXPECT_GT(unclipped, FileRowHeight / 2);
   EXPECT_EQ(InkedLinesOfDrawnRow(Files(), row, FileRowHeight), unclipped);
 }
@@ -303,6 +303,7 @@ TEST_F(WindowOnFolderTest, FolderNamedLikeAPictureBringsTheErrorBoxAndTheWindowG
   folder_.MakeFolder("x.jpg");
   {
     BoxAnswerer answerer;
+    SetFocus(HandleOf(*form_->Button1));
     Click(*form_->Button1);
     const BoxSeen& seen = answerer.Seen();
     ASSERT_TRUE(seen.Seen);
@@ -310,6 +311,8 @@ TEST_F(WindowOnFolderTest, FolderNamedLikeAPictureBringsTheErrorBoxAndTheWindowG
     EXPECT_EQ(seen.Text, FileOpenMessage(folder_.PathOf("x.jpg")) + ".");
     EXPECT_TRUE(seen.HasOk);
     EXPECT_FALSE(seen.HasCancel);
+    // The button has the focus again, as before the box.
+    EXPECT_EQ(GetFocus(), HandleOf(*form_->Button1));
   }
   EXPECT_EQ(FindWindowExA(WindowOf(*form_), nullptr, PROGRESS_CLASSA, nullptr), nullptr);
   EXPECT_TRUE(IsWindowVisible(WindowOf(*form_)));
