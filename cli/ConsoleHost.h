@@ -25,8 +25,8 @@ struct ConsoleOptions {
 };
 
 // The command line's side of one or more runs over a folder: progress, the listing, and the
-// counts for one summary of them all. A name that a run keeps or fails and a later run of
-// the same command selects again is counted once, and told once.
+// counts for one summary of them all. A name that a run keeps or fails is not selected again
+// by a later run of the same command (TriedBefore): each is counted once, and told once.
 class ConsoleHost : public RunHost {
  public:
   // `folder` as the user named it, as a full path; `runFolder` the same with its delimiter.
@@ -37,6 +37,8 @@ class ConsoleHost : public RunHost {
   void BeginProgress(std::size_t count) override;
   void StepProgress(const FileOutcome& outcome) override;
   bool GoesOnAfter(const std::string& name, const Exception* error) override;
+  // The names an earlier run of the command kept or failed.
+  bool TriedBefore(const std::string& name) override { return notRenamed_.count(name) != 0; }
   void PassedOver(const std::string& name) override { runPassedOver_.push_back(name); }
   void EndProgress() override;
   void RereadFileList() override {}

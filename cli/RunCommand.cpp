@@ -42,7 +42,8 @@ std::string StopLine(const std::exception& error, const std::string& file) {
 }
 
 struct Outcome {
-  std::string ErrorLine;  // empty when every run went to its end
+  std::string ErrorLine;       // empty when every run went to its end
+  bool FolderChanged = false;  // the folder is no longer the one opened: nothing more is asked
 };
 
 RunKind KindOf(const Command& command) {
@@ -67,18 +68,21 @@ RunOptions OptionsOf(const Command& command) {
   return options;
 }
 
-// The runs of one command on the folder it holds, each the engine's one run. A full run that
-// renamed nothing ends the runs: the next would select the same names again.
+// The runs of one command on the folder it holds, each the engine's one run. Each run takes
+// only names that the runs before it did not try (ConsoleHost::TriedBefore), so that a full
+// run, whatever it renamed, is followed by one over the names after it, and the runs end.
 Outcome RunAll(Folder& folder, ConsoleHost& host, const Command& command,
                const RunOptions& options) {
   do {
     host.BeginRun();
     try {
       Run(folder, host, KindOf(command), options);
+    } catch (const EFolderChanged& e) {
+      return {FileErrorLine(WithoutTrailingDelimiter(folder.Path()), e.Message()), true};
     } catch (const std::exception& e) {
       return {StopLine(e, folder.Path() + host.Stopper().value_or(""))};
     }
-  } while (command.All && host.RunSelected() == MaxRunNames && host.RunRenamed() > 0);
+  } while (command.All && host.RunSelected() == MaxRunNames);
   return {};
 }
 
@@ -175,8 +179,9 @@ int RunCommand(RunTime& system, const Command& command) {
   const RunOptions options = OptionsOf(command);
   const Outcome outcome = RunAll(*held, host, command, options);
 
-  const Census census =
-      CensusAfterRuns(*held, console, command, options, host, !outcome.ErrorLine.empty());
+  const Census census = outcome.FolderChanged ? Census{}
+                                              : CensusAfterRuns(*held, console, command, options,
+                                                                host, !outcome.ErrorLine.empty());
   // The method is chosen by the first rename that works on the file system.
   if (command.Verbose && host.Renamed() > 0 && !command.DryRun) {
     console.Out(FormatText(Translated("rename method: %s"),

@@ -111,7 +111,7 @@ std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOpti
       // An entry the folder cannot name would stop "Short to Long" at its open and be kept by
       // "Long to Short": it is passed over, as a name that fails the test is.
       if (folder.CanName(name) && test(name)) {
-        names.push_back(name);
+        if (host == nullptr || !host->TriedBefore(name)) names.push_back(name);
       } else if (host != nullptr) {
         host->PassedOver(name);
       }
@@ -163,6 +163,10 @@ void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options)
     try {
       outcome = kind == RunKind::ShortToLong ? RenameShortToLong(folder, names[i], options, index)
                                              : RenameLongToShort(folder, names[i], options, index);
+    } catch (const EFolderChanged&) {
+      // Every step after it would reach the other folder: no host goes on past it.
+      host.GoesOnAfter(names[i], nullptr);
+      throw;
     } catch (const Exception& error) {
       if (host.GoesOnAfter(names[i], &error)) continue;
       throw;

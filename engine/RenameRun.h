@@ -29,7 +29,8 @@ bool HoldForRun(Folder& folder, RunHost& host);
 // The folder's entries matching the options' patterns that pass the kind's test, in search
 // order, at most MaxRunNames of them: the search stops as soon as the list is full. The
 // entries that fail the test until then, and those the folder cannot name (Folder::CanName),
-// go to `host`, if given.
+// go to `host`, if given; those that `host` tried before (RunHost::TriedBefore) are passed
+// over, so that the list holds only names new to it.
 std::vector<std::string> SelectNames(Folder& folder, RunKind kind, const RunOptions& options,
                                      RunHost* host = nullptr);
 
@@ -43,9 +44,10 @@ FileOutcome RenameLongToShort(Folder& folder, const std::string& name,
 
 // One run on a folder this run holds (HoldForRun): selects the names, and when there are
 // any, lists the folder once for their companions if the options ask, and shows progress
-// while each is given to the kind's per-file step. An error ends the run
-// at the file that raised it, unless the host goes on past it (GoesOnAfter); the progress
-// has ended when it goes on to the caller.
+// while each is given to the kind's per-file step. An error ends the run at the file that
+// raised it, unless the host goes on past it (GoesOnAfter); a folder that is no longer the one
+// opened (EFolderChanged) ends it whatever the host says. The progress has ended when the
+// error goes on to the caller.
 void Run(Folder& folder, RunHost& host, RunKind kind, const RunOptions& options = {});
 
 // The two runs over the host's current folder: open it, hold it for the run, Run, and have

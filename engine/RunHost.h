@@ -82,6 +82,14 @@ class RunHost {
     static_cast<void>(error);
     return false;
   }
+  // Whether `name` is one that this host's earlier runs selected and did not rename (kept or
+  // failed): the run's search passes over it, so that a command that runs again until the
+  // folder is done reaches the names behind a batch that all failed, and tries no name
+  // twice. This default, the window's one run, tried none.
+  virtual bool TriedBefore(const std::string& name) {
+    static_cast<void>(name);
+    return false;
+  }
   // Each name the run's search found and the run does not take, before anything is renamed.
   // A search that stops because the run is full (MaxRunNames) has not told them all.
   virtual void PassedOver(const std::string& name) { static_cast<void>(name); }

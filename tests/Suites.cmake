@@ -21,19 +21,30 @@ hizuke_suite(contract_tests
 hizuke_suite(posix_tests CLI
   POSIX runtime/posix/DrivesTest.cpp runtime/posix/HostileEntriesTest.cpp
         runtime/posix/LongPathTest.cpp runtime/posix/OpenedEntriesTest.cpp
-        runtime/posix/PosixFileTest.cpp runtime/posix/PosixSearchTest.cpp
-        runtime/posix/OffsetReadTest.cpp runtime/posix/RenameMethodTest.cpp
-        runtime/posix/WholeFileReadTest.cpp)
+        runtime/posix/PosixSearchTest.cpp runtime/posix/RenameMethodTest.cpp)
+# The reads of whole files and at offsets, each test held to a few seconds by the watchdog,
+# so that a read loop that spins fails at once.
+hizuke_suite(read_tests
+  POSIX runtime/posix/DescriptorGapTest.cpp runtime/posix/FileTimeZoneTest.cpp
+        runtime/posix/OffsetReadTest.cpp runtime/posix/PosixFileTest.cpp
+        runtime/posix/ReadAheadTest.cpp runtime/posix/WholeFileReadTest.cpp
+        support/TestWatchdog.cpp)
 # Real file systems mounted for the test (tmpfs, and FUSE ones where /dev/fuse is usable);
 # each skipped, with its reason, where it cannot be mounted.
 hizuke_suite(filesystem_tests CLI
-  POSIX runtime/posix/FileSystemsTest.cpp
+  POSIX runtime/posix/BackingSwapTest.cpp runtime/posix/FileSystemsTest.cpp
   LIBRARIES hizuke_cli_parts
   TIMEOUT 120)
 hizuke_suite(win32_tests CLI
-  WIN32 runtime/win32/HostileNamesTest.cpp runtime/win32/Win32DrivesTest.cpp
-        runtime/win32/Win32RunTimeTest.cpp runtime/win32/Win32RunsTest.cpp
+  WIN32 runtime/win32/HostileNamesTest.cpp runtime/win32/ParentSwapTest.cpp
+        runtime/win32/Win32DrivesTest.cpp
+        runtime/win32/Win32RunTimeTest.cpp runtime/win32/Win32RunsTest.cpp support/TestWatchdog.cpp
   LIBRARIES hizuke_cli_parts)
+
+# The user's language, chosen from the display language and the code page; run again in the
+# prefixes that take the two apart (WineTests.cmake).
+hizuke_suite(language_tests
+  WIN32 runtime/win32/Win32LanguageTest.cpp)
 
 # The differential tests make their HEIF files with scripts/make-heif-corpus.
 hizuke_suite(engine_tests

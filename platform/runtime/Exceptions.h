@@ -34,6 +34,13 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// The run's folder is no longer the one it opened: its path now leads to another folder, and
+// the file system answers the run's calls from there. It ends the run whatever the host says
+// of other errors, since every call after it would reach that other folder.
+class EFolderChanged : public Exception {
+  using Exception::Exception;
+};
+
 // A drive or folder that could not be read: a volume that did not answer in time.
 class EInOutError : public Exception {
   using Exception::Exception;

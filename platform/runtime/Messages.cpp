@@ -14,6 +14,8 @@ constexpr const char* kInvalidInteger = MessageId("'%s' is not a whole number");
 constexpr const char* kDateEncode = MessageId("The value cannot be converted to a date");
 constexpr const char* kStreamRead = MessageId("Error reading from the stream");
 constexpr const char* kOutOfMemory = MessageId("Out of memory while expanding the memory stream");
+constexpr const char* kFolderChanged =
+    MessageId("Folder %s was replaced by another folder while the run worked in it");
 constexpr const char* kInOut = MessageId("I/O error %s");
 // The OS's code for a drive that is not ready.
 constexpr const char* kNotReady = "21";
@@ -37,6 +39,10 @@ std::string DateEncodeMessage() { return Translated(kDateEncode); }
 std::string StreamReadMessage() { return Translated(kStreamRead); }
 
 std::string OutOfMemoryMessage() { return Translated(kOutOfMemory); }
+
+std::string FolderChangedMessage(std::string_view folder) {
+  return WithArgument(kFolderChanged, folder);
+}
 
 std::string DriveNotReadyMessage() { return WithArgument(kInOut, kNotReady); }
 

@@ -15,6 +15,7 @@ std::string InvalidIntegerMessage(std::string_view text);
 std::string DateEncodeMessage();
 std::string StreamReadMessage();
 std::string OutOfMemoryMessage();
+std::string FolderChangedMessage(std::string_view folder);
 // A drive that is not ready: a volume that does not answer (error 21 of the OS's file
 // services, whose number the platform's message shows).
 std::string DriveNotReadyMessage();

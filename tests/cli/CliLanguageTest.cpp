@@ -207,9 +207,6 @@ TEST(CliLanguageTest, WhatIsSaidOfCompanionsIsInTheUsersLanguage) {
   }
 }
 
-// Runs as the unprivileged user "nobody", for whom permissions hold.
-const Names kAsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-
 // A refusal's words, in the listing, in its note and in the folder's error.
 TEST(CliLanguageTest, TheReasonsAreInTheUsersLanguage) {
   TempFolder folder;
@@ -222,22 +219,23 @@ TEST(CliLanguageTest, TheReasonsAreInTheUsersLanguage) {
   for (const auto& locale : kLocales) {
     SCOPED_TRACE(testing::PrintToString(locale.environment));
     const bool ja = locale.japanese;
-    const auto listed = CliIn(locale.environment, {"-v", "short-to-long", pictures}, kAsNobody);
+    const auto listed =
+        CliIn(locale.environment, {"-v", "short-to-long", pictures}, test::AsNobody);
     if (listed.ExitCode == 127) GTEST_SKIP() << "setpriv cannot change to user nobody here";
     EXPECT_EQ(listed.ExitCode, 1);
     EXPECT_EQ(listed.Out, Said({"a.jpg: kept (permission denied)\n1 selected, 0 renamed, 1 kept\n",
                                 "a.jpg: そのまま (許可がない)\n"
                                 "1 件を選択、0 件の名前を変更、1 件はそのまま\n"})
                               .In(ja));
-    const auto quiet = CliIn(locale.environment, {"-n", "short-to-long", pictures}, kAsNobody);
+    const auto quiet = CliIn(locale.environment, {"-n", "short-to-long", pictures}, test::AsNobody);
     EXPECT_EQ(quiet.Err, Said({"hizuke-cli: 1 would be kept: permission denied\n",
                                "hizuke-cli: 1 件はそのままの予定: 許可がない\n"})
                              .In(ja));
     chmod(folder.Path().c_str(), 0700);
-    const auto unreachable = CliIn(locale.environment, {"short-to-long", pictures}, kAsNobody);
+    const auto unreachable = CliIn(locale.environment, {"short-to-long", pictures}, test::AsNobody);
     chmod(folder.Path().c_str(), 0755);
     chmod(pictures.c_str(), 0700);
-    const auto unlisted = CliIn(locale.environment, {"short-to-long", pictures}, kAsNobody);
+    const auto unlisted = CliIn(locale.environment, {"short-to-long", pictures}, test::AsNobody);
     chmod(pictures.c_str(), 0755);
     EXPECT_EQ(unreachable.ExitCode, 2);
     EXPECT_EQ(unreachable.Err,

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The progress line: drawn on a terminal during a run of some seconds, erased before the
 // summary; never in a pipe, nor with --no-progress.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <vector>
 
+#include "cli/Console.h"
 #include "cli/Progress.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/RunProgram.h"
@@ -40,6 +47,9 @@ TEST(ProgressTest, TheLineTellsFilesBytesRateAndTimeLeft) {
       {{3, 4000, 5'000'000'000, 10},
        "3/4000 files, 5.0 GB read, 500 MB/s, 3:42:03 left",
        "3/4000 ファイル、5.0 GB 読み込み済み、500 MB/s、残り 3:42:03"},
+      {{10, 5001, 999'700, 1},
+       "10/5001 files, 1.0 MB read, 1.0 MB/s, 8:19 left",
+       "10/5001 ファイル、1.0 MB 読み込み済み、1.0 MB/s、残り 8:19"},
       {{5001, 5001, 99'960'000, 2},
        "5001/5001 files, 100 MB read, 50.0 MB/s",
        "5001/5001 ファイル、100 MB 読み込み済み、50.0 MB/s"},
@@ -60,6 +70,76 @@ TEST(ProgressTest, NothingInTheFirstHalfSecondThenTenTimesASecondAtMost) {
   EXPECT_FALSE(pace.Due(start + 599ms));
   EXPECT_TRUE(pace.Due(start + 600ms));
   EXPECT_TRUE(pace.Due(start + 2s));
+}
+
+// The lines a terminal shows once it has been sent `bytes`: a carriage return goes back to
+// the line's start, a line feed on to the next line, and every other character is written
+// over what was there, in one column, or two for the kanji, kana and punctuation of the
+// Japanese line (UTF-8 sequences of three bytes).
+std::vector<std::string> Screen(const std::string& bytes) {
+  std::vector<std::vector<std::string>> lines(1);
+  std::size_t column = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const char byte = bytes[at];
+    if (byte == '\r' || byte == '\n') {
+      if (byte == '\n') lines.emplace_back();
+      column = 0;
+      ++at;
+      continue;
+    }
+    const bool wide = static_cast<unsigned char>(byte) >= 0xE3;
+    const std::size_t length = wide ? 3 : 1;
+    std::vector<std::string>& cells = lines.back();
+    cells.resize(std::max(cells.size(), column + (wide ? 2 : 1)), " ");
+    cells[column] = bytes.substr(at, length);
+    if (wide) cells[column + 1] = "";  // the second column of the character before
+    column += wide ? 2 : 1;
+    at += length;
+  }
+  std::vector<std::string> shown;
+  for (const auto& cells : lines) {
+    std::string line;
+    for (const std::string& cell : cells) line += cell;
+    line.erase(line.find_last_not_of(' ') + 1);
+    shown.push_back(line);
+  }
+  return shown;
+}
+
+TEST(ProgressTest, TheScreenShowsWhatWasWrittenLast) {
+  EXPECT_EQ(Screen("12345\rab\n"), (std::vector<std::string>{"ab345", ""}));
+  EXPECT_EQ(Screen("\r12/40 files\r            \rdone\r\n"),
+            (std::vector<std::string>{"done", ""}));
+  EXPECT_EQ(Screen("ファイル\rab"), (std::vector<std::string>{"abァイル"}));
+}
+
+// What the console writes to stderr while `write` runs, as bytes.
+std::string StandardErrorOf(const std::function<void()>& write) {
+  std::fflush(stderr);
+  const test::TempFolder folder;
+  const std::string path = folder.PathOf("stderr");
+  const int saved = dup(STDERR_FILENO);
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  write();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  return folder.ReadFile("stderr");
+}
+
+// A line shorter than the one before covers all of it, and the erase covers the last one
+// drawn: nothing of either is left on the terminal's line.
+TEST(ProgressTest, AShorterLineCoversTheLongerOneBeforeIt) {
+  cli::Console console;
+  const std::string drawn = StandardErrorOf([&] {
+    console.DrawProgress("4000/5001 files, 16 MB read, 2.1 MB/s, 0:01 left");
+    console.DrawProgress("5001/5001 files");
+  });
+  EXPECT_EQ(Screen(drawn), (std::vector<std::string>{"5001/5001 files"}));
+  const std::string erased = StandardErrorOf([&] { console.EraseProgress(); });
+  EXPECT_EQ(Screen(drawn + erased), (std::vector<std::string>{""}));
 }
 
 // A FUSE pass-through, where each call goes through a program of its own, is as slow as a
@@ -110,6 +190,8 @@ TEST_F(CliProgressTest, ALongRunOnATerminalShowsItsProgressAndErasesIt) {
   EXPECT_EQ(drawn.find_first_not_of(' ', last + 1), drawn.size() - 1) << "not erased";
   EXPECT_EQ(drawn.back(), '\r');
   EXPECT_EQ(run.Out.substr(end), summary + "\r\n");
+  // As the terminal shows it: the summary alone on its line, nothing of the progress beside.
+  EXPECT_EQ(Screen(run.Out), (std::vector<std::string>{summary, ""}));
 }
 
 // Kanji and kana fill two columns each: the spaces that erase the line cover all it filled,
@@ -140,6 +222,7 @@ TEST_F(CliProgressTest, AJapaneseLineIsErasedWhole) {
     at += wide ? 3 : 1;
   }
   EXPECT_EQ(spaces, columns) << last;
+  EXPECT_EQ(Screen(run.Out), (std::vector<std::string>{summary.substr(0, summary.size() - 2), ""}));
 }
 
 TEST_F(CliProgressTest, NoneInAPipeNorWhenTurnedOff) {

@@ -40,9 +40,6 @@ test::ProgramResult Cli(const Names& words, const std::string& folder = "/",
   return RunProgram(argv, folder, limits);
 }
 
-// Runs as the unprivileged user "nobody", for whom permissions hold.
-const Names kAsNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-
 // In Japanese: the platform's messages as a Japanese system shows them, in the command line's
 // own Japanese sentences.
 TEST(CliReportTest, ErrorsNameTheFileAndTheRunIsCounted) {
@@ -101,7 +98,7 @@ TEST(CliReportTest, TheFileThatStoppedTheRunIsNotCountedAsNotReached) {
 TEST(CliReportTest, AFolderThatCannotBeListedIsAnError) {
   TempFolder folder;  // made for its owner only
   folder.WriteFile("a.jpg", "");
-  const auto result = Cli({"short-to-long", folder.Path()}, "/", kAsNobody);
+  const auto result = Cli({"short-to-long", folder.Path()}, "/", test::AsNobody);
   if (result.ExitCode == 127) GTEST_SKIP() << "setpriv cannot change to user nobody here";
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Err,
@@ -209,6 +206,17 @@ struct Refusal {
   Names before = {};
 };
 
+// User nobody's run on a folder of that mode, whose way to it is open to all.
+Refusal NobodysRefusal(mode_t mode) {
+  return {"permission denied",
+          [mode](const std::string& folder) {
+            chmod(std::filesystem::path(folder).parent_path().c_str(), 0755);
+            chmod(folder.c_str(), mode);
+            return std::string();
+          },
+          [](const std::string&) {}, test::AsNobody};
+}
+
 std::vector<Refusal> Refusals() {
   return {
       {"name taken",
@@ -216,14 +224,11 @@ std::vector<Refusal> Refusals() {
          WriteBytes(folder + "/1970-01-01 00;00 a.jpg", "");
          return std::string();
        }},
-      {"permission denied",
-       [](const std::string& folder) {
-         // Readable, not writable, for others, as is the way to it.
-         chmod(std::filesystem::path(folder).parent_path().c_str(), 0755);
-         chmod(folder.c_str(), 0755);
-         return std::string();
-       },
-       [](const std::string&) {}, kAsNobody},
+      // Readable, not writable, for others, as is the way to it.
+      NobodysRefusal(0755),
+      // Writable for all, as /tmp is, but in a sticky folder only the owner of an entry or of
+      // the folder moves the entry: root's picture stays, told the same way by the dry run.
+      NobodysRefusal(01777),
       {"read-only file system",
        [](const std::string& folder) {
          if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "mode=0755") != 0) {
@@ -287,6 +292,52 @@ TEST(CliReportTest, RefusalsSayWhyAndTheDryRunForeseesThem) {
     EXPECT_EQ(quiet.Err, usual ? "" : "hizuke-cli: 1 kept: "s + r.reason + "\n");
     EXPECT_TRUE(kept) << "a.jpg was renamed after all";
   }
+}
+
+// In the same sticky folder, an ordinary user's own picture is that user's to move; root's
+// picture beside it, which that user may read and write (and so link), stays. Its refusal
+// is no sign that the file system lacks the flag: the rename method stays the flag's.
+TEST(CliReportTest, AUsersOwnPictureInAStickyFolderIsRenamed) {
+  TempFolder folder;
+  folder.MakeFolder("shared");
+  const std::string shared = folder.PathOf("shared");
+  chmod(folder.Path().c_str(), 0755);
+  chmod(shared.c_str(), 01777);
+  folder.WriteFile("shared/a.jpg", "TimeDate:0\r");
+  ASSERT_EQ(chown((shared + "/a.jpg").c_str(), 65534, 65534), 0);
+  folder.WriteFile("shared/r.jpg", "TimeDate:0\r");
+  chmod((shared + "/r.jpg").c_str(), 0666);
+  const auto planned = Cli({"-n", "short-to-long", shared}, "/", test::AsNobody);
+  if (planned.ExitCode == 127) GTEST_SKIP() << "setpriv cannot change to user nobody here";
+  EXPECT_EQ(planned.ExitCode, 1) << planned.Err;
+  EXPECT_NE(planned.Out.find("a.jpg -> 1970-01-01 00;00 a.jpg\n"), std::string::npos);
+  EXPECT_NE(planned.Out.find("r.jpg -> 1970-01-01 00;00 r.jpg  (permission denied: would be kept)"),
+            std::string::npos);
+  const auto real = Cli({"-v", "short-to-long", shared}, "/", test::AsNobody);
+  EXPECT_EQ(real.ExitCode, 1) << real.Err;
+  EXPECT_NE(real.Out.find("r.jpg: kept (permission denied)\n"), std::string::npos) << real.Out;
+  EXPECT_NE(real.Out.find("rename method: renameat2 RENAME_NOREPLACE\n"), std::string::npos)
+      << real.Out;
+  EXPECT_TRUE(folder.Exists("shared/1970-01-01 00;00 a.jpg"));
+  EXPECT_TRUE(folder.Exists("shared/r.jpg"));
+}
+
+// Root may move anything in a sticky folder, another user's folder and picture too: the dry
+// run says so, as the real run then does.
+TEST(CliReportTest, RootRenamesInAnotherUsersStickyFolder) {
+  TempFolder folder;
+  folder.MakeFolder("theirs");
+  const std::string theirs = folder.PathOf("theirs");
+  folder.WriteFile("theirs/a.jpg", "TimeDate:0\r");
+  ASSERT_EQ(chown((theirs + "/a.jpg").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+  chmod(theirs.c_str(), 01777);
+  const auto planned = Cli({"-n", "short-to-long", theirs});
+  EXPECT_EQ(planned.ExitCode, 0) << planned.Err;
+  EXPECT_EQ(planned.Out,
+            "a.jpg -> 1970-01-01 00;00 a.jpg\n1 selected, 1 would be renamed, 0 would be kept\n");
+  const auto real = Cli({"short-to-long", theirs});
+  EXPECT_EQ(real.Out, "1 selected, 1 renamed, 0 kept\n");
 }
 
 // A companion the file system will not rename keeps its whole group; the refusal is counted
@@ -389,8 +440,9 @@ TEST(CliReportTest, KeepGoingWithAllGoesToTheEndAndCountsEachFileOnce) {
   EXPECT_TRUE(folder.Exists(order[20]));
 }
 
-// A full run that renames nothing ends --all: the next run would select the same names.
-TEST(CliReportTest, AllEndsAfterAFullRunThatRenamedNothing) {
+// A full run that renames nothing does not end --all: the next run takes the names after it,
+// never one that a run before it tried, and --all ends with the first run that is not full.
+TEST(CliReportTest, AllGoesPastAFullRunThatRenamedNothing) {
   TempFolder folder;
   for (int i = 0; i < 5002; ++i) {
     const std::string name = NumberedName("f", i, ".jpg");
@@ -399,10 +451,45 @@ TEST(CliReportTest, AllEndsAfterAFullRunThatRenamedNothing) {
   }
   const ProgramLimits limits{20};
   const auto result = Cli({"--all", "short-to-long", folder.Path()}, "/", {}, limits);
-  ASSERT_FALSE(result.TimedOut) << "--all ran on after a run that renamed nothing";
+  ASSERT_FALSE(result.TimedOut) << "--all ran on after the folder was done";
   EXPECT_EQ(result.ExitCode, 0);
-  EXPECT_EQ(result.Out, "5001 selected, 0 renamed, 5001 kept\n");
-  EXPECT_EQ(result.Err, "hizuke-cli: one run takes at most 5001 files; run again for any left.\n");
+  EXPECT_EQ(result.Out, "5002 selected, 0 renamed, 5002 kept\n");
+  EXPECT_EQ(result.Err, "");
+}
+
+// -k --all on a folder whose first 5001 names, a whole run, all fail: the runs after it reach
+// the readable pictures behind them, and each failing file is tried and told once.
+TEST(CliReportTest, KeepGoingWithAllReachesThePicturesBehindARunThatAllFailed) {
+  TempFolder folder;
+  for (int i = 0; i < 5003; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "TimeDate:0\r");
+  const Names order = folder.NamesInDirectoryOrder();
+  for (std::size_t i = 0; i < 5001; ++i) folder.WriteFile(order[i], "TimeDate:x\r");
+  const auto result = Cli({"-k", "--all", "short-to-long", folder.Path()}, "/", {}, {60});
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out, "5003 selected, 2 renamed, 0 kept, 5001 failed\n");
+  EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 5001);
+  EXPECT_EQ(result.Err.find("run again"), std::string::npos) << "the folder was not done";
+  for (std::size_t i = 5001; i < order.size(); ++i) {
+    EXPECT_TRUE(folder.Exists("1970-01-01 00;00 " + order[i])) << order[i];
+  }
+}
+
+// A refusal in a full run is counted once, in the summary and in its note, however many runs
+// --all makes after it.
+TEST(CliReportTest, AllCountsARefusalOnce) {
+  TempFolder folder;
+  for (int i = 0; i < 5003; ++i) folder.WriteFile(NumberedName("f", i, ".jpg"), "TimeDate:0\r");
+  const std::string immutable = folder.NamesInDirectoryOrder()[3];
+  if (!SetInodeFlag(folder.PathOf(immutable), FS_IMMUTABLE_FL)) {
+    GTEST_SKIP() << "cannot make a file immutable here";
+  }
+  const auto result = Cli({"--all", "short-to-long", folder.Path()});
+  SetInodeFlag(folder.PathOf(immutable), 0);
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out, "5003 selected, 5002 renamed, 1 kept\n");
+  EXPECT_EQ(result.Err, "hizuke-cli: 1 kept: immutable file\n");
+  EXPECT_TRUE(folder.Exists(immutable));
 }
 
 }  // namespace

@@ -254,6 +254,49 @@ TEST(RenameRunTest, AnErrorOfAnotherKindEndsTheRunWhateverTheHost) {
   EXPECT_EQ(host.Events, (Names{"begin 1", "stopped at a.jpg", "end", "reread"}));
 }
 
+// A folder that is no longer the one the run opened ends the run at that file, whatever the
+// host says of the run-time layer's errors: every call after it would reach the other folder.
+TEST(RenameRunTest, AFolderThatChangedEndsTheRunWhateverTheHost) {
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.WriteFile(name, "TimeDate:0\r");
+  const Names order = RunOrder(folder);
+  struct ChangingFolder final : FolderWrapper {
+    using FolderWrapper::FolderWrapper;
+    RenameResult RenameFile(const std::string& from, const std::string& to) override {
+      if (++renames == 2) throw EFolderChanged(FolderChangedMessage("/elsewhere"));
+      return FolderWrapper::RenameFile(from, to);
+    }
+    int renames = 0;
+  };
+  struct Changing : RunTimeWrapper {
+    using RunTimeWrapper::RunTimeWrapper;
+    OpenedFolder OpenFolder(const std::string& runFolder) override {
+      return OpenWrapped<ChangingFolder>(runFolder);
+    }
+  } changing(System());
+  GoingOnHost host(folder.Path());
+  EXPECT_THROW(RunShortToLong(changing, host), EFolderChanged);
+  EXPECT_EQ(host.Events, (Names{"begin 3", "step", "stopped at " + order[1], "end", "reread"}));
+  EXPECT_TRUE(folder.Exists(order[1]));
+  EXPECT_TRUE(folder.Exists(order[2]));
+}
+
+// The names the host tried in an earlier run are passed over by the search: not selected,
+// and not told as passed over either, so that the run is full of names new to the host.
+TEST(RenameRunTest, TheSearchPassesOverTheNamesTheHostTriedBefore) {
+  TempFolder folder;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "a long name.jpg"})
+    folder.WriteFile(name, "");
+  struct TriedHost final : RecordingHost {
+    using RecordingHost::RecordingHost;
+    bool TriedBefore(const std::string& name) override { return name == "b.jpg"; }
+  } host(folder.Path());
+  Names selected = SelectNames(*test::Opened(folder.Path()), RunKind::ShortToLong, {}, &host);
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, (Names{"a.jpg", "c.jpg"}));
+  EXPECT_EQ(host.PassedOverNames, Names{"a long name.jpg"});
+}
+
 TEST(RenameRunTest, RealOpenErrorMidRunKeepsEarlierRenames) {
   TempFolder folder;
   for (int i = 0; i < 8; ++i) folder.WriteFile(NumberedName("p", i, ".jpg"), "TimeDate:0\r");

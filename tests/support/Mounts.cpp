@@ -132,13 +132,13 @@ const char* NameOf(FileSystemKind kind) {
   return "?";
 }
 
-TestMount::TestMount(FileSystemKind kind) : path_(base_.Path() + "/mnt") {
+TestMount::TestMount(FileSystemKind kind, std::string options) : path_(base_.Path() + "/mnt") {
   UnmountAbandoned();
   base_.MakeFolder("mnt");
   base_.WriteFile(kOwnerFile, std::to_string(getpid()));
   fuse_ = kind != FileSystemKind::Tmpfs;
   if (fuse_) why_ = FuseUnusable();
-  if (why_.empty()) mounted_ = MountAs(kind);
+  if (why_.empty()) mounted_ = MountAs(kind, options);
   if (!mounted_ && why_.empty()) why_ = "not mounted";
   if (!why_.empty()) why_ = std::string(NameOf(kind)) + " cannot be mounted here: " + why_;
 }
@@ -197,14 +197,15 @@ bool TestMount::MakeImage(const char* mkfs) {
   return Run({mkfs, image_});
 }
 
-bool TestMount::MountAs(FileSystemKind kind) {
+bool TestMount::MountAs(FileSystemKind kind, const std::string& options) {
   switch (kind) {
     case FileSystemKind::Tmpfs:
       return Run({"mount", "-t", "tmpfs", "-o", "size=64m", "hizuke-test", path_});
     case FileSystemKind::Bindfs:
       base_.MakeFolder("source");
+      backing_ = base_.PathOf("source");
       daemon_ = "bindfs";
-      return Run({"bindfs", base_.PathOf("source"), path_});
+      return Run({"bindfs", backing_, path_});
     case FileSystemKind::Vfat:
       return MakeImage("mkfs.vfat") && Run({"fusefat", "-o", "rw+", image_, path_});
     case FileSystemKind::Exfat: {
@@ -213,7 +214,8 @@ bool TestMount::MountAs(FileSystemKind kind) {
       if (!MakeImage("mkfs.exfat") || !Run({"losetup", "--find", "--show", image_}, &loop)) {
         return false;
       }
-      const bool mounted = Run({"mount.exfat-fuse", loop, path_});
+      const bool mounted = options.empty() ? Run({"mount.exfat-fuse", loop, path_})
+                                           : Run({"mount.exfat-fuse", "-o", options, loop, path_});
       // Detaching a device in use only marks it: it goes with the unmount, on every path.
       RunTool({"losetup", "-d", loop}, nullptr, nullptr);
       return mounted;

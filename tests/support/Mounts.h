@@ -21,10 +21,12 @@ const char* NameOf(FileSystemKind kind);
 
 // A file system of that kind mounted on a folder of its own for the object's lifetime, and
 // unmounted at its end on every path (fusermount -u, else a lazy umount), its loop device
-// going with it. Where it cannot be mounted, WhyNot says why, for the test's skip.
+// going with it. Where it cannot be mounted, WhyNot says why, for the test's skip. `options`
+// are the mount's own (-o), for exFAT only: "uid=65534,allow_other" gives its files to user
+// nobody, who may then reach them.
 class TestMount {
  public:
-  explicit TestMount(FileSystemKind kind);
+  explicit TestMount(FileSystemKind kind, std::string options = "");
   ~TestMount();
   TestMount(const TestMount&) = delete;
   TestMount& operator=(const TestMount&) = delete;
@@ -32,6 +34,9 @@ class TestMount {
   bool Mounted() const { return why_.empty(); }
   const std::string& WhyNot() const { return why_; }
   const std::string& Path() const { return path_; }
+  // The folder a pass-through mount (bindfs) shows, where another program may change it
+  // without the kernel knowing; "" for the others.
+  std::string BackingPath() const { return backing_; }
   // The FUSE daemon serving the mount, found by its command line; 0 when there is none or
   // it is not known (bindfs's is).
   pid_t DaemonPid() const;
@@ -39,12 +44,13 @@ class TestMount {
  private:
   // Runs a program found on the usual paths; false, with why_, when it fails.
   bool Run(const std::vector<std::string>& argv, std::string* out = nullptr);
-  bool MountAs(FileSystemKind kind);
+  bool MountAs(FileSystemKind kind, const std::string& options);
   bool MakeImage(const char* mkfs);
 
   TempFolder base_;
   std::string path_;
   std::string image_;
+  std::string backing_;
   std::string why_;
   std::string daemon_;  // the FUSE daemon's program name, where it is known
   bool fuse_ = false;

@@ -23,6 +23,11 @@ struct ProgramLimits {
   std::vector<std::string> Environment = {};  // NAME=VALUE, added to the program's
 };
 
+// Put before a program's argv: it runs as the unprivileged user "nobody", for whom
+// permissions hold (the tests run as root). A program that cannot be started so exits 127.
+inline const std::vector<std::string> AsNobody = {"/usr/bin/setpriv", "--reuid=65534",
+                                                  "--regid=65534", "--clear-groups"};
+
 // The full path of `program` in a folder of PATH, or "" when no folder has it.
 std::string FindOnPath(const std::string& program);
 

@@ -14,6 +14,19 @@ add_test(NAME windows.wine_prefix_english
           ${PROJECT_SOURCE_DIR}/scripts/lib/wine-run wineboot --init)
 set_tests_properties(windows.wine_prefix_english PROPERTIES FIXTURES_SETUP wine_prefix_english)
 
+# The language chosen where the display language and the code page differ: 932 under an
+# English display, a Japanese display over 1252.
+foreach(mix "ja_JP.UTF-8;en_US.UTF-8;cp932_english_display"
+            "en_US.UTF-8;ja_JP.UTF-8;cp1252_japanese_display")
+  list(GET mix 0 code_page_locale)
+  list(GET mix 1 display_locale)
+  list(GET mix 2 title)
+  add_test(NAME windows.language_tests.${title} COMMAND language_tests)
+  set_tests_properties(windows.language_tests.${title} PROPERTIES
+    ENVIRONMENT "${HIZUKE_TEST_ENVIRONMENT};HIZUKE_WINE_LOCALE=${code_page_locale};HIZUKE_WINE_MESSAGES=${display_locale}"
+    FIXTURES_REQUIRED wine_prefix)
+endforeach()
+
 # Names a Linux file system holds and Windows does not allow, as Wine shows them.
 add_test(NAME windows.unix_names
   COMMAND ${tests}/runtime/win32/UnixNames.sh $<TARGET_FILE:hizuke-cli>)

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -56,7 +57,50 @@ int WalkFolderPath(const std::string& path) {
 #define STATX_MNT_ID_UNIQUE 0x4000U
 #endif
 
+// The file systems whose calls on a descriptor are answered by path on their side.
+constexpr long kFuseMagic = 0x65735546;
+constexpr long kCifsMagic = 0xFF534D42;
+constexpr long kSmb2Magic = 0xFE534D42;
+
+bool MayFollowPath(int fd) {
+  struct statfs volume;
+  if (fstatfs(fd, &volume) != 0) return false;
+  const long type = static_cast<long>(volume.f_type);
+  return type == kFuseMagic || type == kCifsMagic || type == kSmb2Magic;
+}
+
+struct Reached {
+  bool Known = false;
+  dev_t Device = 0;
+  std::uint64_t Inode = 0;
+};
+
+// AT_STATX_FORCE_SYNC: FUSE and SMB answer from attributes cached for up to a second
+// otherwise, which would still show the folder that was swapped away.
+Reached FolderReached(int fd) {
+  struct statx status;
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_INO, &status) != 0 ||
+      (status.stx_mask & STATX_INO) == 0) {
+    return {};
+  }
+  return {true, makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+}
+
 }  // namespace
+
+FolderIdentity::FolderIdentity(int fd) : mayFollowPath_(MayFollowPath(fd)) {
+  if (!mayFollowPath_) return;
+  const Reached reached = FolderReached(fd);
+  mayFollowPath_ = reached.Known;
+  device_ = reached.Device;
+  inode_ = reached.Inode;
+}
+
+bool FolderIdentity::Holds(int fd) const {
+  if (!mayFollowPath_) return true;
+  const Reached reached = FolderReached(fd);
+  return !reached.Known || (reached.Device == device_ && reached.Inode == inode_);
+}
 
 FileSystemKey FileSystemOf(int fd) {
   struct statx status;

@@ -25,6 +25,28 @@ struct FileSystemKey {
 // The file system the open folder `fd` is on.
 FileSystemKey FileSystemOf(int fd);
 
+// Which folder a run's descriptor reaches. On most file systems a descriptor holds its folder
+// whatever happens to the path, and there is nothing to check. A FUSE file system that works
+// by path (bindfs, sshfs) and an SMB share answer each call on the descriptor from what the
+// folder's path leads to on their side at that moment: swapped there for another folder, the
+// descriptor reaches that other folder. Where the file system tells the inode numbers of its
+// side (bindfs does), the folder's number changes with it, and Holds sees that: asked of the
+// file system itself, past the kernel's cache, so that no call is made on another folder's
+// word from before. One call, and only on such file systems.
+class FolderIdentity {
+ public:
+  explicit FolderIdentity(int fd);
+  // False only when the file system says that `fd` now reaches another folder than at the
+  // construction; a look that fails confirms nothing and denies nothing, and the call that
+  // follows meets the same failure.
+  bool Holds(int fd) const;
+
+ private:
+  bool mayFollowPath_ = false;
+  dev_t device_ = 0;
+  std::uint64_t inode_ = 0;
+};
+
 // A descriptor of the path opened as a folder (following links), component by component
 // where the path is too long for one call; of the caller's to close. -1 with errno set when
 // it is not one.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A run's folder: one descriptor, opened once from the folder's path, that every call of the
 // run works relative to. The path is never looked at again, so a folder that is moved,
-// swapped for another or mounted over while the run works keeps the run in itself.
+// swapped for another or mounted over while the run works keeps the run in itself. Where the
+// file system answers the descriptor by path on its own side (FolderIdentity), each search,
+// read and rename first makes sure that the descriptor still reaches the folder it opened,
+// and the run stops before it touches another.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -10,8 +13,11 @@
 
 #include <cerrno>
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Language.h"
+#include "platform/runtime/Messages.h"
 #include "platform/runtime/NameCase.h"
+#include "platform/runtime/Paths.h"
 #include "platform/runtime/posix/PosixParts.h"
 
 namespace hizuke::posix {
@@ -23,6 +29,7 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
       : fd_(fd),
         path_(std::move(path)),
         rename_(fd),
+        identity_(fd),
         reads_(reads),
         descriptors_(DescriptorsFor(fd, regularOnly)) {}
   ~PosixRunFolder() override {
@@ -42,6 +49,7 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
   void LockForRun() override { Lock(LOCK_EX); }
 
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
+    EnsureTheFolderOpened();
     return SearchFolder(fd_, mask, attributes);
   }
   // A name is bytes here: every name the search gives is the entry's own.
@@ -51,6 +59,7 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
   // goes the long way, which also mends what a link+unlink rename cut in two left.
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
     if (!IsEntryName(from) || !IsEntryName(to) || from == to) return {Refusal::NotUsable};
+    EnsureTheFolderOpened();
     if (!rename_.TriesFlagFirst()) return RenameTheLongWay(rename_, from, to, std::nullopt);
     if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) != 0) {
       return RenameTheLongWay(rename_, from, to, errno);
@@ -59,12 +68,17 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
     return {};
   }
   std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
+    EnsureTheFolderOpened();
     return posix::OpenSequential(descriptors_, path_, name, reads_.Read);
   }
   std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::string& name) override {
+    EnsureTheFolderOpened();
     return posix::OpenRandomAccess(descriptors_, path_, name, reads_.ReadAt);
   }
-  void WillRead(const std::string& name) override { readAhead_.Hint(descriptors_, name); }
+  // A hint raises nothing: the read it announces stops the run in its turn.
+  void WillRead(const std::string& name) override {
+    if (identity_.Holds(fd_)) readAhead_.Hint(descriptors_, name);
+  }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
     return posix::LastWriteDosTime(fd_, name);
   }
@@ -73,6 +87,7 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
  private:
   std::optional<Refusal> RenameRefusalFor(const std::string& from, const std::string& to,
                                           const RenamePlan& plan) override {
+    EnsureTheFolderOpened();
     return posix::RenameRefusalFor(fd_, from, to, plan);
   }
   bool EntryExists(const std::string& name) override {
@@ -91,6 +106,12 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
                           : MessageId("not chosen yet (no rename there so far)");
   }
 
+  void EnsureTheFolderOpened() const {
+    if (!identity_.Holds(fd_)) {
+      throw EFolderChanged(FolderChangedMessage(WithoutTrailingDelimiter(path_)));
+    }
+  }
+
   // A file system without the lock (EOPNOTSUPP, ENOLCK) has nothing to wait for.
   bool Lock(int operation) {
     while (flock(fd_, operation) != 0) {
@@ -102,6 +123,7 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
   int fd_;
   std::string path_;
   RenamePlace rename_;
+  FolderIdentity identity_;
   ReadCalls reads_;
   FolderDescriptors descriptors_;
   ReadAhead readAhead_;

@@ -3,32 +3,45 @@
 
 #include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Messages.h"
+#include "platform/runtime/win32/Win32Native.h"
 #include "platform/runtime/win32/Win32Parts.h"
 
 namespace hizuke::win32 {
 namespace {
 
-// Whether the entry at `path` may be opened as a file: it is there and is neither a folder
-// nor a device. Its attributes are read without opening it, so that CreateFile is never
-// called on anything but a file; what they cannot tell (a link that leads to something else)
-// GetFileType refuses once it is open.
-bool LooksLikeAFile(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
-  return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+bool IsNoFile(DWORD attributes) {
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
 }
 
-// Shared with no one: the open fails while any other handle to the file is open, and no
-// other program can open it while it is read. A folder cannot be opened this way at all.
-// `pattern` tells the cache how the file is read (FILE_FLAG_SEQUENTIAL_SCAN or
-// FILE_FLAG_RANDOM_ACCESS). Gives the file and its size; the open error, naming it as
-// `shown`, for anything that is not a disk file that can be opened.
-std::pair<HANDLE, unsigned long long> OpenUnshared(const std::optional<std::wstring>& path,
-                                                   const std::string& shown, DWORD pattern) {
-  const HANDLE file = path && LooksLikeAFile(*path)
-                          ? CreateFileW(path->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL | pattern, nullptr)
-                          : INVALID_HANDLE_VALUE;
+// Whether the entry `name` of the folder may be opened as a file: it is there and is neither
+// a folder nor a device, so that an open is never made on anything but a file. Its
+// attributes are read without opening it, from the folder's own listing, and from its path
+// as well (`folderPath`, with its delimiter): Wine lists a Unix FIFO or device as a plain
+// file and opens it for any look through a handle, but its look by path refuses them. What
+// neither can tell (a link that leads to something else) GetFileType refuses once it is open.
+bool LooksLikeAFile(HANDLE folder, const std::wstring& folderPath, const std::wstring& name) {
+  const std::optional<DWORD> listed = AttributesInFolder(folder, name);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  return listed && !IsNoFile(*listed) &&
+         GetFileAttributesExW((folderPath + name).c_str(), GetFileExInfoStandard, &data) &&
+         !IsNoFile(data.dwFileAttributes);
+}
+
+// Relative to the folder's handle, and shared with no one: the open fails while any other
+// handle to the file is open, and no other program can open it while it is read. A folder
+// cannot be opened this way at all. `pattern` tells the cache how the file is read
+// (FILE_SEQUENTIAL_ONLY or FILE_RANDOM_ACCESS). Gives the file and its size; the open error,
+// naming it as `shown`, for anything that is not a disk file that can be opened.
+std::pair<HANDLE, unsigned long long> OpenUnshared(HANDLE folder, const std::wstring& folderPath,
+                                                   std::string_view name, const std::string& shown,
+                                                   ULONG pattern) {
+  const CheckedName checked = CheckName(name);
+  DWORD error = ERROR_SUCCESS;
+  const HANDLE file =
+      checked.Refused || !LooksLikeAFile(folder, folderPath, checked.Wide)
+          ? INVALID_HANDLE_VALUE
+          : OpenInFolder(folder, checked.Wide, GENERIC_READ | SYNCHRONIZE, 0,
+                         FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | pattern, error);
   if (file == INVALID_HANDLE_VALUE) throw EFOpenError(FileOpenMessage(shown));
   LARGE_INTEGER size;
   if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart < 0) {
@@ -99,15 +112,16 @@ class Win32RandomAccessFile final : public RandomAccessFile {
 
 }  // namespace
 
-std::unique_ptr<SequentialFile> OpenSequential(const std::optional<std::wstring>& path,
-                                               const std::string& shown) {
-  const auto [file, size] = OpenUnshared(path, shown, FILE_FLAG_SEQUENTIAL_SCAN);
+std::unique_ptr<SequentialFile> OpenSequential(HANDLE folder, const std::wstring& folderPath,
+                                               std::string_view name, const std::string& shown) {
+  const auto [file, size] = OpenUnshared(folder, folderPath, name, shown, FILE_SEQUENTIAL_ONLY);
   return std::make_unique<Win32SequentialFile>(file, size);
 }
 
-std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::optional<std::wstring>& path,
+std::unique_ptr<RandomAccessFile> OpenRandomAccess(HANDLE folder, const std::wstring& folderPath,
+                                                   std::string_view name,
                                                    const std::string& shown) {
-  const auto [file, size] = OpenUnshared(path, shown, FILE_FLAG_RANDOM_ACCESS);
+  const auto [file, size] = OpenUnshared(folder, folderPath, name, shown, FILE_RANDOM_ACCESS);
   return std::make_unique<Win32RandomAccessFile>(file, size);
 }
 

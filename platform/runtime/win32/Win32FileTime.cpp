@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/runtime/win32/Win32Native.h"
 #include "platform/runtime/win32/Win32Parts.h"
 
 namespace hizuke::win32 {
@@ -16,14 +17,19 @@ bool ToLocalAtItsOwnTime(const SYSTEMTIME& utc, SYSTEMTIME& local) {
 
 }  // namespace
 
-// The entry's own last-write time, in local time and packed. The packed form holds the years
-// 1980 to 2107; outside them there is none. The range is checked here too: Wine's packing
-// wraps later years round to 1980 and reports success.
-std::optional<std::uint32_t> LastWriteDosTime(const std::optional<std::wstring>& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!path || !GetFileAttributesExW(path->c_str(), GetFileExInfoStandard, &data)) {
-    return std::nullopt;
-  }
+// The entry's own last-write time (a link's own), in local time and packed. The packed form
+// holds the years 1980 to 2107; outside them there is none. The range is checked here too:
+// Wine's packing wraps later years round to 1980 and reports success.
+std::optional<std::uint32_t> LastWriteDosTime(HANDLE folder, std::string_view name) {
+  const CheckedName checked = CheckName(name);
+  if (checked.Refused) return std::nullopt;
+  DWORD error = ERROR_SUCCESS;
+  const OwnedHandle entry(OpenInFolder(folder, checked.Wide, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT,
+                                       error));
+  BY_HANDLE_FILE_INFORMATION data;
+  if (!entry.IsOpen() || !GetFileInformationByHandle(entry.Get(), &data)) return std::nullopt;
   SYSTEMTIME utc;
   SYSTEMTIME fields;
   FILETIME local;

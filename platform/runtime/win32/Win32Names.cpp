@@ -137,10 +137,4 @@ bool IsPlainFolderPath(std::string_view path) {
   return WideFromAnsi(path).has_value();
 }
 
-std::optional<std::wstring> EntryPathIn(const std::wstring& folder, std::string_view name) {
-  CheckedName checked = CheckName(name);
-  if (checked.Refused) return std::nullopt;
-  return folder + checked.Wide;
-}
-
 }  // namespace hizuke::win32

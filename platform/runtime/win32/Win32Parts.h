@@ -67,24 +67,22 @@ std::optional<Refusal> NameRefusal(std::string_view name);
 // "\\?\"). Any other path may name some other folder than the one it spells.
 bool IsPlainFolderPath(std::string_view path);
 
-// The wide path of the entry `name` in the folder whose wide path, with its trailing
-// delimiter, is `folder`: nothing when the name is refused (NameRefusal).
-std::optional<std::wstring> EntryPathIn(const std::wstring& folder, std::string_view name);
-
 // The folder at `runFolder`, opened for a run (see Folder): a handle that does not share
 // delete, so that the folder cannot be renamed, moved or replaced while it is held.
 OpenedFolder OpenRunFolder(const std::string& runFolder);
 
 std::unique_ptr<FolderSearch> OpenFolderSearch(const std::string& pattern, int attributes);
 
-// The file at `path` (nothing: a name that was refused) opened for reading (see
-// SequentialFile); errors name it as `shown`.
-std::unique_ptr<SequentialFile> OpenSequential(const std::optional<std::wstring>& path,
-                                               const std::string& shown);
+// The entry `name` of the folder whose handle is `folder` (and wide path, with its delimiter,
+// `folderPath`) opened for reading (see SequentialFile), relative to that handle; errors name
+// it as `shown`.
+std::unique_ptr<SequentialFile> OpenSequential(HANDLE folder, const std::wstring& folderPath,
+                                               std::string_view name, const std::string& shown);
 // The same, for reads at an offset (see RandomAccessFile).
-std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::optional<std::wstring>& path,
-                                                   const std::string& shown);
+std::unique_ptr<RandomAccessFile> OpenRandomAccess(HANDLE folder, const std::wstring& folderPath,
+                                                   std::string_view name, const std::string& shown);
 
-std::optional<std::uint32_t> LastWriteDosTime(const std::optional<std::wstring>& path);
+// The last-write time of the entry `name` of the folder whose handle is `folder`.
+std::optional<std::uint32_t> LastWriteDosTime(HANDLE folder, std::string_view name);
 
 }  // namespace hizuke::win32

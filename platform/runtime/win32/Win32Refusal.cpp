@@ -2,6 +2,7 @@
 #include "platform/runtime/win32/Win32Refusal.h"
 
 #include "platform/runtime/RefusalCodes.h"
+#include "platform/runtime/win32/Win32Native.h"
 #include "platform/runtime/win32/Win32Parts.h"
 
 namespace hizuke::win32 {
@@ -29,13 +30,12 @@ bool OnReadOnlyVolume(HANDLE held) {
 
 // Opens the entry as a rename opens it, for delete, and closes it at once: the open fails
 // while another program holds the entry without sharing delete, or when it may not be moved.
-DWORD WhyNotMovable(const std::wstring& path) {
-  const HANDLE entry = CreateFileW(
-      path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (entry == INVALID_HANDLE_VALUE) return GetLastError();
-  CloseHandle(entry);
-  return ERROR_SUCCESS;
+DWORD WhyNotMovable(HANDLE folder, const std::wstring& name) {
+  DWORD error = ERROR_SUCCESS;
+  const OwnedHandle entry(OpenInFolder(
+      folder, name, DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, error));
+  return error;
 }
 
 // The names' refusal, the source's before the target's.
@@ -48,15 +48,14 @@ std::optional<Refusal> NamesRefusal(const std::string& from, const std::string& 
 
 Refusal RefusalOfError(DWORD error) { return RefusalFor(kRefusals, error); }
 
-std::optional<Refusal> RenameRefusalFor(const std::wstring& folder, HANDLE held,
-                                        const std::string& from, const std::string& to,
+std::optional<Refusal> RenameRefusalFor(HANDLE held, const std::string& from, const std::string& to,
                                         const RenamePlan& plan) {
   if (const std::optional<Refusal> refusal = NamesRefusal(from, to)) return refusal;
   if (from == to) return Refusal::NotUsable;
   if (!plan.SourceThere) return Refusal::NoSuchFile;
   if (OnReadOnlyVolume(held)) return Refusal::ReadOnly;
   if (plan.SourceOnDisk) {
-    if (const DWORD error = WhyNotMovable(*EntryPathIn(folder, from)); error != ERROR_SUCCESS) {
+    if (const DWORD error = WhyNotMovable(held, CheckName(from).Wide); error != ERROR_SUCCESS) {
       return RefusalOfError(error);
     }
   }

@@ -17,8 +17,7 @@ Refusal RefusalOfError(DWORD error);
 // source, a read-only volume, the source held open by another program (or not ours to
 // move), the target. Windows renames read-only files, and its folder permissions are not
 // read here.
-std::optional<Refusal> RenameRefusalFor(const std::wstring& folder, HANDLE held,
-                                        const std::string& from, const std::string& to,
+std::optional<Refusal> RenameRefusalFor(HANDLE held, const std::string& from, const std::string& to,
                                         const RenamePlan& plan);
 
 }  // namespace hizuke::win32

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 // A run's folder: a handle that shares reading and writing but not delete, held for the run.
 // Windows refuses to rename, move or replace a folder (or any folder above it) while such a
-// handle is open, so the folder's path names that very folder for as long as the run holds
-// it, and every entry is named by that path and its own plain name.
+// handle is open. Every call on an entry names it relative to that handle by its own plain
+// name (Win32Native.h), so that the run reaches this very folder whatever its path leads to.
+// Wine cannot do all of that: its renames go by the Unix path the folder was opened by (its
+// opens and listings go by the Unix descriptor, as they should), a read asks the path too
+// what kind of entry it is about to open (Win32FileRead.cpp), and Unix programs may move the
+// folder's parents. So there each read and rename first makes sure that the path still leads
+// to the folder held, and the run stops before it touches another.
 #include <windows.h>
 
 #include <condition_variable>
@@ -10,8 +15,12 @@
 #include <mutex>
 #include <set>
 
+#include "platform/runtime/Exceptions.h"
 #include "platform/runtime/Language.h"
+#include "platform/runtime/Messages.h"
 #include "platform/runtime/NameCase.h"
+#include "platform/runtime/Paths.h"
+#include "platform/runtime/win32/Win32Native.h"
 #include "platform/runtime/win32/Win32Parts.h"
 #include "platform/runtime/win32/Win32Refusal.h"
 
@@ -116,13 +125,40 @@ std::string UpperCaseKey(const std::string& name) {
   return std::string(reinterpret_cast<const char*>(upper.data()), upper.size() * sizeof(wchar_t));
 }
 
+// Which folder a handle or a path reaches: its volume and its file ID.
+struct FolderId {
+  DWORD Volume = 0;
+  DWORD IndexHigh = 0;
+  DWORD IndexLow = 0;
+  bool operator==(const FolderId&) const = default;
+};
+
+FolderId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// The folder the path leads to now; nothing when it cannot be looked at, and no folder at
+// all (a sign of its own) when the path leads nowhere.
+std::optional<FolderId> FolderAt(const std::wstring& path) {
+  const OwnedHandle folder(CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (folder.IsOpen() && GetFileInformationByHandle(folder.Get(), &info)) return IdOf(info);
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return FolderId{};
+  return std::nullopt;
+}
+
 class Win32RunFolder final : public Folder, private FolderQuestions {
  public:
-  Win32RunFolder(HANDLE handle, std::string path, std::wstring wide, std::wstring lockName)
+  Win32RunFolder(HANDLE handle, std::string path, std::wstring wide, std::wstring lockName,
+                 FolderId id)
       : handle_(handle),
         path_(std::move(path)),
         wide_(std::move(wide)),
-        lock_(std::move(lockName)) {}
+        lock_(std::move(lockName)),
+        id_(id) {}
   ~Win32RunFolder() override { CloseHandle(handle_); }
   Win32RunFolder(const Win32RunFolder&) = delete;
   Win32RunFolder& operator=(const Win32RunFolder&) = delete;
@@ -134,52 +170,64 @@ class Win32RunFolder final : public Folder, private FolderQuestions {
   void LockForRun() override { lock_.Take(true); }
 
   std::unique_ptr<FolderSearch> FindFirst(const std::string& mask, int attributes) override {
-    return OpenFolderSearch(path_ + mask, attributes);
+    return SearchInFolder(handle_, mask, attributes);
   }
   bool CanName(const std::string& name) const override { return HasExactPlainForm(name); }
-  // Each name is checked and turned into UTF-16 once; then the one call, which refuses a
+  // Each name is checked and turned into UTF-16 once; then the one rename, which refuses a
   // taken name.
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
     const CheckedName source = CheckName(from);
     if (source.Refused) return {source.Refused};
     const CheckedName target = CheckName(to);
     if (target.Refused) return {target.Refused};
-    const std::wstring sourcePath = wide_ + source.Wide;
-    const std::wstring targetPath = wide_ + target.Wide;
-    if (MoveFileW(sourcePath.c_str(), targetPath.c_str())) return {};
-    return {RefusalOfError(GetLastError())};
+    EnsureTheFolderHeld();
+    const DWORD error = RenameInFolder(handle_, source.Wide, target.Wide);
+    if (error == ERROR_SUCCESS) return {};
+    return {RefusalOfError(error)};
   }
   std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
-    return win32::OpenSequential(EntryPathIn(wide_, name), path_ + name);
+    EnsureTheFolderHeld();
+    return win32::OpenSequential(handle_, wide_, name, path_ + name);
   }
   std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::string& name) override {
-    return win32::OpenRandomAccess(EntryPathIn(wide_, name), path_ + name);
+    EnsureTheFolderHeld();
+    return win32::OpenRandomAccess(handle_, wide_, name, path_ + name);
   }
   std::optional<std::uint32_t> LastWriteDosTime(const std::string& name) override {
-    return win32::LastWriteDosTime(EntryPathIn(wide_, name));
+    return win32::LastWriteDosTime(handle_, name);
   }
   FolderQuestions& Questions() override { return *this; }
 
  private:
   std::optional<Refusal> RenameRefusalFor(const std::string& from, const std::string& to,
                                           const RenamePlan& plan) override {
-    return win32::RenameRefusalFor(wide_, handle_, from, to, plan);
+    return win32::RenameRefusalFor(handle_, from, to, plan);
   }
   bool EntryExists(const std::string& name) override {
-    const std::optional<std::wstring> path = EntryPathIn(wide_, name);
-    return path && GetFileAttributesW(path->c_str()) != INVALID_FILE_ATTRIBUTES;
+    const CheckedName checked = CheckName(name);
+    return !checked.Refused && EntryInFolder(handle_, checked.Wide);
   }
   std::string NameKey(const std::string& name) override {
     if (!ignoresCase_) ignoresCase_ = IgnoresCase(*this);
     return *ignoresCase_ ? UpperCaseKey(name) : name;
   }
-  // MoveFileW never replaces: there is nothing to choose.
+  // The rename never replaces: there is nothing to choose.
   const char* RenameMethod() override { return MessageId("the OS's rename"); }
+
+  // Where renames go by path (Wine), the path must still lead to the folder held.
+  void EnsureTheFolderHeld() const {
+    if (!RenamesByPath()) return;
+    const std::optional<FolderId> now = FolderAt(wide_);
+    if (now && *now != id_) {
+      throw EFolderChanged(FolderChangedMessage(WithoutTrailingDelimiter(path_)));
+    }
+  }
 
   HANDLE handle_;
   std::string path_;
   std::wstring wide_;
   RunLock lock_;
+  FolderId id_;
   std::optional<bool> ignoresCase_;
 };
 
@@ -200,7 +248,8 @@ OpenedFolder OpenRunFolder(const std::string& runFolder) {
     CloseHandle(handle);
     return Refusal::NoSuchFolder;
   }
-  return std::make_unique<Win32RunFolder>(handle, std::move(path), wide, LockName(info, wide));
+  return std::make_unique<Win32RunFolder>(handle, std::move(path), wide, LockName(info, wide),
+                                          IdOf(info));
 }
 
 }  // namespace hizuke::win32

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -265,6 +267,95 @@ TEST(SparseFileTest, ALargeSparseFileOnASmallTmpfsIsDatedWithoutFillingIt) {
   EXPECT_TRUE(host.Outcomes[0].Renamed()) << host.Outcomes[0].Refused;
   EXPECT_EQ(host.Outcomes[0].NewName, "2000-01-01 10;00 a.jpg");
   EXPECT_EQ(freeBlocks(), before);
+}
+
+// exFAT answers every hard link with EPERM (FUSE's word for a file system without them), the
+// errno with which Linux refuses a link to another user's file where protected_hardlinks is
+// set. Taken for that, an ordinary user's own pictures there would all be kept; they are
+// renamed by the checked rename. Root may link anything: the run is user nobody's, on a
+// mount that gives its files to nobody.
+TEST(OrdinaryUserTest, AUsersOwnPicturesAreRenamedWhereEveryLinkIsRefused) {
+  const test::TestMount exfat(FileSystemKind::Exfat, "uid=65534,gid=65534,allow_other");
+  if (!exfat.Mounted()) GTEST_SKIP() << exfat.WhyNot();
+  ASSERT_EQ(chmod(std::filesystem::path(exfat.Path()).parent_path().c_str(), 0755), 0);
+  for (const char* name : {"a.jpg", "DSC00012.JPG"}) {
+    std::ofstream(exfat.Path() + "/" + name, std::ios::binary) << "TimeDate:946720800\r";
+  }
+  Names argv = test::AsNobody;
+  argv.insert(argv.end(), {HIZUKE_CLI_PATH, "-v", "short-to-long", exfat.Path()});
+  const auto run = test::RunProgram(argv, "/", {60, 0, {"TZ=JST-9", test::EnglishEnvironment}});
+  if (run.ExitCode == 127) GTEST_SKIP() << "setpriv cannot change to user nobody here";
+  EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("2 selected, 2 renamed, 0 kept\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("rename method: checked rename (no hard links)\n"), std::string::npos)
+      << run.Out;
+}
+
+// A first rename that fails chooses no method, whichever step it failed at: exFAT refuses
+// the name "b?.jpg" only once the flag and the link have been refused; the rename after it,
+// which works, chooses. On tmpfs the flag's own refusal of a name too long chooses nothing.
+TEST(FirstRenameTest, AFailedFirstRenameLeavesTheMethodUnchosen) {
+  for (const auto& [kind, method] : {std::pair{FileSystemKind::Exfat, RenameMethod::CheckedRename},
+                                     std::pair{FileSystemKind::Tmpfs, RenameMethod::NoReplace}}) {
+    SCOPED_TRACE(test::NameOf(kind));
+    const test::TestMount mount(kind);
+    if (!mount.Mounted()) {
+      std::printf("  skipped: %s\n", mount.WhyNot().c_str());
+      continue;
+    }
+    std::ofstream(mount.Path() + "/a.jpg") << "A";
+    test::PosixSeams::ForgetRenameMethods();
+    const auto held = test::Opened(mount.Path());
+    const std::string refused = kind == FileSystemKind::Exfat ? "b?.jpg" : std::string(300, 'b');
+    EXPECT_FALSE(held->RenameFile("a.jpg", refused));
+    EXPECT_EQ(test::PosixSeams::RenameMethodOf(mount.Path()), std::nullopt);
+    EXPECT_TRUE(held->RenameFile("a.jpg", "c.jpg"));
+    EXPECT_EQ(test::PosixSeams::RenameMethodOf(mount.Path()), method);
+    test::PosixSeams::ForgetRenameMethods();
+  }
+}
+
+// A method remembered that the file system does not take (its device number handed to a new
+// mount) is forgotten by the first rename that finds it refused, even when that rename fails
+// in the end: no folder opened after it starts with that method again.
+TEST(FirstRenameTest, AMethodTheFileSystemRefusesIsForgottenByARenameThatFails) {
+  const test::TestMount exfat(FileSystemKind::Exfat);
+  if (!exfat.Mounted()) GTEST_SKIP() << exfat.WhyNot();
+  std::ofstream(exfat.Path() + "/a.jpg") << "A";
+  test::PosixSeams::ForgetRenameMethods();
+  test::PosixSeams::RememberRenameMethod(exfat.Path(), RenameMethod::NoReplace);
+  EXPECT_FALSE(test::Opened(exfat.Path())->RenameFile("a.jpg", "b?.jpg"));
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(exfat.Path()), std::nullopt);
+  test::PosixSeams::ForgetRenameMethods();
+}
+
+// exFAT takes "é.jpg" and "É.jpg" for one entry, by its own table of upper case, not by
+// ASCII's: renamed to the other spelling, the picture is a name taken by itself, one entry of
+// one link, and stays, never taken for the second link of a rename cut in two.
+TEST(CaseTest, ANameTakenByTheEntryItselfInAnotherCaseKeepsThePicture) {
+  const test::TestMount exfat(FileSystemKind::Exfat);
+  if (!exfat.Mounted()) GTEST_SKIP() << exfat.WhyNot();
+  std::ofstream(exfat.Path() + "/é.jpg") << "the picture";
+  const RenameResult result = test::Opened(exfat.Path())->RenameFile("é.jpg", "É.jpg");
+  EXPECT_EQ(result.Refused, Refusal::NameTaken);
+  std::ifstream kept(exfat.Path() + "/é.jpg");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the picture");
+}
+
+// On a read-only file system the dry run's answer is the real rename's, whatever else it
+// would meet: a name that has gone since the search is refused as read-only by both.
+TEST(ReadOnlyTest, TheDryRunSaysReadOnlyFirstAsTheRenameDoes) {
+  const test::TestMount tmpfs(FileSystemKind::Tmpfs);
+  if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.WhyNot();
+  std::ofstream(tmpfs.Path() + "/a.jpg") << "A";
+  ASSERT_EQ(mount(nullptr, tmpfs.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  const auto held = test::Opened(tmpfs.Path());
+  RenamePlan gone;
+  gone.SourceThere = false;
+  EXPECT_EQ(held->Questions().RenameRefusalFor("gone.jpg", "x.jpg", gone), Refusal::ReadOnly);
+  EXPECT_EQ(held->RenameFile("gone.jpg", "x.jpg").Refused, Refusal::ReadOnly);
+  EXPECT_EQ(held->Questions().RenameRefusalFor("a.jpg", "x.jpg", {}), Refusal::ReadOnly);
+  EXPECT_EQ(held->RenameFile("a.jpg", "x.jpg").Refused, Refusal::ReadOnly);
 }
 
 INSTANTIATE_TEST_SUITE_P(

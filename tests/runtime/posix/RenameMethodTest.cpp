@@ -75,6 +75,8 @@ TEST_F(RenameMethodTest, NoMethodNeverReplacesAnotherFile) {
     EXPECT_TRUE(held->RenameFile("d.jpg", "e.jpg"));
     EXPECT_EQ(folder.Names(), (Names{"b.jpg", "c.jpg", "dangling.jpg", "e.jpg", "link.jpg"}));
     EXPECT_EQ(folder.ReadFile("c.jpg"), "A");
+    // Each works here, and a method known is the one used: none is chosen again.
+    EXPECT_EQ(test::PosixSeams::RenameMethodOf(folder.Path()), method);
     test::PosixSeams::ForgetRenameMethods();
   }
 }
@@ -146,6 +148,23 @@ TEST_F(RenameMethodTest, ANameIsNeverRenamedToItself) {
   EXPECT_EQ(folder_.Names(), (Names{"a.jpg", "other"}));
 }
 
+// A name is one entry's name alone: no call of the folder reaches through "/" into a
+// subfolder, or through ".." to the folder above.
+TEST_F(RenameMethodTest, NoCallTakesAPathForAName) {
+  folder_.MakeFolder("sub");
+  folder_.WriteFile("sub/a.jpg", "A");
+  const auto held = Opened(folder_.Path());
+  for (const char* path : {"sub/a.jpg", "..", "../x.jpg"}) {
+    EXPECT_EQ(held->RenameFile(path, "x.jpg").Refused, Refusal::NotUsable) << path;
+    EXPECT_EQ(held->RenameFile("sub", path).Refused, Refusal::NotUsable) << path;
+    EXPECT_FALSE(held->Questions().EntryExists(path)) << path;
+    EXPECT_FALSE(held->LastWriteDosTime(path)) << path;
+    EXPECT_EQ(held->Questions().RenameRefusalFor(path, "x.jpg", {}), Refusal::NotUsable) << path;
+  }
+  EXPECT_EQ(folder_.Names(), Names{"sub"});
+  EXPECT_EQ(folder_.ReadFile("sub/a.jpg"), "A");
+}
+
 TEST_F(RenameMethodTest, AFirstRenameChoosesTheMethodATakenNameDoesNot) {
   folder_.WriteFile("a.jpg", "A");
   folder_.WriteFile("b.jpg", "B");
@@ -171,17 +190,23 @@ TEST_F(RenameMethodTest, FolderEntriesAreRenamedWhereOnlyFilesCanBeLinked) {
 
 // The old name cannot be removed once the new one is linked (a permission, a device that
 // fails): the new name is taken back, and the file keeps its old one, its only name again.
+// The errno is the refusal's: a bare EPERM, in which nothing else is seen, is a permission.
 TEST_F(RenameMethodTest, AnUnlinkThatFailsAfterTheLinkTakesTheNewNameBack) {
   folder_.WriteFile("a.jpg", "A");
   test::PosixSeams::RememberRenameMethod(folder_.Path(), RenameMethod::LinkUnlink);
-  test::PosixSeams::SetUnlinkFault([] { return EIO; });
-  const RenameResult result = Rename("a.jpg", "new.jpg");
-  test::PosixSeams::SetUnlinkFault(nullptr);
-  EXPECT_FALSE(result.Renamed());
-  EXPECT_EQ(result.Refused, Refusal::DeviceError);
-  EXPECT_EQ(folder_.Names(), Names{"a.jpg"});
-  EXPECT_EQ(folder_.ReadFile("a.jpg"), "A");
-  EXPECT_EQ(StatOf(folder_, "a.jpg").st_nlink, nlink_t{1});
+  static int error = 0;
+  for (const auto& [errno_, refusal] :
+       {std::pair{EIO, Refusal::DeviceError}, std::pair{EPERM, Refusal::Permission}}) {
+    error = errno_;
+    test::PosixSeams::SetUnlinkFault([] { return error; });
+    const RenameResult result = Rename("a.jpg", "new.jpg");
+    test::PosixSeams::SetUnlinkFault(nullptr);
+    EXPECT_FALSE(result.Renamed());
+    EXPECT_EQ(result.Refused, refusal) << errno_;
+    EXPECT_EQ(folder_.Names(), Names{"a.jpg"});
+    EXPECT_EQ(folder_.ReadFile("a.jpg"), "A");
+    EXPECT_EQ(StatOf(folder_, "a.jpg").st_nlink, nlink_t{1});
+  }
 }
 
 // Two runs on one file, the second between the first's link and its unlink, as two programs

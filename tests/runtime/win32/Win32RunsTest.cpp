@@ -188,5 +188,57 @@ TEST(Win32RunsTest, TheDryRunSaysWhatTheRealRunDoes) {
                   }));
 }
 
+// A file that another program removes once the run has selected it: the dry run says that
+// it is no longer there, as the real run then finds, and plans nothing for its new name, so
+// that the file after it, dated from the same short name, may take that name in both.
+class RemovingHost final : public test::RecordingHost {
+ public:
+  RemovingHost(const TempFolder& folder, std::string removed)
+      : RecordingHost(folder.Path()), folder_(folder), removed_(std::move(removed)) {}
+  void BeginProgress(std::size_t count) override {
+    RecordingHost::BeginProgress(count);
+    EXPECT_TRUE(DeleteFileA(folder_.PathOf(removed_).c_str()));
+  }
+
+ private:
+  const TempFolder& folder_;
+  std::string removed_;
+};
+
+TEST(Win32RunsTest, TheDryRunOfAFileRemovedMeanwhileSaysWhatTheRealRunFinds) {
+  TempFolder folder;
+  for (const char* name : {"2000-01-01 10;00 x.jpg", "2000-01-01 10;00_x.jpg"}) {
+    folder.WriteFile(name, name);
+  }
+  const std::string first = folder.NamesInDirectoryOrder()[0];
+  const std::string second = folder.NamesInDirectoryOrder()[1];
+  cli::DryRunTime dryRun(RunTime::Default());
+  RemovingHost planned(folder, first);
+  RunLongToShort(dryRun, planned);
+  folder.WriteFile(first, first);
+  RemovingHost done(folder, first);
+  RunLongToShort(RunTime::Default(), done);
+  const std::vector<std::string> expected = {first + ": kept (no such file)", second + ": renamed"};
+  EXPECT_EQ(test::SaidOf(planned), expected);
+  EXPECT_EQ(test::SaidOf(done), expected);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"x.jpg"});
+}
+
+// A program that holds a file sharing read, write and delete lets others rename it, as
+// MoveFileW does: the run renames it, the dry run says so.
+TEST(Win32RunsTest, AFileHeldOpenSharingDeleteIsRenamed) {
+  TempFolder folder;
+  folder.WriteFile("2000-01-01 10;00 a.jpg", "A");
+  const HANDLE held = CreateFileA(folder.PathOf("2000-01-01 10;00 a.jpg").c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const test::DryAndReal said = test::RunDryThenReal(folder.Path(), &RunLongToShort);
+  CloseHandle(held);
+  EXPECT_EQ(said.Dry, std::vector<std::string>{"2000-01-01 10;00 a.jpg: renamed"});
+  EXPECT_EQ(said.Real, said.Dry);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"a.jpg"});
+}
+
 }  // namespace
 }  // namespace hizuke
