@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
 #include "tests/app/ManifestReader.h"
+#include "tests/support/TempFolder.h"
 #include "tests/vcl/win32/WindowFixture.h"
 
 namespace hizuke::test {
