@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "engine/DatedName.h"
@@ -83,13 +82,20 @@ TEST(BackingSideSwapTest, ARunStopsBeforeItTouchesTheFolderSwappedIn) {
   EXPECT_EQ(run.Err, "hizuke-cli: " + folder + ": Folder " + folder +
                          " was replaced by another folder while the run worked in it.\n");
   // Every rename it counts was made, in one folder or the other; the rest is not reached.
-  std::smatch counts;
-  ASSERT_TRUE(std::regex_match(
-      run.Out, counts,
-      std::regex("3000 selected, (\\d+) renamed, 0 kept, 1 stopped the run, (\\d+) not reached\n")))
+  int renamed = -1;
+  int notReached = -1;
+  ASSERT_EQ(std::sscanf(run.Out.c_str(), "3000 selected, %d renamed, 0 kept, 1 stopped the run",
+                        &renamed),
+            1)
       << run.Out;
-  EXPECT_EQ(std::stoi(counts[1]), ownDated + otherDated);
-  EXPECT_EQ(std::stoi(counts[1]) + 1 + std::stoi(counts[2]), kPictures);
+  const std::size_t rest = run.Out.find(", 1 stopped the run, ");
+  ASSERT_NE(rest, std::string::npos) << run.Out;
+  ASSERT_EQ(std::sscanf(run.Out.c_str() + rest, ", 1 stopped the run, %d", &notReached), 1);
+  EXPECT_EQ(run.Out, "3000 selected, " + std::to_string(renamed) +
+                         " renamed, 0 kept, 1 stopped the run, " + std::to_string(notReached) +
+                         " not reached\n");
+  EXPECT_EQ(renamed, ownDated + otherDated);
+  EXPECT_EQ(renamed + 1 + notReached, kPictures);
 }
 
 // Swapped between two files, by the host's step, so that the next call is known: the read of
