@@ -113,7 +113,8 @@ void ReadEveryByte(const std::string& path, FloorScan scan) {
   close(fd);
 }
 
-bool IsPicture(std::string_view name) { return name.ends_with(".JPG"); }
+// Both corpora's pictures: the default one's "P0000001.JPG", the camera one's "c0000001.jpg".
+bool IsPicture(std::string_view name) { return name.ends_with(".JPG") || name.ends_with(".jpg"); }
 
 // The RAW the corpus puts beside a picture: its stem, ".ARW".
 std::string RawOf(const std::string& picture) {
@@ -127,12 +128,16 @@ template <class ReadFile>
 void DateEvery(const std::string& folder, Raws raws, ReadFile&& readFile) {
   const std::string prefix = folder + "/";
   const std::string dated = prefix + "2020-01-01 00;00_";
+  std::size_t datedCount = 0;
   for (const std::string& name : List(folder)) {
     if (!IsPicture(name)) continue;
     readFile(prefix + name);
     if (raws == Raws::Beside) Rename(prefix + RawOf(name), dated + RawOf(name));
     Rename(prefix + name, dated + name);
+    ++datedCount;
   }
+  // A floor that finds nothing to do times nothing, and every ratio over it is meaningless.
+  if (datedCount == 0) throw std::runtime_error("the floor found no picture in " + folder);
 }
 
 }  // namespace
