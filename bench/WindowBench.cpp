@@ -91,23 +91,39 @@ int main(int argc, char** argv) {
     return 1;
   }
   SilentHost silent(corpus.Folder);
-  std::vector<double> window, engine;
+  std::vector<double> window, engine, ratios;
   for (int round = 0; round <= options.Rounds; ++round) {
-    const double byWindow = options.Only == "engine" ? 0 : SecondsOf([&] {
-      form->Button1->Clicked();
-      form->Button2->Clicked();
-    });
-    const double byEngine = options.Only == "window" ? 0 : SecondsOf([&] {
-      hizuke::RunShortToLong(hizuke::RunTime::Default(), silent);
-      hizuke::RunLongToShort(hizuke::RunTime::Default(), silent);
-    });
+    const auto byWindow = [&] {
+      return options.Only == "engine" ? 0 : SecondsOf([&] {
+        form->Button1->Clicked();
+        form->Button2->Clicked();
+      });
+    };
+    const auto byEngine = [&] {
+      return options.Only == "window" ? 0 : SecondsOf([&] {
+        hizuke::RunShortToLong(hizuke::RunTime::Default(), silent);
+        hizuke::RunLongToShort(hizuke::RunTime::Default(), silent);
+      });
+    };
+    // Each side goes first in every other round, so that neither gains from the other's pages
+    // or pays for its leftovers.
+    double windowSeconds = 0;
+    double engineSeconds = 0;
+    if (round % 2 == 0) {
+      windowSeconds = byWindow();
+      engineSeconds = byEngine();
+    } else {
+      engineSeconds = byEngine();
+      windowSeconds = byWindow();
+    }
     if (!hizuke::bench::HoldsShortNames(corpus)) {
       std::fprintf(stderr, "the folder does not hold its short names again\n");
       return 1;
     }
     if (round == 0) continue;  // warms the page cache
-    window.push_back(byWindow);
-    engine.push_back(byEngine);
+    window.push_back(windowSeconds);
+    engine.push_back(engineSeconds);
+    if (engineSeconds > 0) ratios.push_back(windowSeconds / engineSeconds);
   }
   std::vector<double> rereads;
   for (int i = 0; i < options.Rounds; ++i)
@@ -118,7 +134,13 @@ int main(int argc, char** argv) {
   std::printf("  of which the file list's two re-reads  %.3f\n", 2 * Median(rereads));
   std::printf("opening the window on the folder  %.3f s, %d files listed\n", open,
               static_cast<int>(form->FileListBox1->Rows().size()));
-  std::printf("window_over_engine=%.3f files=%zu platform=%s\n", Median(window) / Median(engine),
-              corpus.Files.size(), qPrintable(QApplication::platformName()));
+  if (!ratios.empty()) {
+    std::printf("window over engine, the rounds' own ratios: median %.3f (%.3f to %.3f)\n",
+                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+  }
+  std::printf("window_over_engine=%.3f files=%zu platform=%s\n",
+              ratios.empty() ? 0.0 : Median(ratios), corpus.Files.size(),
+              qPrintable(QApplication::platformName()));
   return 0;
 }
