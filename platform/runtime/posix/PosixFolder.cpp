@@ -62,12 +62,16 @@ constexpr long kFuseMagic = 0x65735546;
 constexpr long kCifsMagic = 0xFF534D42;
 constexpr long kSmb2Magic = 0xFE534D42;
 
-bool MayFollowPath(int fd) {
+}  // namespace
+
+bool AnswersByPath(int fd) {
   struct statfs volume;
   if (fstatfs(fd, &volume) != 0) return false;
   const long type = static_cast<long>(volume.f_type);
   return type == kFuseMagic || type == kCifsMagic || type == kSmb2Magic;
 }
+
+namespace {
 
 struct Reached {
   bool Known = false;
@@ -88,7 +92,7 @@ Reached FolderReached(int fd) {
 
 }  // namespace
 
-FolderIdentity::FolderIdentity(int fd) : mayFollowPath_(MayFollowPath(fd)) {
+FolderIdentity::FolderIdentity(int fd) : mayFollowPath_(AnswersByPath(fd)) {
   if (!mayFollowPath_) return;
   const Reached reached = FolderReached(fd);
   mayFollowPath_ = reached.Known;

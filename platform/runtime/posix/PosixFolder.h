@@ -33,6 +33,11 @@ FileSystemKey FileSystemOf(int fd);
 // side (bindfs does), the folder's number changes with it, and Holds sees that: asked of the
 // file system itself, past the kernel's cache, so that no call is made on another folder's
 // word from before. One call, and only on such file systems.
+// Whether the file system of the open folder `fd` answers each call on it by the folder's
+// path on its own side (FUSE, SMB), so that a folder swapped there is what the next call
+// reaches.
+bool AnswersByPath(int fd);
+
 class FolderIdentity {
  public:
   explicit FolderIdentity(int fd);

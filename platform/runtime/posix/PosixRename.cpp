@@ -85,7 +85,8 @@ bool SameIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) ==
 // file. One link only (a single entry found under two spellings) is never taken for it, nor
 // a name of another file while the source has a second link elsewhere. When the source name
 // has gone meanwhile, another run finished the rename: ENOENT, and that run counts it.
-int FinishInterruptedLink(int folder, const char* from, const char* to) {
+int FinishInterruptedLink(int folder, const char* from, const char* to,
+                          const FolderIdentity* identity) {
   if (SameIgnoringCase(from, to)) return EEXIST;
   struct stat source;
   struct stat target;
@@ -95,7 +96,15 @@ int FinishInterruptedLink(int folder, const char* from, const char* to) {
   }
   const bool oneFile = source.st_dev == target.st_dev && source.st_ino == target.st_ino;
   if (!oneFile || !S_ISREG(source.st_mode) || source.st_nlink < 2) return EEXIST;
+  if (identity != nullptr && !identity->Holds(folder)) return ESTALE;
   return unlinkat(folder, from, 0) == 0 ? 0 : errno;
+}
+
+// Look, then rename at once, and remember it where it worked.
+int RenameCheckedChoosing(RenamePlace& place, const char* from, const char* to) {
+  const int result = RenameWith(RenameMethod::CheckedRename, place.Fd, from, to);
+  if (result == 0) Choose(place, RenameMethod::CheckedRename);
+  return result;
 }
 
 // Neither the flag nor a link: this entry is a folder (a rename never replaces a file with
@@ -109,16 +118,14 @@ int RenameWithoutLink(RenamePlace& place, const char* from, const char* to, int 
   if (!LinksUnsupported(linkError, source)) return linkError;
   // Chosen only once it worked: a name the file system cannot hold is refused by every
   // call, the flag's too, and says nothing about the flag.
-  const int result = RenameWith(RenameMethod::CheckedRename, place.Fd, from, to);
-  if (result == 0) Choose(place, RenameMethod::CheckedRename);
-  return result;
+  return RenameCheckedChoosing(place, from, to);
 }
 
 // link+unlink, or what is left where the link is refused. A link that was made shows that
 // the file system has them, whatever the unlink after it says.
 int RenameByLinkOrWithout(RenamePlace& place, const char* from, const char* to) {
   bool linked = false;
-  const int result = RenameByLinkAt(place.Fd, from, to, &linked);
+  const int result = RenameByLinkAt(place.Fd, from, to, &linked, place.Identity);
   if (linked && place.Method != RenameMethod::LinkUnlink) Choose(place, RenameMethod::LinkUnlink);
   if (linked || result == EEXIST) return result;
   return RenameWithoutLink(place, from, to, result);
@@ -141,19 +148,23 @@ int RenameAfterFlag(RenamePlace& place, const char* from, const char* to,
       Memory().Forget(place.Key);
     }
   }
+  if (place.ByPath) return RenameCheckedChoosing(place, from, to);
   return RenameByLinkOrWithout(place, from, to);
 }
 
 }  // namespace
 
-RenamePlace::RenamePlace(int fd) : Fd(fd), Key(FileSystemOf(fd)), Method(Memory().Known(Key)) {}
+RenamePlace::RenamePlace(int fd)
+    : Fd(fd), Key(FileSystemOf(fd)), Method(Memory().Known(Key)), ByPath(AnswersByPath(fd)) {}
 
 void ChoseTheFlag(RenamePlace& place) { Choose(place, RenameMethod::NoReplace); }
 
 RenameResult RenameTheLongWay(RenamePlace& place, const std::string& from, const std::string& to,
                               std::optional<int> flagError) {
   int error = RenameAfterFlag(place, from.c_str(), to.c_str(), flagError);
-  if (error == EEXIST) error = FinishInterruptedLink(place.Fd, from.c_str(), to.c_str());
+  if (error == EEXIST) {
+    error = FinishInterruptedLink(place.Fd, from.c_str(), to.c_str(), place.Identity);
+  }
   if (error == 0) return {};
   return {WhyRenameFailed(place.Fd, from, to, error)};
 }

@@ -31,7 +31,9 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
         rename_(fd),
         identity_(fd),
         reads_(reads),
-        descriptors_(DescriptorsFor(fd, regularOnly)) {}
+        descriptors_(DescriptorsFor(fd, regularOnly)) {
+    rename_.Identity = &identity_;
+  }
   ~PosixRunFolder() override {
     Close(descriptors_);
     close(fd_);
@@ -60,9 +62,11 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
   RenameResult RenameFile(const std::string& from, const std::string& to) override {
     if (!IsEntryName(from) || !IsEntryName(to) || from == to) return {Refusal::NotUsable};
     EnsureTheFolderOpened();
-    if (!rename_.TriesFlagFirst()) return RenameTheLongWay(rename_, from, to, std::nullopt);
+    if (!rename_.TriesFlagFirst()) {
+      return ToldOfASwap(RenameTheLongWay(rename_, from, to, std::nullopt));
+    }
     if (renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) != 0) {
-      return RenameTheLongWay(rename_, from, to, errno);
+      return ToldOfASwap(RenameTheLongWay(rename_, from, to, errno));
     }
     if (!rename_.Method) ChoseTheFlag(rename_);
     return {};
@@ -104,6 +108,13 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
   const char* RenameMethod() override {
     return rename_.Method ? RenameMethodText(*rename_.Method)
                           : MessageId("not chosen yet (no rename there so far)");
+  }
+
+  // A rename refused where the folder was swapped on the way is the folder's error: the run
+  // stops there, and the file is not counted as kept for a reason the other folder gave.
+  RenameResult ToldOfASwap(RenameResult result) const {
+    if (!result) EnsureTheFolderOpened();
+    return result;
   }
 
   void EnsureTheFolderOpened() const {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "engine/DatedName.h"
@@ -39,6 +40,17 @@ int DatedNamesIn(const std::string& folder) {
   }
   if (dir != nullptr) closedir(dir);
   return dated;
+}
+
+// The files the folder holds, each counted once however many names it has.
+int DistinctFilesIn(const std::string& folder) {
+  std::set<ino_t> files;
+  DIR* dir = opendir(folder.c_str());
+  while (const dirent* entry = dir == nullptr ? nullptr : readdir(dir)) {
+    if (entry->d_type == DT_REG) files.insert(entry->d_ino);
+  }
+  if (dir != nullptr) closedir(dir);
+  return static_cast<int>(files.size());
 }
 
 TEST(BackingSideSwapTest, ARunStopsBeforeItTouchesTheFolderSwappedIn) {
@@ -79,9 +91,13 @@ TEST(BackingSideSwapTest, ARunStopsBeforeItTouchesTheFolderSwappedIn) {
   EXPECT_GE(ownDated, kSwapAfter);
   EXPECT_LT(ownDated + otherDated, kPictures) << "the run went to its end";
   EXPECT_EQ(run.ExitCode, 1);
+  // No picture of either folder is lost, nor made two.
+  EXPECT_EQ(DistinctFilesIn(backing + "/run"), kPictures);
+  EXPECT_EQ(DistinctFilesIn(backing + "/other"), kPictures);
   EXPECT_EQ(run.Err, "hizuke-cli: " + folder + ": Folder " + folder +
                          " was replaced by another folder while the run worked in it.\n");
-  // Every rename it counts was made, in one folder or the other; the rest is not reached.
+  // Every rename it counts was made, in one folder or the other, and the one on its way when
+  // the swap came may have been made too; the rest is not reached.
   int renamed = -1;
   int notReached = -1;
   ASSERT_EQ(std::sscanf(run.Out.c_str(), "3000 selected, %d renamed, 0 kept, 1 stopped the run",
@@ -94,7 +110,8 @@ TEST(BackingSideSwapTest, ARunStopsBeforeItTouchesTheFolderSwappedIn) {
   EXPECT_EQ(run.Out, "3000 selected, " + std::to_string(renamed) +
                          " renamed, 0 kept, 1 stopped the run, " + std::to_string(notReached) +
                          " not reached\n");
-  EXPECT_EQ(renamed, ownDated + otherDated);
+  EXPECT_GE(ownDated + otherDated, renamed);
+  EXPECT_LE(ownDated + otherDated, renamed + 1);
   EXPECT_EQ(renamed + 1 + notReached, kPictures);
 }
 

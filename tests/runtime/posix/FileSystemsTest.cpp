@@ -361,7 +361,7 @@ TEST(ReadOnlyTest, TheDryRunSaysReadOnlyFirstAsTheRenameDoes) {
 INSTANTIATE_TEST_SUITE_P(
     On, FileSystemsTest,
     testing::Values(Case{FileSystemKind::Tmpfs, RenameMethod::NoReplace, 200},
-                    Case{FileSystemKind::Bindfs, RenameMethod::LinkUnlink, 60},
+                    Case{FileSystemKind::Bindfs, RenameMethod::CheckedRename, 60},
                     Case{FileSystemKind::Vfat, RenameMethod::CheckedRename, 20, 1, true},
                     Case{FileSystemKind::Exfat, RenameMethod::CheckedRename, 50, 10, true}),
     PrintCase);
