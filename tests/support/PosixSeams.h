@@ -21,6 +21,9 @@ class PosixSeams {
     posix::PosixTestHelper::RememberRenameMethod(path, method);
   }
   static void ForgetRenameMethods() { posix::PosixTestHelper::ForgetRenameMethods(); }
+  static void SetAnswersByPath(std::optional<bool> answer) {
+    posix::PosixTestHelper::SetAnswersByPath(answer);
+  }
   static void SetBetweenLinkAndUnlink(posix::LinkStepHook hook) {
     posix::PosixTestHelper::SetBetweenLinkAndUnlink(hook);
   }

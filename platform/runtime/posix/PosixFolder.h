@@ -25,6 +25,11 @@ struct FileSystemKey {
 // The file system the open folder `fd` is on.
 FileSystemKey FileSystemOf(int fd);
 
+// Whether the file system of the open folder `fd` answers each call on it by the folder's
+// path on its own side (FUSE, SMB), so that a folder swapped there is what the next call
+// reaches.
+bool AnswersByPath(int fd);
+
 // Which folder a run's descriptor reaches. On most file systems a descriptor holds its folder
 // whatever happens to the path, and there is nothing to check. A FUSE file system that works
 // by path (bindfs, sshfs) and an SMB share answer each call on the descriptor from what the
@@ -33,11 +38,6 @@ FileSystemKey FileSystemOf(int fd);
 // side (bindfs does), the folder's number changes with it, and Holds sees that: asked of the
 // file system itself, past the kernel's cache, so that no call is made on another folder's
 // word from before. One call, and only on such file systems.
-// Whether the file system of the open folder `fd` answers each call on it by the folder's
-// path on its own side (FUSE, SMB), so that a folder swapped there is what the next call
-// reaches.
-bool AnswersByPath(int fd);
-
 class FolderIdentity {
  public:
   explicit FolderIdentity(int fd);

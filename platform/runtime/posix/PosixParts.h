@@ -70,9 +70,6 @@ struct RenamePlace {
   int Fd;
   FileSystemKey Key;
   std::optional<RenameMethod> Method;
-  // Where the file system may answer the descriptor by path: asked between a link and the
-  // unlink of the old name, which must never remove another folder's entry of that name.
-  const FolderIdentity* Identity = nullptr;
   // Answered by path (AnswersByPath): no link+unlink, whose unlink of the old name would
   // remove another folder's entry of it if the folder were swapped between the two calls.
   bool ByPath = false;
@@ -98,10 +95,7 @@ RenameResult RenameTheLongWay(RenamePlace& place, const std::string& from, const
 int RenameWith(RenameMethod method, int folder, const char* from, const char* to);
 
 // The link+unlink method, telling whether the link step was made (the unlink may fail).
-// With `identity`, the old name is unlinked only while the folder is still the one opened;
-// else ESTALE, and both names stay on the one file (the next run finishes the rename).
-int RenameByLinkAt(int folder, const char* from, const char* to, bool* linked,
-                   const FolderIdentity* identity = nullptr);
+int RenameByLinkAt(int folder, const char* from, const char* to, bool* linked);
 
 // The refusal that the errno of a failed rename of `from` to `to` stands for, looked into
 // further where a bare errno does not tell (EPERM: an immutable file, a sticky folder).

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -85,8 +86,7 @@ bool SameIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) ==
 // file. One link only (a single entry found under two spellings) is never taken for it, nor
 // a name of another file while the source has a second link elsewhere. When the source name
 // has gone meanwhile, another run finished the rename: ENOENT, and that run counts it.
-int FinishInterruptedLink(int folder, const char* from, const char* to,
-                          const FolderIdentity* identity) {
+int FinishInterruptedLink(int folder, const char* from, const char* to) {
   if (SameIgnoringCase(from, to)) return EEXIST;
   struct stat source;
   struct stat target;
@@ -96,7 +96,6 @@ int FinishInterruptedLink(int folder, const char* from, const char* to,
   }
   const bool oneFile = source.st_dev == target.st_dev && source.st_ino == target.st_ino;
   if (!oneFile || !S_ISREG(source.st_mode) || source.st_nlink < 2) return EEXIST;
-  if (identity != nullptr && !identity->Holds(folder)) return ESTALE;
   return unlinkat(folder, from, 0) == 0 ? 0 : errno;
 }
 
@@ -125,7 +124,7 @@ int RenameWithoutLink(RenamePlace& place, const char* from, const char* to, int 
 // the file system has them, whatever the unlink after it says.
 int RenameByLinkOrWithout(RenamePlace& place, const char* from, const char* to) {
   bool linked = false;
-  const int result = RenameByLinkAt(place.Fd, from, to, &linked, place.Identity);
+  const int result = RenameByLinkAt(place.Fd, from, to, &linked);
   if (linked && place.Method != RenameMethod::LinkUnlink) Choose(place, RenameMethod::LinkUnlink);
   if (linked || result == EEXIST) return result;
   return RenameWithoutLink(place, from, to, result);
@@ -154,17 +153,25 @@ int RenameAfterFlag(RenamePlace& place, const char* from, const char* to,
 
 }  // namespace
 
+namespace {
+
+// -1: each file system's own answer; 0 or 1 as a test sets it (PosixTestHelper).
+std::atomic<int> answersByPath{-1};
+
+}  // namespace
+
 RenamePlace::RenamePlace(int fd)
-    : Fd(fd), Key(FileSystemOf(fd)), Method(Memory().Known(Key)), ByPath(AnswersByPath(fd)) {}
+    : Fd(fd),
+      Key(FileSystemOf(fd)),
+      Method(Memory().Known(Key)),
+      ByPath(answersByPath.load() < 0 ? AnswersByPath(fd) : answersByPath.load() == 1) {}
 
 void ChoseTheFlag(RenamePlace& place) { Choose(place, RenameMethod::NoReplace); }
 
 RenameResult RenameTheLongWay(RenamePlace& place, const std::string& from, const std::string& to,
                               std::optional<int> flagError) {
   int error = RenameAfterFlag(place, from.c_str(), to.c_str(), flagError);
-  if (error == EEXIST) {
-    error = FinishInterruptedLink(place.Fd, from.c_str(), to.c_str(), place.Identity);
-  }
+  if (error == EEXIST) error = FinishInterruptedLink(place.Fd, from.c_str(), to.c_str());
   if (error == 0) return {};
   return {WhyRenameFailed(place.Fd, from, to, error)};
 }
@@ -190,5 +197,9 @@ void PosixTestHelper::RememberRenameMethod(const std::string& path, RenameMethod
 }
 
 void PosixTestHelper::ForgetRenameMethods() { Memory().ForgetAll(); }
+
+void PosixTestHelper::SetAnswersByPath(std::optional<bool> answer) {
+  answersByPath.store(answer ? static_cast<int>(*answer) : -1);
+}
 
 }  // namespace hizuke::posix

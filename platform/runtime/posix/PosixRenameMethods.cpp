@@ -49,15 +49,11 @@ void TakeBackNewName(int folder, const char* from, const char* to) {
 
 }  // namespace
 
-int RenameByLinkAt(int folder, const char* from, const char* to, bool* linked,
-                   const FolderIdentity* identity) {
+int RenameByLinkAt(int folder, const char* from, const char* to, bool* linked) {
   if (linkat(folder, from, folder, to, 0) != 0) return errno;
   if (linked != nullptr) *linked = true;
   const LinkStepHook hook = betweenLinkAndUnlink.load();
   if (hook != nullptr && !hook()) return EINTR;
-  // Swapped since the link, the descriptor would unlink the other folder's entry of the old
-  // name. Nothing is taken back either: that too goes by name.
-  if (identity != nullptr && !identity->Holds(folder)) return ESTALE;
   const int error = UnlinkOldName(folder, from);
   // The old name gone already: another run finished this very rename (it found both names
   // on one file), and counted it. The file is there under its new name; nothing to take back.

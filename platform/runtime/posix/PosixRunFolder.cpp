@@ -31,9 +31,7 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
         rename_(fd),
         identity_(fd),
         reads_(reads),
-        descriptors_(DescriptorsFor(fd, regularOnly)) {
-    rename_.Identity = &identity_;
-  }
+        descriptors_(DescriptorsFor(fd, regularOnly)) {}
   ~PosixRunFolder() override {
     Close(descriptors_);
     close(fd_);

@@ -33,6 +33,12 @@ class PosixTestHelper {
   static void RememberRenameMethod(const std::string& path, RenameMethod method);
   static void ForgetRenameMethods();
 
+  // Folders opened after it are renamed as on a file system that answers by path (true) or
+  // that answers the descriptor itself (false), whatever theirs does; nothing: by their own.
+  // NFS, which has hard links and no flag and answers the descriptor itself, is renamed by
+  // link+unlink; with false a FUSE mount stands in for it.
+  static void SetAnswersByPath(std::optional<bool> answer);
+
   // Called between the two steps of a link+unlink rename. When it returns false the rename
   // stops there, as a kill at that instant would leave it: both names on the file.
   static void SetBetweenLinkAndUnlink(LinkStepHook hook);

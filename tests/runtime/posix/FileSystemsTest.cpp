@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -289,6 +290,65 @@ TEST(OrdinaryUserTest, AUsersOwnPicturesAreRenamedWhereEveryLinkIsRefused) {
   EXPECT_NE(run.Out.find("2 selected, 2 renamed, 0 kept\n"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("rename method: checked rename (no hard links)\n"), std::string::npos)
       << run.Out;
+}
+
+// NFS has hard links and no flag, and answers the run's descriptor itself: it is renamed by
+// link+unlink. No NFS server is at hand here, so a FUSE mount stands in for it, renamed as a
+// file system that answers the descriptor itself would be (the seam), on its real calls.
+class AsNfsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::PosixSeams::SetAnswersByPath(false);
+    test::PosixSeams::ForgetRenameMethods();
+  }
+  void TearDown() override {
+    test::PosixSeams::SetAnswersByPath(std::nullopt);
+    test::PosixSeams::ForgetRenameMethods();
+  }
+};
+
+// A folder entry cannot be linked: its rename is the checked one and chooses no method; the
+// first file's link chooses link+unlink, and a taken name is refused by the link.
+TEST_F(AsNfsTest, LinkUnlinkIsChosenByALinkThatWasMade) {
+  const test::TestMount bindfs(FileSystemKind::Bindfs);
+  if (!bindfs.Mounted()) GTEST_SKIP() << bindfs.WhyNot();
+  ASSERT_EQ(mkdir((bindfs.Path() + "/folder.jpg").c_str(), 0755), 0);
+  for (const char* name : {"a.jpg", "b.jpg"}) std::ofstream(bindfs.Path() + "/" + name) << name;
+  const auto held = test::Opened(bindfs.Path());
+  EXPECT_TRUE(held->RenameFile("folder.jpg", "renamed folder.jpg"));
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(bindfs.Path()), std::nullopt);
+  EXPECT_TRUE(held->RenameFile("a.jpg", "c.jpg"));
+  EXPECT_EQ(test::PosixSeams::RenameMethodOf(bindfs.Path()), RenameMethod::LinkUnlink);
+  EXPECT_EQ(held->RenameFile("b.jpg", "c.jpg").Refused, Refusal::NameTaken);
+  std::ifstream kept(bindfs.Path() + "/c.jpg");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "a.jpg");
+}
+
+// exFAT refuses every link with EPERM, Linux's word too for a link to another user's file
+// where protected_hardlinks is set. An ordinary user's own file is then renamed by the
+// checked rename, not kept as "permission denied": run in a child that is user nobody, on a
+// mount that gives its files to nobody.
+TEST_F(AsNfsTest, AUsersOwnFileIsRenamedWhereEveryLinkIsRefused) {
+  const test::TestMount exfat(FileSystemKind::Exfat, "uid=65534,gid=65534,allow_other");
+  if (!exfat.Mounted()) GTEST_SKIP() << exfat.WhyNot();
+  ASSERT_EQ(chmod(std::filesystem::path(exfat.Path()).parent_path().c_str(), 0755), 0);
+  std::ofstream(exfat.Path() + "/a.jpg") << "A";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    const auto held = test::Opened(exfat.Path());
+    const bool renamed = static_cast<bool>(held->RenameFile("a.jpg", "b.jpg"));
+    const bool checked =
+        test::PosixSeams::RenameMethodOf(exfat.Path()) == RenameMethod::CheckedRename;
+    _exit(renamed && checked ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 3) << "the child could not become user nobody";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "user nobody's own file was not renamed";
+  EXPECT_TRUE(std::filesystem::exists(exfat.Path() + "/b.jpg"));
 }
 
 // A first rename that fails chooses no method, whichever step it failed at: exFAT refuses
