@@ -45,6 +45,9 @@ class FolderIdentity {
   // construction; a look that fails confirms nothing and denies nothing, and the call that
   // follows meets the same failure.
   bool Holds(int fd) const;
+  // Whether Holds asks anything: only where the file system answers by path and tells its
+  // inode numbers.
+  bool Checks() const { return mayFollowPath_; }
 
  private:
   bool mayFollowPath_ = false;

@@ -23,6 +23,67 @@
 namespace hizuke::posix {
 namespace {
 
+// The run stops with the folder's error when `identity` finds that `fd` reaches another
+// folder than the one opened at `path` (with its delimiter).
+void EnsureTheFolderHolds(const FolderIdentity& identity, int fd, const std::string& path) {
+  if (!identity.Holds(fd)) {
+    throw EFolderChanged(FolderChangedMessage(WithoutTrailingDelimiter(path)));
+  }
+}
+
+// Where the folder may be swapped under the run, a read that fails once it has been is the
+// folder's error, not the file's: the file opened before the swap reads the other folder's
+// entry of its name afterwards.
+struct FolderOfAFile {
+  const FolderIdentity& Identity;
+  int Fd;
+  const std::string& Path;
+  void TellASwap() const { EnsureTheFolderHolds(Identity, Fd, Path); }
+};
+
+class SwapToldSequentialFile final : public SequentialFile {
+ public:
+  SwapToldSequentialFile(std::unique_ptr<SequentialFile> file, FolderOfAFile folder)
+      : file_(std::move(file)), folder_(folder) {}
+  std::size_t Read(char* into, std::size_t size) override {
+    try {
+      return file_->Read(into, size);
+    } catch (const EReadError&) {
+      folder_.TellASwap();
+      throw;
+    }
+  }
+  std::optional<std::uint32_t> LastWriteDosTime() const override {
+    return file_->LastWriteDosTime();
+  }
+
+ private:
+  std::unique_ptr<SequentialFile> file_;
+  FolderOfAFile folder_;
+};
+
+class SwapToldRandomAccessFile final : public RandomAccessFile {
+ public:
+  SwapToldRandomAccessFile(std::unique_ptr<RandomAccessFile> file, FolderOfAFile folder)
+      : file_(std::move(file)), folder_(folder) {}
+  std::uint64_t Size() const override { return file_->Size(); }
+  std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size) override {
+    try {
+      return file_->ReadAt(offset, into, size);
+    } catch (const EReadError&) {
+      folder_.TellASwap();
+      throw;
+    }
+  }
+  std::optional<std::uint32_t> LastWriteDosTime() const override {
+    return file_->LastWriteDosTime();
+  }
+
+ private:
+  std::unique_ptr<RandomAccessFile> file_;
+  FolderOfAFile folder_;
+};
+
 class PosixRunFolder final : public Folder, private FolderQuestions {
  public:
   PosixRunFolder(int fd, std::string path, ReadCalls reads, RegularOnly regularOnly)
@@ -71,11 +132,15 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
   }
   std::unique_ptr<SequentialFile> OpenSequential(const std::string& name) override {
     EnsureTheFolderOpened();
-    return posix::OpenSequential(descriptors_, path_, name, reads_.Read);
+    auto file = posix::OpenSequential(descriptors_, path_, name, reads_.Read);
+    if (!identity_.Checks()) return file;
+    return std::make_unique<SwapToldSequentialFile>(std::move(file), FolderOf());
   }
   std::unique_ptr<RandomAccessFile> OpenRandomAccess(const std::string& name) override {
     EnsureTheFolderOpened();
-    return posix::OpenRandomAccess(descriptors_, path_, name, reads_.ReadAt);
+    auto file = posix::OpenRandomAccess(descriptors_, path_, name, reads_.ReadAt);
+    if (!identity_.Checks()) return file;
+    return std::make_unique<SwapToldRandomAccessFile>(std::move(file), FolderOf());
   }
   // A hint raises nothing: the read it announces stops the run in its turn.
   void WillRead(const std::string& name) override {
@@ -115,11 +180,8 @@ class PosixRunFolder final : public Folder, private FolderQuestions {
     return result;
   }
 
-  void EnsureTheFolderOpened() const {
-    if (!identity_.Holds(fd_)) {
-      throw EFolderChanged(FolderChangedMessage(WithoutTrailingDelimiter(path_)));
-    }
-  }
+  void EnsureTheFolderOpened() const { EnsureTheFolderHolds(identity_, fd_, path_); }
+  FolderOfAFile FolderOf() const { return {identity_, fd_, path_}; }
 
   // A file system without the lock (EOPNOTSUPP, ENOLCK) has nothing to wait for.
   bool Lock(int operation) {

@@ -20,6 +20,7 @@
 #include "engine/RenameRun.h"
 #include "platform/runtime/Exceptions.h"
 #include "tests/support/Mounts.h"
+#include "tests/support/PosixSeams.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -147,6 +148,35 @@ TEST(BackingSideSwapTest, TheReadAfterTheSwapIsTheFolderError) {
   EXPECT_EQ(host.Outcomes.size(), 10u);
   EXPECT_EQ(DatedNamesIn(backing + "/run"), 0);
   EXPECT_EQ(DatedNamesIn(backing + "/other"), 10);
+}
+
+// The backing folder whose two folders the read below swaps.
+std::string swapBacking;
+
+// A read of a file opened before its folder was swapped on the backing side: the swap, then
+// the failure such a read may meet.
+ssize_t SwapThenFail(int, void*, std::size_t) {
+  renameat2(AT_FDCWD, (swapBacking + "/run").c_str(), AT_FDCWD, (swapBacking + "/other").c_str(),
+            RENAME_EXCHANGE);
+  errno = EIO;
+  return -1;
+}
+
+// The read error of a file whose folder was swapped while it was read is the folder's error:
+// the run stops there, under -k too, rather than going on to the other folder's files.
+TEST(BackingSideSwapTest, AReadThatFailsAfterASwapIsTheFolderError) {
+  const test::TestMount bindfs(test::FileSystemKind::Bindfs);
+  if (!bindfs.Mounted()) GTEST_SKIP() << bindfs.WhyNot();
+  swapBacking = bindfs.BackingPath();
+  for (const std::string side : {"run", "other"}) {
+    ASSERT_EQ(mkdir((swapBacking + "/" + side).c_str(), 0755), 0);
+    std::ofstream(swapBacking + "/" + side + "/p.jpg") << "TimeDate:946720800\r";
+  }
+  const OpenedFolder folder =
+      test::PosixSeams::OpenFolderReadingWith(bindfs.Path() + "/run/", &SwapThenFail);
+  ASSERT_TRUE(folder);
+  EXPECT_THROW(RenameShortToLong(*folder, "p.jpg", {}), EFolderChanged);
+  EXPECT_EQ(DatedNamesIn(swapBacking + "/run") + DatedNamesIn(swapBacking + "/other"), 0);
 }
 
 }  // namespace
