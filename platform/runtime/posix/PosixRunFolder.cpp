@@ -38,7 +38,16 @@ struct FolderOfAFile {
   const FolderIdentity& Identity;
   int Fd;
   const std::string& Path;
-  void TellASwap() const { EnsureTheFolderHolds(Identity, Fd, Path); }
+  // What `read` gives; its read error, or the folder's where the folder has been swapped.
+  template <class Read>
+  std::size_t Reading(Read read) const {
+    try {
+      return read();
+    } catch (const EReadError&) {
+      EnsureTheFolderHolds(Identity, Fd, Path);
+      throw;
+    }
+  }
 };
 
 class SwapToldSequentialFile final : public SequentialFile {
@@ -46,12 +55,7 @@ class SwapToldSequentialFile final : public SequentialFile {
   SwapToldSequentialFile(std::unique_ptr<SequentialFile> file, FolderOfAFile folder)
       : file_(std::move(file)), folder_(folder) {}
   std::size_t Read(char* into, std::size_t size) override {
-    try {
-      return file_->Read(into, size);
-    } catch (const EReadError&) {
-      folder_.TellASwap();
-      throw;
-    }
+    return folder_.Reading([&] { return file_->Read(into, size); });
   }
   std::optional<std::uint32_t> LastWriteDosTime() const override {
     return file_->LastWriteDosTime();
@@ -68,12 +72,7 @@ class SwapToldRandomAccessFile final : public RandomAccessFile {
       : file_(std::move(file)), folder_(folder) {}
   std::uint64_t Size() const override { return file_->Size(); }
   std::size_t ReadAt(std::uint64_t offset, char* into, std::size_t size) override {
-    try {
-      return file_->ReadAt(offset, into, size);
-    } catch (const EReadError&) {
-      folder_.TellASwap();
-      throw;
-    }
+    return folder_.Reading([&] { return file_->ReadAt(offset, into, size); });
   }
   std::optional<std::uint32_t> LastWriteDosTime() const override {
     return file_->LastWriteDosTime();
